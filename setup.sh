@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine:
+#   ./setup.sh run    install what is missing, build, prepare the data folder, start the planetarium
+#   ./setup.sh test   the same set-up, then every test (and again under the sanitizers in CI)
+set -euo pipefail
+cd "$(dirname "$0")"
+here=$(pwd)
+mode=${1:-run}
+shift || true
+
+sudo_cmd=""
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
+
+packages=(cmake ninja-build g++ pkg-config python3
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-image-formats-plugins libgl1-mesa-dev
+  libqt6svg6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  dpkg-dev xz-utils)
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  # npm fetches the pinned coefficient and outline packages; any Node.js with npm will do.
+  command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    $sudo_cmd apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() { # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DORBISTO_DATA_DIR="$here/data" "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}
+
+install_packages
+build build
+tools/build_data.sh "$here/data"
+
+case "$mode" in
+  run)
+    exec build/bin/orbisto --data "$here/data" "$@"
+    ;;
+  test)
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+    if [ "${ORBISTO_SANITIZERS:-${CI:-}}" = "true" ] || [ "${ORBISTO_SANITIZERS:-}" = "1" ]; then
+      echo "setup: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+      build build-asan -DORBISTO_SANITIZE=ON -DORBISTO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+      (cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+        ctest --output-on-failure -j"$(nproc)")
+    fi
+    ;;
+  *)
+    echo "usage: ./setup.sh run|test" >&2
+    exit 2
+    ;;
+esac

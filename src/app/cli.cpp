@@ -1,0 +1,87 @@
+#include "app/cli.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/cli_options.h"
+#include "app/install_path.h"
+#include "app/sky_json.h"
+#include "core/planetary_theory.h"
+#include "core/sky_state.h"
+#include "core/string_table.h"
+
+namespace orbisto {
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "orbisto: %s\n", message.c_str());
+  return 2;
+}
+
+int SkyCommand(const std::vector<std::string>& args) {
+  ObservationOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::printf(
+          "usage: orbisto sky [options]\n"
+          "Computes the sky state of one observation and prints it as one JSON object:\n"
+          "julianDay, dayFraction, localSiderealTime, obliquity, nutationLongitude,\n"
+          "nutationObliquity, earthLongitude and the ten bodies (radians, AU).\n\n%s",
+          ObservationOptionsHelp());
+      return 0;
+    }
+    std::string error;
+    const int r = ParseObservationOption(args, i, o, &error);
+    if (r < 0) return Fail(error);
+    if (r == 0) return Fail("unknown option '" + args[i] + "' (see orbisto sky --help)");
+  }
+  SkyState s;
+  ApplyObservation(o, s);
+  std::string error;
+  std::shared_ptr<PlanetaryTheory> lib = LoadPlanetaryTheory(ResolveInstallPath(o.dataDir), &error);
+  if (!lib) {
+    std::fprintf(stderr, "orbisto: %s (%s)\n", Str(300).c_str(), error.c_str());
+    return 1;
+  }
+  s.planetLibrary = lib;
+  ComputeSkyState(s);
+  std::fputs(SkyStateToJson(s).c_str(), stdout);
+  return 0;
+}
+
+struct Command {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args);
+  const char* summary;
+};
+
+const Command kCommands[] = {
+    {"sky", SkyCommand, "compute the sky of one observation and print it as JSON"},
+};
+
+}  // namespace
+
+bool RunCommandLine(const std::vector<std::string>& args, int* status) {
+  if (args.empty()) return false;
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::printf("usage: orbisto [--data DIR]            start the planetarium window\n");
+    for (const Command& c : kCommands) std::printf("       orbisto %-10s [options]    %s\n", c.name, c.summary);
+    std::printf("Each command takes --help.\n");
+    *status = 0;
+    return true;
+  }
+  for (const Command& c : kCommands) {
+    if (args[0] == c.name) {
+      *status = c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+      return true;
+    }
+  }
+  if (!args[0].empty() && args[0][0] != '-') {
+    *status = Fail("unknown command '" + args[0] + "' (see orbisto --help)");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace orbisto

@@ -1,0 +1,44 @@
+// Options shared by the headless commands: the observation and the data folder.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orbisto {
+
+struct SkyState;
+
+struct ObservationOptions {
+  bool haveTime = false;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  double second = 0;
+  double utcOffsetHours = 0;
+  bool haveUtcOffset = false;
+  double latitudeDeg = 44.8333333;
+  double longitudeEastDeg = -0.5666667;
+  double elevation = 0;
+  double pressure = 1013.0;
+  double temperature = 10.0;
+  bool refraction = true;
+  std::string dataDir;
+};
+
+// Reads the option at args[i] (and its value) when it is an observation option;
+// returns 1 when consumed, 0 when not an observation option, -1 with *error set
+// on a bad value.
+int ParseObservationOption(const std::vector<std::string>& args, size_t& i,
+                           ObservationOptions& o, std::string* error);
+
+// Copies the observation into the state (the clock of now when no --at was
+// given) and refreshes the observer's terms.
+void ApplyObservation(const ObservationOptions& o, SkyState& s);
+
+// The help lines of the observation options.
+const char* ObservationOptionsHelp();
+
+// Parses a whole number, a real or an ISO time; false on any junk.
+bool ParseReal(const std::string& text, double* out);
+bool ParseIsoLocalTime(const std::string& text, ObservationOptions& o);
+
+}  // namespace orbisto

@@ -1,0 +1,124 @@
+#include "app/sky_json.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/sky_state.h"
+
+namespace orbisto {
+
+namespace {
+
+const char* const kBodyNames[kBodyCount] = {"Mercury", "Venus",  "Sun",     "Mars",  "Jupiter",
+                                            "Saturn",  "Uranus", "Neptune", "Pluto", "Moon"};
+
+class JsonWriter {
+ public:
+  void Open(char c) {
+    Separator();
+    out_ += c;
+    first_ = true;
+  }
+  void Close(char c) {
+    out_ += c;
+    first_ = false;
+  }
+  void Key(const char* k) {
+    Separator();
+    String(k);
+    out_ += ':';
+    first_ = true;  // the value follows without a comma
+  }
+  void Number(double v) {
+    Separator();
+    if (!std::isfinite(v)) {
+      out_ += "null";
+    } else {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.17g", v);
+      out_ += buf;
+    }
+  }
+  void Text(const std::string& v) {
+    Separator();
+    String(v);
+  }
+  void Field(const char* k, double v) {
+    Key(k);
+    Number(v);
+  }
+  void Field(const char* k, const std::string& v) {
+    Key(k);
+    Text(v);
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Separator() {
+    if (!first_) out_ += ',';
+    first_ = false;
+  }
+  void String(const std::string& v) {
+    out_ += '"';
+    for (unsigned char c : v) {
+      if (c == '"' || c == '\\') {
+        out_ += '\\';
+        out_ += static_cast<char>(c);
+      } else if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out_ += buf;
+      } else {
+        out_ += static_cast<char>(c);
+      }
+    }
+    out_ += '"';
+  }
+  std::string out_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::string SkyStateToJson(const SkyState& s) {
+  JsonWriter w;
+  w.Open('{');
+  w.Field("julianDay", s.julianDay);
+  w.Field("dayFraction", s.dayFraction);
+  w.Field("localSiderealTime", s.localSiderealTime);
+  w.Field("obliquity", s.obliquity);
+  w.Field("nutationLongitude", s.nutationLongitude);
+  w.Field("nutationObliquity", s.nutationObliquity);
+  w.Field("earthLongitude", s.earthLongitude);
+  w.Key("bodies");
+  w.Open('[');
+  for (int i = 0; i < kBodyCount; ++i) {
+    const BodyState& b = s.bodies[i];
+    w.Open('{');
+    w.Field("name", kBodyNames[i]);
+    w.Field("azimuth", b.azimuth);
+    w.Field("altitude", b.altitude);
+    w.Field("eclipticLongitude", b.eclipticLongitude);
+    w.Field("eclipticLatitude", b.eclipticLatitude);
+    w.Field("distance", b.distance);
+    w.Field("sunDistance", b.sunDistance);
+    w.Field("diameterKm", b.diameterKm);
+    w.Field("apparentDiameter", b.apparentDiameter);
+    w.Field("rightAscension", b.rightAscension);
+    w.Field("declination", b.declination);
+    w.Field("magnitude", b.magnitude);
+    w.Field("phaseAngle", b.phaseAngle);
+    w.Field("illumination", b.illumination);
+    w.Field("helioLongitude", b.helioLongitude);
+    w.Field("helioLatitude", b.helioLatitude);
+    w.Field("geoRightAscension", b.geoRightAscension);
+    w.Field("geoDeclination", b.geoDeclination);
+    w.Field("elongation", b.elongation);
+    w.Close('}');
+  }
+  w.Close(']');
+  w.Close('}');
+  return w.Take() + "\n";
+}
+
+}  // namespace orbisto

@@ -1,0 +1,61 @@
+#include "core/bodies.h"
+
+#include <cmath>
+
+#include "core/coordinates.h"
+#include "core/sky_state.h"
+
+namespace orbisto {
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+constexpr double kKmPerAu = 149597870.0;
+
+// Magnitude polynomial in x = phase angle (degrees) / 100, by body number.
+struct MagnitudeLaw {
+  double c0, c1, c2, c3;
+};
+constexpr MagnitudeLaw kMagnitude[kBodyCount] = {
+    {-0.42, 3.80, -2.73, 2.00},  // Mercury
+    {-4.40, 0.09, 2.39, -0.65},  // Venus
+    {0, 0, 0, 0},                // Sun: not computed
+    {-1.52, 1.60, 0, 0},         // Mars
+    {-9.40, 0.50, 0, 0},         // Jupiter
+    {-9.69, 4.40, 0, 0},         // Saturn
+    {-7.19, 0.28, 0, 0},         // Uranus
+    {-6.87, 0, 0, 0},            // Neptune
+    {-1.01, 4.10, 0, 0},         // Pluto
+    {0, 0, 0, 0},                // Moon: not computed
+};
+
+double FoldToPi(double d) {
+  d = std::fabs(d);
+  return d > kPi ? 2.0 * kPi - d : d;
+}
+}  // namespace
+
+void ComputeBodyQuantities(SkyState& s, int i) {
+  BodyState& b = s.bodies[i];
+  b.apparentDiameter = std::atan(b.diameterKm / (b.distance * kKmPerAu));
+
+  // Phase angle from ecliptic longitudes only (latitudes ignored). For the
+  // Moon, the Sun record holds the Earth's heliocentric longitude, so at full
+  // Moon the difference vanishes.
+  double d = (i == kMoon) ? s.bodies[kSun].eclipticLongitude - b.eclipticLongitude
+                          : b.eclipticLongitude - b.helioLongitude;
+  b.phaseAngle = FoldToPi(d);
+  b.illumination = (1.0 + std::cos(b.phaseAngle)) / 2.0;
+
+  double e = NormalizeAngle(b.eclipticLongitude - s.earthLongitude + kPi);
+  if (e > kPi) e = 2.0 * kPi - e;
+  b.elongation = e;
+
+  if (i != kSun && i != kMoon) {
+    const MagnitudeLaw& m = kMagnitude[i];
+    const double x = b.phaseAngle * SkyState::radToDeg / 100.0;
+    b.magnitude = 5.0 * std::log10(b.sunDistance * b.distance) + m.c0 + m.c1 * x + m.c2 * x * x +
+                  m.c3 * x * x * x;
+  }
+}
+
+}  // namespace orbisto

@@ -1,0 +1,136 @@
+#include "core/coordinates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/sky_state.h"
+
+namespace orbisto {
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kDeg = kPi / 180.0;
+}  // namespace
+
+double NormalizeAngle(double x) {
+  double r = std::fmod(x, kTwoPi);
+  if (r < 0) r += kTwoPi;
+  return r;
+}
+
+void EclipticToEquatorial(const SkyState& s, double lambda, double beta, double& ra, double& dec) {
+  const double ce = s.cosObliquity, se = s.sinObliquity;
+  const double cb = std::cos(beta), sb = std::sin(beta), sl = std::sin(lambda);
+  const double x = ce * sb + se * cb * sl;
+  dec = std::atan(x / std::sqrt(1.0 - x * x));
+  const double n = ce * cb * sl - se * sb;
+  const double d = cb * std::cos(lambda);
+  double a = std::atan(n / d);
+  if (d < 0) a += kPi;
+  ra = NormalizeAngle(a);
+}
+
+void ApplyNutation(const SkyState& s, double& ra, double& dec) {
+  const double ce = s.cosObliquity, se = s.sinObliquity;
+  const double dpsi = s.nutationLongitude, deps = s.nutationObliquity;
+  const double sr = std::sin(ra), cr = std::cos(ra), td = std::tan(dec);
+  const double newRa = NormalizeAngle(ra + (ce + se * sr * td) * dpsi - (cr * td) * deps);
+  dec = dec + (se * cr) * dpsi + sr * deps;
+  ra = newRa;
+}
+
+void ApplyAberration(const SkyState& s, double& ra, double& dec) {
+  // Annual aberration with the constant of 20.49 arcseconds, from the Sun's
+  // true longitude (the Earth's heliocentric longitude plus pi).
+  const double k = -0.005691666666666666 * kDeg;
+  const double sun = s.earthLongitude + kPi;
+  const double ce = s.cosObliquity;
+  const double te = s.sinObliquity / s.cosObliquity;
+  const double sr = std::sin(ra), cr = std::cos(ra);
+  const double sd = std::sin(dec), cd = std::cos(dec);
+  const double ss = std::sin(sun), cs = std::cos(sun);
+  const double newRa = NormalizeAngle(ra + k * (cr * cs * ce + sr * ss) / cd);
+  const double newDec = dec + k * (cs * ce * (te * cd - sr * sd) + cr * sd * ss);
+  ra = newRa;
+  dec = newDec;
+}
+
+void ApplyParallax(const SkyState& s, double& ra, double& dec, double distance) {
+  // Equatorial horizontal parallax: 8.796 arcseconds at 1 AU.
+  const double sinP = std::sin(0.002443333333333333 * kDeg / distance);
+  const double h = s.localSiderealTime - ra;
+  const double den = std::cos(dec) - s.rhoCosPhi * sinP * std::cos(h);
+  double dRa = std::atan(-s.rhoCosPhi * sinP * std::sin(h) / den);
+  if (den < 0) dRa += kPi;
+  double newDec = std::atan(std::cos(dRa) * (std::sin(dec) - s.rhoSinPhi * sinP) / den);
+  if (den < 0) newDec += kPi;
+  ra = NormalizeAngle(ra + dRa);
+  dec = newDec;
+}
+
+double Refraction(const SkyState& s, double altitude) {
+  if (!s.refractionOn) return 0.0;
+  const double hDeg = altitude / kDeg;
+  if (hDeg < 0.1) return 0.0;  // nothing below 0.1 degree: objects under the horizon stay there
+  double r;
+  if (hDeg > 15.0) {
+    // 58.276" cot h - 0.0824" cot^3 h
+    const double c = std::fabs(std::tan(kPi / 2.0 - altitude));
+    r = (0.016187777777777777 - 0.000022888888888888888 * c * c) * c;
+  } else {
+    double a, b, q;
+    if (hDeg < 4.0) {
+      a = 2.6; b = 7.5262; q = -2.2204;
+    } else {
+      a = -1.1; b = 4.401; q = -0.9603;
+    }
+    const double t = q * std::log(hDeg + a) + b;
+    r = t * t / 60.0;
+  }
+  return s.refractionFactor * r * kDeg;
+}
+
+void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec,
+                            double& azimuth, double& altitude) {
+  const double h = lst - ra;
+  const double ch = std::cos(h), sh = std::sin(h);
+  const double cd = std::cos(dec), sd = std::sin(dec);
+  const double sAlt = s.sinLatitude * sd + s.cosLatitude * cd * ch;
+  double alt = std::atan(sAlt / std::sqrt(1.0 - sAlt * sAlt));
+  const double ca0 = std::cos(alt);
+  // Rounding can push the sine a hair past 1 near the meridian; clamp it so the
+  // azimuth stays a number.
+  const double sa = std::clamp(sh * cd / ca0, -1.0, 1.0);
+  const double ca = (s.sinLatitude * ch * cd - s.cosLatitude * sd) / ca0;
+  double a = std::atan(sa / std::sqrt(1.0 - sa * sa));  // from the south towards the west
+  if (ca < 0) a = kPi - a;
+  azimuth = NormalizeAngle(a + kPi);
+  altitude = alt + Refraction(s, alt);
+}
+
+void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRa, double pmDec) {
+  const double years = (s.julianDay - 2451544.5) / 365.25;
+  const double toRad = kDeg / 3600.0 / 1000.0;
+  ra = ra + years * pmRa * toRad;  // added as it is, without 1/cos dec
+  dec = dec + years * pmDec * toRad;
+}
+
+void PrecessFromJ2000(const SkyState& s, double& ra, double& dec) {
+  const double t = (s.julianDay - 2451544.5) / 36524.2199;
+  const double as = kDeg / 3600.0;
+  const double zeta = (2304.948 * t + 0.302 * t * t + 0.018 * t * t * t) * as;
+  const double z = (2304.948 * t + 1.093 * t * t + 0.019 * t * t * t) * as;
+  const double theta = (2004.255 * t - 0.426 * t * t - 0.042 * t * t * t) * as;
+  const double cd = std::cos(dec), sd = std::sin(dec);
+  const double ct = std::cos(theta), st = std::sin(theta);
+  const double a = cd * std::sin(ra + zeta);
+  const double b = ct * cd * std::cos(ra + zeta) - st * sd;
+  const double c = st * cd * std::cos(ra + zeta) + ct * sd;
+  double r = std::atan(a / b);
+  if (b < 0) r += kPi;
+  ra = NormalizeAngle(r + z);
+  dec = std::asin(std::clamp(c, -1.0, 1.0));
+}
+
+}  // namespace orbisto

@@ -1,0 +1,26 @@
+// The planetary theory: heliocentric positions of the planets and the Earth and
+// the geocentric Moon, in the mean ecliptic and equinox of date.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace orbisto {
+
+enum PlanetQuantity : int { kLongitude = 0, kLatitude = 1, kDistance = 2 };
+
+class PlanetaryTheory {
+ public:
+  virtual ~PlanetaryTheory() = default;
+  // julianDay in Universal Time; body 0..9 (2 = Earth, 9 = Moon, geocentric);
+  // quantity 0 longitude, 1 latitude (radians), 2 distance (AU). Geometric
+  // positions: no light time, aberration or nutation.
+  virtual double Tarvune(double julianDay, int body, int quantity) const = 0;
+};
+
+// Loads the coefficient tables from the data folder. Returns null, with a
+// reason in *error, when they are missing or corrupt.
+std::unique_ptr<PlanetaryTheory> LoadPlanetaryTheory(const std::string& installPath,
+                                                     std::string* error = nullptr);
+
+}  // namespace orbisto
