@@ -1,0 +1,155 @@
+// Frame changes and corrections.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/coordinates.h"
+#include "core/sky_state.h"
+
+namespace orbisto {
+namespace {
+
+constexpr double kDeg = SkyState::degToRad;
+constexpr double kArcmin = kDeg / 60;
+
+SkyState StateAt(double julianDay, double latitudeDeg) {
+  SkyState s;
+  s.julianDay = julianDay;
+  MeanObliquity(s);
+  Nutation(s);
+  s.latitude = latitudeDeg * kDeg;
+  UpdateObserverTerms(s);
+  return s;
+}
+
+TEST(NormalizeAngle, IntoZeroTwoPi) {
+  EXPECT_NEAR(NormalizeAngle(-0.1), 2 * M_PI - 0.1, 1e-15);
+  EXPECT_NEAR(NormalizeAngle(7.0), 7.0 - 2 * M_PI, 1e-15);
+  EXPECT_EQ(NormalizeAngle(0.0), 0.0);
+  EXPECT_NEAR(NormalizeAngle(-4 * M_PI - 1), 2 * M_PI - 1, 1e-12);
+}
+
+TEST(EclipticToEquatorial, EquinoxAndSolstice) {
+  SkyState s = StateAt(2451545.0, 45);
+  double ra, dec;
+  EclipticToEquatorial(s, 0, 0, ra, dec);
+  EXPECT_NEAR(ra, 0, 1e-15);
+  EXPECT_NEAR(dec, 0, 1e-15);
+  EclipticToEquatorial(s, M_PI / 2, 0, ra, dec);
+  EXPECT_NEAR(ra, M_PI / 2, 1e-12);
+  EXPECT_NEAR(dec, s.obliquity, 1e-12);
+  // Pollux, Meeus' example 13.a: lambda 113.215630, beta 6.684170, eps 23.4392911
+  // gives alpha 116.328942, delta 28.026183.
+  s.obliquity = 23.4392911 * kDeg;
+  s.cosObliquity = std::cos(s.obliquity);
+  s.sinObliquity = std::sin(s.obliquity);
+  EclipticToEquatorial(s, 113.215630 * kDeg, 6.684170 * kDeg, ra, dec);
+  EXPECT_NEAR(ra / kDeg, 116.328942, 1e-5);
+  EXPECT_NEAR(dec / kDeg, 28.026183, 1e-5);
+}
+
+TEST(EquatorialToHorizontal, MeridianAndHorizon) {
+  struct Case {
+    double latitudeDeg, hourAngle, dec;
+    double azimuth, altitude;
+  };
+  const Case cases[] = {
+      // On the meridian south of the zenith: due south.
+      {45, 0, 10 * kDeg, M_PI, 55 * kDeg},
+      // On the meridian north of the zenith (above the pole): due north.
+      {45, 0, 80 * kDeg, 0, 55 * kDeg},
+      // From the equator, dec 0.5 rad six hours west: on the horizon, north of west.
+      {0, M_PI / 2, 0.5, 3 * M_PI / 2 + 0.5, 0},
+      // East at rising.
+      {0, -M_PI / 2, 0, M_PI / 2, 0},
+  };
+  for (const Case& c : cases) {
+    SkyState s = StateAt(2451545.0, c.latitudeDeg);
+    s.refractionOn = false;
+    double az, alt;
+    EquatorialToHorizontal(s, 1.0 + c.hourAngle, 1.0, c.dec, az, alt);
+    EXPECT_NEAR(alt, c.altitude, 1e-9) << c.latitudeDeg << " " << c.dec;
+    EXPECT_NEAR(std::remainder(az - c.azimuth, 2 * M_PI), 0, 1e-9) << c.latitudeDeg << " " << c.dec;
+  }
+}
+
+TEST(Refraction, FitsAndLimits) {
+  SkyState s;
+  s.pressure = 1013.25;
+  s.temperature = 0;
+  UpdateObserverTerms(s);  // factor 1
+  struct Case {
+    double altitudeDeg, arcmin, tolerance;
+  };
+  const Case cases[] = {
+      {15.0, 3.50, 0.05},     // low-altitude fit at its upper end
+      {15.0001, 3.55, 0.05},  // cotangent formula just above
+      {3.9999, 11.1, 0.1},    // lower fit at 4 degrees
+      {4.0, 11.4, 0.1},       // upper fit at 4 degrees
+      {45.0, 0.97, 0.01},     // 58.2" at 45 degrees
+      {0.05, 0.0, 0.0},       // below 0.1 degree nothing is added
+      {-1.0, 0.0, 0.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(Refraction(s, c.altitudeDeg * kDeg) / kArcmin, c.arcmin, c.tolerance) << c.altitudeDeg;
+  s.refractionOn = false;
+  EXPECT_EQ(Refraction(s, 10 * kDeg), 0.0);
+  // Thinner, warmer air bends less.
+  s.refractionOn = true;
+  s.pressure = 800;
+  s.temperature = 30;
+  UpdateObserverTerms(s);
+  EXPECT_NEAR(Refraction(s, 45 * kDeg) / kArcmin, 0.97 * 800 / 1013.25 * 273 / 303, 0.01);
+}
+
+TEST(PrecessFromJ2000, MeeusExampleAndIdentity) {
+  // At Julian day 2451544.5 (t = 0) nothing moves.
+  SkyState s = StateAt(2451544.5, 45);
+  double ra = 1.234, dec = -0.567;
+  PrecessFromJ2000(s, ra, dec);
+  EXPECT_NEAR(ra, 1.234, 1e-15);
+  EXPECT_NEAR(dec, -0.567, 1e-15);
+  // Theta Persei, Meeus' example 21.b: J2000 2h44m11.986s +49 13' 42.48"
+  // with its proper motion to 2028 November 13.19 TD: 2h46m11.331s +49 20' 54.54".
+  s = StateAt(2462088.69, 45);
+  ra = (2 + 44 / 60.0 + 11.986 / 3600) * 15 * kDeg;
+  dec = (49 + 13 / 60.0 + 42.48 / 3600) * kDeg;
+  // Proper motion +0.03425 s/yr and -0.0895"/yr, in mas/yr on the sky as stored.
+  ApplyProperMotion(s, ra, dec, 0.03425 * 15 * 1000, -0.0895 * 1000);
+  PrecessFromJ2000(s, ra, dec);
+  EXPECT_NEAR(ra / kDeg * 240, (2 * 3600 + 46 * 60 + 11.331), 0.05);  // seconds of time
+  EXPECT_NEAR(dec / kDeg * 3600, (49 * 3600 + 20 * 60 + 54.54), 0.5);
+}
+
+TEST(Corrections, NutationAberrationParallax) {
+  // Meeus' example 23.a (theta Persei, 2028 Nov 13.19): nutation +15.843" in RA,
+  // +6.217" in dec; aberration +30.045" and +6.697" (the ring of ecliptic
+  // longitude of the Sun 231.328 degrees). Our first-order forms agree to
+  // about half an arcsecond.
+  SkyState s = StateAt(2462088.69, 45);
+  s.earthLongitude = (231.328 - 180) * kDeg;
+  const double ra0 = 41.5599646 * kDeg, dec0 = 49.3520685 * kDeg;
+  double ra = ra0, dec = dec0;
+  ApplyNutation(s, ra, dec);
+  EXPECT_NEAR((ra - ra0) / kDeg * 3600, 15.843, 0.8);
+  EXPECT_NEAR((dec - dec0) / kDeg * 3600, 6.217, 0.5);
+  ra = ra0;
+  dec = dec0;
+  ApplyAberration(s, ra, dec);
+  EXPECT_NEAR((ra - ra0) / kDeg * 3600, 30.045, 0.8);
+  EXPECT_NEAR((dec - dec0) / kDeg * 3600, 6.697, 0.5);
+
+  // The Moon on the horizon is pushed down by about its horizontal parallax
+  // (57'); a planet at 1 AU hardly moves.
+  s.localSiderealTime = 0;
+  s.latitude = 0;
+  UpdateObserverTerms(s);
+  ra = M_PI / 2;  // hour angle -6h: rising in the east
+  dec = 0;
+  ApplyParallax(s, ra, dec, 0.00257);
+  EXPECT_NEAR(std::remainder(ra - M_PI / 2, 2 * M_PI) / kArcmin, 57.0, 1.0);
+  EXPECT_NEAR(dec, 0.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace orbisto
