@@ -1,0 +1,104 @@
+// The planetary theory: Tarvune for every body and quantity of one instant
+// (target <= 250 us), and ComputeSkyState with the bodies only (target <= 300
+// us). The instant moves at every iteration so that no cached result is reused
+// across iterations. Data folder: $ORBISTO_DATA, else ORBISTO_DATA_DIR.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/planetary_theory.h"
+#include "core/sky_state.h"
+
+#ifndef ORBISTO_DATA_DIR
+#define ORBISTO_DATA_DIR "data"
+#endif
+
+namespace {
+
+using orbisto::PlanetaryTheory;
+
+std::shared_ptr<const PlanetaryTheory> Theory(std::string* error) {
+  static std::shared_ptr<const PlanetaryTheory> theory;
+  static std::string why;
+  if (!theory && why.empty()) {
+    const char* env = std::getenv("ORBISTO_DATA");
+    theory = orbisto::LoadPlanetaryTheory(env && *env ? env : ORBISTO_DATA_DIR, &why);
+  }
+  *error = why;
+  return theory;
+}
+
+// A new instant each call, wandering over 1900-2100.
+double NextJulianDay(double& jd) {
+  jd += 3.7138;
+  if (jd > 2488069.5) jd -= 73049.0;
+  return jd;
+}
+
+void BM_TarvuneAllBodies(benchmark::State& state) {
+  std::string error;
+  auto theory = Theory(&error);
+  if (!theory) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  double jd = 2415020.5;
+  for (auto _ : state) {
+    const double t = NextJulianDay(jd);
+    double sum = 0;
+    for (int body = 0; body < 10; ++body)
+      for (int q = 0; q < 3; ++q) sum += theory->Tarvune(t, body, q);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_TarvuneAllBodies)->Unit(benchmark::kMicrosecond);
+
+// One body's three quantities, to see where the time goes.
+void BM_TarvuneOneBody(benchmark::State& state) {
+  std::string error;
+  auto theory = Theory(&error);
+  if (!theory) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const int body = static_cast<int>(state.range(0));
+  double jd = 2415020.5;
+  for (auto _ : state) {
+    const double t = NextJulianDay(jd);
+    double sum = 0;
+    for (int q = 0; q < 3; ++q) sum += theory->Tarvune(t, body, q);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_TarvuneOneBody)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+
+void BM_ComputeSkyStateBodiesOnly(benchmark::State& state) {
+  std::string error;
+  auto theory = Theory(&error);
+  if (!theory) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  orbisto::SkyState s;
+  s.year = 2024;
+  s.month = 3;
+  s.day = 20;
+  s.hour = 21;
+  s.latitude = 48.85 * orbisto::SkyState::degToRad;
+  s.longitude = -2.35 * orbisto::SkyState::degToRad;
+  orbisto::UpdateObserverTerms(s);
+  s.planetLibrary = theory;  // no catalogues, comets, asteroids or satellites
+  long step = 0;
+  for (auto _ : state) {
+    s.second = double(++step % 100000);  // a new instant each frame
+    orbisto::ComputeSkyState(s);
+    benchmark::DoNotOptimize(s.bodies[orbisto::kMoon].altitude);
+  }
+}
+BENCHMARK(BM_ComputeSkyStateBodiesOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
