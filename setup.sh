@@ -15,7 +15,7 @@ packages=(cmake ninja-build g++ pkg-config python3
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-image-formats-plugins libgl1-mesa-dev
   libqt6svg6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  dpkg-dev xz-utils)
+  dpkg-dev xz-utils imagemagick)
 install_packages() {
   local missing=()
   for p in "${packages[@]}"; do
