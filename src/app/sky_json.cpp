@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/satellites.h"
 #include "core/sky_state.h"
 
 namespace orbisto {
@@ -117,6 +118,60 @@ std::string SkyStateToJson(const SkyState& s) {
     w.Close('}');
   }
   w.Close(']');
+  if (s.satelliteLibraryLoaded) {
+    // Offsets in arcseconds east and north of the planet's centre.
+    w.Key("satellites");
+    w.Open('{');
+    for (int planet = kSatellitesOfMars; planet <= kSatellitesOfUranus; ++planet) {
+      w.Key(kBodyNames[planet - 1]);
+      w.Open('[');
+      for (int k = 1; k <= SatelliteCount(planet); ++k) {
+        w.Open('{');
+        w.Field("name", SatelliteName(planet, k));
+        w.Field("x", s.satelliteX[planet][k]);
+        w.Field("y", s.satelliteY[planet][k]);
+        w.Field("magnitude", s.satelliteMagnitude[planet][k - 1]);
+        w.Close('}');
+      }
+      w.Close(']');
+    }
+    w.Close('}');
+  }
+  if (s.options.showComets) {
+    w.Key("comets");
+    w.Open('[');
+    for (const CometRecord& c : s.comets) {
+      w.Open('{');
+      w.Field("name", c.name);
+      w.Field("rightAscension", c.rightAscension);
+      w.Field("declination", c.declination);
+      w.Field("azimuth", c.azimuth);
+      w.Field("altitude", c.altitude);
+      w.Field("distance", c.distance);
+      w.Field("sunDistance", c.sunDistance);
+      w.Field("magnitude", c.magnitude);
+      w.Close('}');
+    }
+    w.Close(']');
+  }
+  if (s.options.showAsteroids) {
+    w.Key("asteroids");
+    w.Open('[');
+    for (const AsteroidRecord& a : s.asteroids) {
+      w.Open('{');
+      w.Field("name", a.name);
+      w.Field("rightAscension", a.rightAscension);
+      w.Field("declination", a.declination);
+      w.Field("azimuth", a.azimuth);
+      w.Field("altitude", a.altitude);
+      w.Field("distance", a.distance);
+      w.Field("sunDistance", a.sunDistance);
+      w.Field("magnitude", a.magnitude);
+      w.Field("phaseAngle", a.phaseAngle);
+      w.Close('}');
+    }
+    w.Close(']');
+  }
   w.Close('}');
   return w.Take() + "\n";
 }

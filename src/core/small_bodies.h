@@ -7,37 +7,63 @@
 namespace orbisto {
 
 struct SkyState;
+struct DisplayOptions;
 
+// Elements as the element files give them (angles referred to the J2000
+// ecliptic and equinox, as the published lists have them), then the position
+// of the last ComputeSkyState.
 struct CometRecord {
-  std::string name;
-  double perihelionTime = 0;      // Julian day
-  double perihelionDistance = 0;  // q, AU
-  double eccentricity = 0;
-  double argumentOfPerihelion = 0;  // radians
-  double node = 0;                  // radians
+  std::string name;                 // at most 39 characters
+  double perihelionTime = 0;        // Julian day
+  double perihelionDistance = 0;    // q, AU
   double inclination = 0;           // radians
-  double h = 0, k = 0;              // magnitude parameters
+  double argumentOfPerihelion = 0;  // radians
+  double ascendingNode = 0;         // radians
+  double eccentricity = 0;
+  double absoluteMagnitude = 0;  // H
+  double slope = 0;              // K of m = H + 5 log10(delta) + K log10(r)
   // computed
-  double rightAscension = 0, declination = 0, azimuth = 0, altitude = 0;
-  double distance = 0, sunDistance = 0, magnitude = 0;
+  double magnitude = 0;
+  double rightAscension = 0, declination = 0;  // apparent geocentric, radians
+  double altitude = 0, azimuth = 0;
+  double distance = 0;     // to the Earth, AU
+  double sunDistance = 0;  // AU
 };
 
 struct AsteroidRecord {
-  std::string name;
-  double epoch = 0;          // Julian day of the elements
-  double semiMajorAxis = 0;  // AU
-  double eccentricity = 0;
+  std::string name;                 // at most 23 characters
+  double epoch = 0;                 // Julian day of the elements
+  double semiMajorAxis = 0;         // AU
+  double inclination = 0;           // radians
   double argumentOfPerihelion = 0;  // radians
-  double node = 0;
-  double inclination = 0;
-  double meanAnomaly = 0;
-  double h = 0, g = 0;
+  double ascendingNode = 0;         // radians
+  double meanAnomaly = 0;           // radians, at the epoch
+  double eccentricity = 0;
+  double absoluteMagnitude = 0;  // H
+  double slope = 0;              // G
   // computed
-  double rightAscension = 0, declination = 0, azimuth = 0, altitude = 0;
-  double distance = 0, sunDistance = 0, magnitude = 0, phaseAngle = 0;
+  double magnitude = 0;
+  double rightAscension = 0, declination = 0;  // apparent geocentric, radians
+  double altitude = 0, azimuth = 0;
+  double distance = 0;     // to the Earth, AU
+  double sunDistance = 0;  // AU
+  double phaseAngle = 0;   // Sun-asteroid-Earth, radians
 };
 
-// Step 9 of ComputeSkyState: comets when shown, then asteroids when shown.
+// Step 9 of ComputeSkyState: every loaded comet when comets are shown, then
+// every loaded asteroid when asteroids are shown; a list not shown keeps its
+// previous positions.
 void ComputeSmallBodies(SkyState& s);
+
+// One body's position for the observation of s (its time, obliquity,
+// nutation, sidereal time, Earth and Sun). rSun is the Earth-Sun distance.
+void ComputeComet(const SkyState& s, double rSun, CometRecord& c);
+void ComputeAsteroid(const SkyState& s, double rSun, AsteroidRecord& a);
+
+// Whether the chart shows (and prints) a computed body: above the horizon and
+// not fainter than the limiting magnitude of its list. The limits act only
+// there: every loaded body is computed.
+bool CometShown(const CometRecord& c, const DisplayOptions& o);
+bool AsteroidShown(const AsteroidRecord& a, const DisplayOptions& o);
 
 }  // namespace orbisto

@@ -1,0 +1,57 @@
+// The comet and asteroid element lists of the data folder: text files of fixed
+// columns, one body a line, in the layout of the published element lists that
+// the orbital-elements update downloads over them.
+//
+//   cometes.dat     base comet list (shipped, only ever read)
+//   cometes2.dat    comet update list, merged over the base list by name
+//   asteroides.dat  bright asteroids (at most 150 kept)
+//   asteroides2.dat unusual asteroids, appended up to 400 asteroids in all
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/small_bodies.h"
+
+namespace orbisto {
+
+struct SkyState;
+
+inline constexpr std::size_t kMaxComets = 400;
+inline constexpr std::size_t kMaxBrightAsteroids = 150;
+inline constexpr std::size_t kMaxAsteroids = 400;
+
+// A date written as the number yyyymmdd.dddd (day with its fraction) to its
+// Julian day: Gregorian from 1582 October 15, Julian before.
+double DateNumberToJulianDay(double dateNumber);
+
+// Parses a comet list held in memory, appending to `out` while it holds fewer
+// than `capacity` comets. Columns are counted from the start of each line
+// without looking for its end, so a short line takes characters of the next;
+// a comet counts only when its last column lies inside the text.
+void ParseCometList(std::string_view text, std::size_t capacity, std::vector<CometRecord>& out);
+
+// The same for an asteroid list: the name up to the first '|' of the line
+// (a line without one is no asteroid), then the fixed-width fields.
+void ParseAsteroidList(std::string_view text, std::size_t capacity,
+                       std::vector<AsteroidRecord>& out);
+
+// Each update comet replaces the elements of the listed comet of exactly the
+// same name, or is appended while the list holds fewer than 400 comets.
+void MergeCometUpdates(std::vector<CometRecord>& comets, const std::vector<CometRecord>& updates);
+
+// Reads the base comet list and merges the update list over it. False, with
+// the list untouched, when the base list cannot be read; a missing update
+// list leaves the base list as it is.
+bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets);
+bool LoadComets(SkyState& s, const std::string& installPath);
+
+// Reads the bright asteroids, then appends the unusual ones. False, with the
+// list untouched, when the bright list cannot be read; a missing second list
+// is no error.
+bool LoadAsteroids(const std::string& installPath, std::vector<AsteroidRecord>& asteroids);
+bool LoadAsteroids(SkyState& s, const std::string& installPath);
+
+}  // namespace orbisto

@@ -1,0 +1,288 @@
+// Comet and asteroid positions: against an independent ephemeris for the same
+// elements, and the cases the method defines exactly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <string_view>
+
+#include "core/coordinates.h"
+#include "core/planetary_theory.h"
+#include "core/scripted_theory.h"
+#include "core/sky_state.h"
+#include "core/small_bodies.h"
+
+namespace orbisto {
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kArcsec = kDeg / 3600.0;
+
+struct SmallBodyCase {
+  const char* name;
+  bool comet;
+  double jd;
+  double el[9];
+  double earthLongitude, earthDistance, ra, dec, distance, sunDistance;
+};
+struct EllipticReference {
+  const char* name;
+  double jd, ra, dec;
+};
+#include "core/fixtures/small_body_fixture.inc"
+
+CometRecord Comet(const double el[9]) {
+  CometRecord c;
+  c.perihelionTime = el[0];
+  c.perihelionDistance = el[1];
+  c.eccentricity = el[2];
+  c.argumentOfPerihelion = el[3] * kDeg;
+  c.ascendingNode = el[4] * kDeg;
+  c.inclination = el[5] * kDeg;
+  c.absoluteMagnitude = el[6];
+  c.slope = el[7];
+  return c;
+}
+
+AsteroidRecord Asteroid(const double el[9]) {
+  AsteroidRecord a;
+  a.epoch = el[0];
+  a.semiMajorAxis = el[1];
+  a.eccentricity = el[2];
+  a.argumentOfPerihelion = el[3] * kDeg;
+  a.ascendingNode = el[4] * kDeg;
+  a.inclination = el[5] * kDeg;
+  a.meanAnomaly = el[6] * kDeg;
+  a.absoluteMagnitude = el[7];
+  a.slope = el[8];
+  return a;
+}
+
+// The observation's time, obliquity and nutation at a Julian day, with the
+// Earth's heliocentric longitude given.
+SkyState ObservationAt(double jd, double earthLongitude) {
+  SkyState s;
+  s.julianDay = jd;
+  MeanObliquity(s);
+  Nutation(s);
+  s.earthLongitude = earthLongitude;
+  return s;
+}
+
+struct Result {
+  double ra, dec, distance, sunDistance;
+};
+
+Result Compute(const SmallBodyCase& c, const SkyState& s, double earthDistance) {
+  if (c.comet) {
+    CometRecord r = Comet(c.el);
+    ComputeComet(s, earthDistance, r);
+    return {r.rightAscension, r.declination, r.distance, r.sunDistance};
+  }
+  AsteroidRecord r = Asteroid(c.el);
+  ComputeAsteroid(s, earthDistance, r);
+  return {r.rightAscension, r.declination, r.distance, r.sunDistance};
+}
+
+double Separation(double ra1, double dec1, double ra2, double dec2) {
+  return std::hypot(std::remainder(ra1 - ra2, 2 * std::numbers::pi) * std::cos(dec2), dec1 - dec2);
+}
+
+// The reference follows the program's model (no light time, orbits run on
+// Universal Time): what remains is the first-order nutation and aberration
+// and the two precession models (1.5" together), and the Sun taken on the
+// ecliptic: the Earth's latitude, at most 1.05", seen from the body,
+// R |B| / delta.
+void ExpectLikePyEphem(const SmallBodyCase& c, const Result& got) {
+  const double tolerance = (1.5 + 1.1 / c.distance) * kArcsec;
+  EXPECT_LE(Separation(got.ra, got.dec, c.ra, c.dec), tolerance)
+      << c.name << " at JD " << c.jd << ": "
+      << Separation(got.ra, got.dec, c.ra, c.dec) / kArcsec << "\"";
+  // PyEphem keeps its distances in single precision.
+  EXPECT_NEAR(got.distance / c.distance, 1, 2e-5) << c.name << " " << c.jd;
+  EXPECT_NEAR(got.sunDistance / c.sunDistance, 1, 2e-5) << c.name << " " << c.jd;
+}
+
+TEST(SmallBodies, AgreeWithPyEphemForTheSameElements) {
+  for (const SmallBodyCase& c : kSmallBodies) {
+    const SkyState s = ObservationAt(c.jd, c.earthLongitude);
+    ExpectLikePyEphem(c, Compute(c, s, c.earthDistance));
+  }
+}
+
+TEST(SmallBodies, AgreeWithPyEphemOnThePlanetaryTheory) {
+  const std::unique_ptr<PlanetaryTheory> theory = LoadPlanetaryTheory(ORBISTO_DATA_DIR);
+  if (!theory) GTEST_SKIP() << "no planetary theory in " << ORBISTO_DATA_DIR;
+  for (const SmallBodyCase& c : kSmallBodies) {
+    const SkyState s = ObservationAt(c.jd, theory->Tarvune(c.jd, kEarth, kLongitude));
+    ExpectLikePyEphem(c, Compute(c, s, theory->Tarvune(c.jd, kEarth, kDistance)));
+  }
+}
+
+// Above e = 0.9 a comet is taken as a parabola: at perihelion the ellipse and
+// the parabola meet; away from it they part (by 70" two days after it for
+// e = 0.967).
+TEST(SmallBodies, NearParabolicCometsFollowTheParabola) {
+  for (const EllipticReference& e : kEllipticReferences) {
+    for (const SmallBodyCase& c : kSmallBodies) {
+      if (c.jd != e.jd || std::string_view(c.name) != e.name) continue;
+      const Result got = Compute(c, ObservationAt(c.jd, c.earthLongitude), c.earthDistance);
+      const double apart = Separation(got.ra, got.dec, e.ra, e.dec);
+      if (c.jd == c.el[0]) {
+        EXPECT_LE(apart, 1 * kArcsec) << c.name;
+      } else {
+        EXPECT_GE(apart, 5 * kArcsec) << c.name << " " << c.jd - c.el[0] << " days from perihelion";
+      }
+    }
+  }
+}
+
+// At the time of perihelion both branches give v = 0 and r = q: the body
+// stands on the line of apsides.
+TEST(SmallBodies, PerihelionPassageInBothBranches) {
+  const double eccentricities[] = {0.0, 0.5, 0.9, 0.9000001, 1.0, 1.3};
+  const double earthLongitude = 2.0;
+  const SkyState s = ObservationAt(2460000.5, earthLongitude);
+  CometRecord reference;
+  for (double e : eccentricities) {
+    SCOPED_TRACE(e);
+    CometRecord c;
+    c.perihelionTime = s.julianDay;
+    c.perihelionDistance = 0.7;
+    c.eccentricity = e;
+    c.argumentOfPerihelion = 0.4;
+    c.ascendingNode = 1.1;
+    c.inclination = 0.3;
+    ComputeComet(s, 1.0, c);
+    EXPECT_DOUBLE_EQ(c.sunDistance, 0.7);
+    if (e == 0.0) reference = c;
+    EXPECT_DOUBLE_EQ(c.rightAscension, reference.rightAscension);
+    EXPECT_DOUBLE_EQ(c.declination, reference.declination);
+    EXPECT_DOUBLE_EQ(c.distance, reference.distance);
+  }
+}
+
+// The parabola solves Barker's equation s^3 + 3s = W, s = tan(v/2), at any
+// distance from perihelion (r = q (1 + s^2) gives s back).
+TEST(SmallBodies, ParabolaSolvesBarkersEquationFarFromPerihelion) {
+  const SkyState s = ObservationAt(2460000.5, 1.0);
+  for (const double days : {-14000.0, -900.0, -40.0, 0.5, 300.0, 5000.0}) {
+    for (const double q : {0.3, 1.0, 4.0}) {
+      CometRecord c;
+      c.perihelionTime = s.julianDay - days;
+      c.perihelionDistance = q;
+      c.eccentricity = 0.99;
+      ComputeComet(s, 1.0, c);
+      const double w = 0.0364911624 * days / (q * std::sqrt(q));
+      const double t = std::sqrt(c.sunDistance / q - 1);  // |s|
+      EXPECT_NEAR((t * t * t + 3 * t) / std::fabs(w), 1, 1e-9) << days << " days, q " << q;
+    }
+  }
+}
+
+// Kepler's equation by fixed-point steps from E = 0, at most 50 of them: an
+// orbit too eccentric for that keeps the 50th value.
+TEST(SmallBodies, KeplerIterationStopsAtFiftySteps) {
+  struct Case {
+    double e, meanAnomaly;
+    bool converges;
+  };
+  const Case cases[] = {{0.1, 1.0, true}, {0.5, 2.5, true}, {0.99, 0.02, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.e);
+    AsteroidRecord a;
+    a.epoch = 2460000.5;
+    a.semiMajorAxis = 2.0;
+    a.eccentricity = k.e;
+    a.meanAnomaly = k.meanAnomaly;
+    ComputeAsteroid(ObservationAt(a.epoch, 0.0), 1.0, a);
+    double fiftieth = 0;
+    for (int i = 0; i < 50; ++i) fiftieth = k.meanAnomaly + k.e * std::sin(fiftieth);
+    double solution = k.meanAnomaly;  // Newton's method, to the last bit
+    for (int i = 0; i < 60; ++i) {
+      solution -= (solution - k.e * std::sin(solution) - k.meanAnomaly) / (1 - k.e * std::cos(solution));
+    }
+    const double converged = 2.0 * (1 - k.e * std::cos(solution));
+    if (k.converges) {
+      EXPECT_NEAR(a.sunDistance, converged, 1e-5);
+    } else {
+      EXPECT_NEAR(a.sunDistance, 2.0 * (1 - k.e * std::cos(fiftieth)), 1e-12);
+      EXPECT_GT(std::fabs(a.sunDistance - converged), 1e-3);
+    }
+  }
+}
+
+// An asteroid in the Earth's direction from the Sun, beyond it: phase angle 0
+// and magnitude H + 5 log10(r delta). (At J2000.0, where the elements need no
+// reduction to the equinox of date.)
+TEST(SmallBodies, AsteroidAtOpposition) {
+  const double earthLongitude = 0.8, r = 2.5;
+  AsteroidRecord a;
+  a.epoch = 2451545.0;
+  a.semiMajorAxis = r;
+  a.eccentricity = 0;
+  a.meanAnomaly = earthLongitude;  // on the ecliptic, longitude = mean anomaly
+  a.absoluteMagnitude = 7.0;
+  a.slope = 0.15;
+  ComputeAsteroid(ObservationAt(a.epoch, earthLongitude), 1.0, a);
+  EXPECT_NEAR(a.distance, r - 1.0, 1e-12);
+  EXPECT_NEAR(a.phaseAngle, 0, 1e-6);
+  EXPECT_NEAR(a.magnitude, 7.0 + 5 * std::log10(r * (r - 1.0)), 1e-6);
+}
+
+// Step 9 computes a list only while its layer is shown; the other keeps its
+// last positions.
+TEST(ComputeSmallBodies, OnlyShownListsAreComputed) {
+  for (const bool comets : {false, true}) {
+    for (const bool asteroids : {false, true}) {
+      SkyState s = testing::StateAtJ2000(std::make_shared<testing::ScriptedTheory>());
+      s.options.showComets = comets;
+      s.options.showAsteroids = asteroids;
+      CometRecord c;
+      c.perihelionDistance = 1.0;
+      c.eccentricity = 0.5;
+      c.perihelionTime = 2451500.0;
+      c.rightAscension = 99;
+      s.comets.push_back(c);
+      AsteroidRecord a;
+      a.semiMajorAxis = 2.5;
+      a.rightAscension = 99;
+      s.asteroids.push_back(a);
+      ComputeSkyState(s);
+      EXPECT_EQ(s.comets[0].rightAscension != 99, comets);
+      EXPECT_EQ(s.asteroids[0].rightAscension != 99, asteroids);
+    }
+  }
+}
+
+// The chart and the printout show a body above the horizon and not fainter
+// than its list's limiting magnitude; the limits never stop the computation.
+TEST(SmallBodies, ShownWhenUpAndNotFainterThanTheLimit) {
+  DisplayOptions o;
+  o.cometLimitMagnitude = 9.0;
+  o.asteroidLimitMagnitude = 12.0;
+  struct Case {
+    double altitude, magnitude;
+    bool cometShown, asteroidShown;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {{0.2, 9.0, true, true},      {0.2, 9.01, false, true},
+                        {0.2, 12.0, false, true},    {0.2, 12.01, false, false},
+                        {0.0, 5.0, true, true},      {-1e-9, 5.0, false, false},
+                        {0.2, nan, false, false}};
+  for (const Case& k : cases) {
+    CometRecord c;
+    c.altitude = k.altitude;
+    c.magnitude = k.magnitude;
+    AsteroidRecord a;
+    a.altitude = k.altitude;
+    a.magnitude = k.magnitude;
+    EXPECT_EQ(CometShown(c, o), k.cometShown) << k.altitude << " " << k.magnitude;
+    EXPECT_EQ(AsteroidShown(a, o), k.asteroidShown) << k.altitude << " " << k.magnitude;
+  }
+}
+
+}  // namespace
+}  // namespace orbisto
