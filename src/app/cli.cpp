@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/catalogs_command.h"
 #include "app/cli_options.h"
 #include "app/install_path.h"
+#include "app/render_command.h"
 #include "app/sky_json.h"
+#include "catalogs/element_files.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
@@ -27,7 +30,10 @@ int SkyCommand(const std::vector<std::string>& args) {
           "usage: orbisto sky [options]\n"
           "Computes the sky state of one observation and prints it as one JSON object:\n"
           "julianDay, dayFraction, localSiderealTime, obliquity, nutationLongitude,\n"
-          "nutationObliquity, earthLongitude and the ten bodies (radians, AU).\n\n%s",
+          "nutationObliquity, earthLongitude, the ten bodies (radians, AU), the\n"
+          "satellites of Mars, Jupiter, Saturn and Uranus (arcseconds east and north of\n"
+          "the planet) and, when the data folder holds element lists, the comets and\n"
+          "asteroids.\n\n%s",
           ObservationOptionsHelp());
       return 0;
     }
@@ -39,12 +45,16 @@ int SkyCommand(const std::vector<std::string>& args) {
   SkyState s;
   ApplyObservation(o, s);
   std::string error;
-  std::shared_ptr<PlanetaryTheory> lib = LoadPlanetaryTheory(ResolveInstallPath(o.dataDir), &error);
+  const std::string installPath = ResolveInstallPath(o.dataDir);
+  std::shared_ptr<PlanetaryTheory> lib = LoadPlanetaryTheory(installPath, &error);
   if (!lib) {
     std::fprintf(stderr, "orbisto: %s (%s)\n", Str(300).c_str(), error.c_str());
     return 1;
   }
   s.planetLibrary = lib;
+  s.satelliteLibraryLoaded = true;
+  s.options.showComets = LoadComets(s, installPath);
+  s.options.showAsteroids = LoadAsteroids(s, installPath);
   ComputeSkyState(s);
   std::fputs(SkyStateToJson(s).c_str(), stdout);
   return 0;
@@ -58,6 +68,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"sky", SkyCommand, "compute the sky of one observation and print it as JSON"},
+    {"render", RenderCommand, "draw the chart of one observation into a PNG file"},
+    {"catalogs", CatalogsCommand, "print the catalogue information of the data folder"},
 };
 
 }  // namespace

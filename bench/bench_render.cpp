@@ -1,0 +1,153 @@
+// Speed of one drawing pass on the real data folder, 1920 x 1080.
+//
+//   default view     projection 3, zoom 1, home pointing (south at 10 degrees)
+//   zoom 30          Orion's belt with Tycho-2 parts 1 and 2, zones already loaded
+//   zoom 30 reload   the same, reloading both parts' zones in every pass (as an
+//                    animation does)
+//
+// Run: build-*/bin/bench_render [--benchmark_repetitions=5]
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "catalogs/catalogue_set.h"
+#include "catalogs/startup.h"
+#include "core/coordinates.h"
+#include "core/sky_state.h"
+#include "render/chart_pass.h"
+#include "render/reference_tables.h"
+#include "render/view_geometry.h"
+
+#ifndef ORBISTO_DATA_DIR
+#define ORBISTO_DATA_DIR "data"
+#endif
+
+namespace orbisto {
+namespace {
+
+constexpr double kDeg = SkyState::degToRad;
+
+class QuietMessages : public StartupMessages {
+ public:
+  void Message(const std::string&, const std::string&, MessageIcon) override {}
+  void Beep() override {}
+};
+
+class NoPictures : public PictureLoader {
+ public:
+  bool LoadPicture(const StartupPicture&) override { return true; }
+};
+
+// A winter evening at the default place, everything as the settings default.
+struct Chart {
+  Chart() : sky(std::make_unique<SkyState>()) {
+    const char* env = std::getenv("ORBISTO_DATA");
+    inputs.installPath = env && *env ? env : ORBISTO_DATA_DIR;
+    SkyState& s = *sky;
+    s.year = 2024, s.month = 1, s.day = 15, s.hour = 21, s.minute = 0, s.second = 0;
+    StartupHooks hooks;
+    hooks.initialViewDirection = [this](SkyState& st) {
+      view.projection = st.options.projection;
+      view.SetHomePointing();
+    };
+    hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
+    QuietMessages messages;
+    NoPictures pictures;
+    ok = InitialiseSkyView(s, inputs.installPath, "", messages, pictures, hooks);
+    s.timeZoneHours = 1;
+    InstallViewSteps(s, view);
+    view.OnViewResized(0, 0, 1920, 1080);
+    ComputeSkyState(s);
+  }
+
+  // Centres on Orion's belt (5 h 36 min, -1 deg 12').
+  void LookAtOrion(double zoom) {
+    double a, h;
+    EquatorialToHorizontalNow(84.0, -1.2, a, h);
+    view.zoom = zoom;
+    view.CentreOnPoint(a, h);
+  }
+
+  void EquatorialToHorizontalNow(double raDeg, double decDeg, double& a, double& h);
+
+  std::unique_ptr<SkyState> sky;
+  ViewGeometry view;
+  DrawingPassInputs inputs;
+  QImage image;
+  bool ok = false;
+};
+
+void Chart::EquatorialToHorizontalNow(double raDeg, double decDeg, double& a, double& h) {
+  EquatorialToHorizontal(*sky, sky->localSiderealTime, raDeg * kDeg, decDeg * kDeg, a, h);
+}
+
+bool Ready(Chart& c, benchmark::State& state) {
+  if (c.ok && c.sky->catalogues && c.sky->catalogues->stars.count > 0) return true;
+  state.SkipWithError("the data folder has no bright stars (set ORBISTO_DATA)");
+  return false;
+}
+
+void BM_DefaultView(benchmark::State& state) {
+  Chart c;
+  if (!Ready(c, state)) return;
+  RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+  for (auto _ : state) {
+    RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+    benchmark::DoNotOptimize(c.image.constBits());
+  }
+  state.counters["stars"] = c.sky->catalogues->stars.count;
+}
+BENCHMARK(BM_DefaultView)->Unit(benchmark::kMillisecond);
+
+void BM_Zoom30(benchmark::State& state) {
+  Chart c;
+  if (!Ready(c, state)) return;
+  c.LookAtOrion(30);
+  RunDrawingPass(*c.sky, c.view, c.inputs, c.image);  // loads the zones once
+  for (auto _ : state) {
+    RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+    benchmark::DoNotOptimize(c.image.constBits());
+  }
+  const CatalogueSet& cat = *c.sky->catalogues;
+  state.counters["tycho2"] = cat.tycho2.count;
+  state.counters["tycho2Faint"] = cat.tycho2Faint.count;
+  state.counters["zones"] = c.view.faintZones.visibleCount;
+  if (!c.sky->tycho2Active || !c.view.faintZones.tycho2PartTwoActive)
+    state.SkipWithError("Tycho-2 parts 1 and 2 are not both in use");
+}
+BENCHMARK(BM_Zoom30)->Unit(benchmark::kMillisecond);
+
+void BM_Zoom30Reload(benchmark::State& state) {
+  Chart c;
+  if (!Ready(c, state)) return;
+  c.LookAtOrion(30);
+  RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+  c.inputs.animationRunning = true;  // every pass reloads both parts
+  for (auto _ : state) {
+    RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+    benchmark::DoNotOptimize(c.image.constBits());
+  }
+  const CatalogueSet& cat = *c.sky->catalogues;
+  state.counters["tycho2"] = cat.tycho2.count;
+  state.counters["tycho2Faint"] = cat.tycho2Faint.count;
+}
+BENCHMARK(BM_Zoom30Reload)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orbisto
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);  // text needs the font database
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

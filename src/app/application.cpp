@@ -1,0 +1,211 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyleFactory>
+#include <cstdio>
+
+#include "app/install_path.h"
+#include "app/main_frame.h"
+#include "app/splash.h"
+#include "catalogs/config_file.h"
+#include "catalogs/startup.h"
+#include "core/sky_state.h"
+#include "core/string_table.h"
+#include "interaction/animation.h"
+#include "interaction/animation_dialog.h"
+#include "interaction/command_ids.h"
+#include "interaction/eyepiece_dialog.h"
+#include "interaction/navigation.h"
+#include "interaction/sky_view.h"
+#include "render/reference_tables.h"
+
+static void InitialiseResources() { Q_INIT_RESOURCE(orbisto); }
+
+namespace orbisto {
+
+namespace {
+
+constexpr int kInfoCaption = 1027;     // "Orbisto 1.0"
+constexpr int kRecoverColours = 1000;  // the question about colours left over
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Start-up messages as message boxes over the loading window.
+class BoxMessages : public StartupMessages {
+ public:
+  void Message(const std::string& text, const std::string& caption, MessageIcon icon) override {
+    QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Information,
+                    Q(caption), Q(text), QMessageBox::Ok);
+    box.exec();
+  }
+  void Beep() override { QApplication::beep(); }
+};
+
+class StderrMessages : public StartupMessages {
+ public:
+  void Message(const std::string& text, const std::string&, MessageIcon) override {
+    std::fprintf(stderr, "orbisto: %s\n", text.c_str());
+  }
+  void Beep() override {}
+};
+
+// The drawing layers read the pictures from the data folder themselves; at
+// start a picture counts as loaded when its file can be read.
+class PictureCheck : public PictureLoader {
+ public:
+  bool LoadPicture(const StartupPicture& p) override {
+    return QFileInfo(QString::fromStdString(p.path)).isReadable();
+  }
+};
+
+}  // namespace
+
+bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions* out, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--data") {
+      if (i + 1 >= args.size()) {
+        *error = "--data wants a folder";
+        return false;
+      }
+      out->dataDir = args[++i];
+    } else if (args[i].rfind("--data=", 0) == 0) {
+      out->dataDir = args[i].substr(7);
+    } else if (args[i] == "--no-splash") {
+      out->splash = false;
+    } else {
+      *error = "unknown option '" + args[i] + "' (see orbisto --help)";
+      return false;
+    }
+  }
+  return true;
+}
+
+OrbistoApplication::OrbistoApplication(WindowOptions options)
+    : options_(std::move(options)),
+      sky_(std::make_unique<SkyState>()),
+      commands_(sky_.get(), &state_.animation, &sky_->options) {
+  installPath_ = ResolveInstallPath(options_.dataDir);
+  configPath_ = installPath_ + "/orbisto.cfg";
+  passInputs_.installPath = installPath_;
+}
+
+OrbistoApplication::~OrbistoApplication() {
+  EndSkyView();
+  frame_.reset();
+}
+
+bool OrbistoApplication::Start() {
+  InitialiseResources();
+  if (options_.splash) {
+    SplashScreen splash;
+    splash.exec();  // closes itself at its second tick
+  }
+  auto loading = std::make_unique<LoadingWindow>();
+  loading->show();
+  QApplication::processEvents();
+
+  frame_ = std::make_unique<MainFrame>(commands_, [] {
+    return QMessageBox::question(nullptr, Q(Str(kInfoCaption)), Q(Str(kRecoverColours)),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  });
+  frame_->onClose = [this] { EndSkyView(); };
+
+  BoxMessages boxes;
+  StderrMessages quiet;
+  StartupMessages& messages = options_.quietStartup ? static_cast<StartupMessages&>(quiet) : boxes;
+  const bool ok = CreateSkyView(messages);
+  // Without a window manager a maximised window keeps its size: fill the
+  // screen first.
+  if (const QScreen* screen = frame_->screen()) frame_->setGeometry(screen->availableGeometry());
+  frame_->showMaximized();
+  loading.reset();
+  return ok;
+}
+
+void OrbistoApplication::Recompute() { ComputeSkyState(*sky_); }
+
+bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
+  SkyState& s = *sky_;
+  StartupHooks hooks;
+  hooks.initialViewDirection = [this](SkyState& st) {
+    const int p = st.options.projection;
+    view_.projection = p >= 1 && p <= 3 ? p : 3;
+    view_.SetHomePointing();
+  };
+  hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view_.referenceTables); };
+  PictureCheck pictures;
+  if (!InitialiseSkyView(s, installPath_, configPath_, messages, pictures, hooks)) return false;
+  InstallViewSteps(s, view_);
+
+  navigator_ = std::make_unique<Navigator>(s, view_, state_);
+  animation_ = std::make_unique<Animation>(s, view_, state_);
+  skyView_ = new SkyView(*navigator_, view_);
+  skyView_->drawPass = [this](QImage& picture) {
+    passInputs_.animationRunning = state_.animation.timerRunning;
+    if (!RunDrawingPass(*sky_, view_, passInputs_, picture) && picture.isNull()) {
+      picture = QImage(skyView_->size(), QImage::Format_RGB32);
+      picture.fill(Qt::black);
+    }
+  };
+  WireCommands();
+  frame_->SetSkyView(skyView_);
+  Recompute();
+  return true;
+}
+
+void OrbistoApplication::WireCommands() {
+  auto redraw = [this] {
+    if (skyView_ != nullptr) skyView_->update();
+  };
+  auto recompute = [this] { Recompute(); };
+  navigator_->redraw = redraw;
+  navigator_->recompute = recompute;
+  navigator_->killAnimationTimer = [this] { animation_->KillTimer(); };
+  navigator_->inform = [this](const std::string& text) {
+    QMessageBox::information(frame_.get(), Q(Str(kInfoCaption)), Q(text));
+  };
+  navigator_->askEyepiece = [this, last = EyepieceEntry{}]() mutable -> std::optional<EyepieceEntry> {
+    EyepieceDialog dialog(last, frame_.get());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    last = dialog.Result();
+    return last;
+  };
+  animation_->redraw = redraw;
+  animation_->recompute = recompute;
+
+  navigator_->RegisterCommands(commands_);
+  animation_->RegisterCommands(commands_, [this] {
+    AnimationDialog dialog(ReadAnimationParameters(sky_->options), frame_.get());
+    if (dialog.exec() == QDialog::Accepted) StoreAnimationParameters(dialog.Result(), sky_->options);
+  });
+}
+
+void OrbistoApplication::EndSkyView() {
+  if (viewEnded_ || navigator_ == nullptr) return;
+  viewEnded_ = true;
+  if (animation_) animation_->KillTimer();
+  sky_->options.projection = static_cast<std::uint8_t>(view_.projection);
+  if (options_.saveConfiguration) WriteConfiguration(*sky_, configPath_);
+}
+
+int RunWindow(int argc, char** argv, const std::vector<std::string>& args) {
+  WindowOptions options;
+  std::string error;
+  if (!ParseWindowOptions(args, &options, &error)) {
+    std::fprintf(stderr, "orbisto: %s\n", error.c_str());
+    return 2;
+  }
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // The profile of the application (its settings) lives under this key.
+  QCoreApplication::setOrganizationName(QStringLiteral("Application Orbisto"));
+  QCoreApplication::setApplicationName(QStringLiteral("Orbisto"));
+  OrbistoApplication orbisto(options);
+  orbisto.Start();
+  return app.exec();
+}
+
+}  // namespace orbisto

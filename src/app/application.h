@@ -1,0 +1,79 @@
+// The application object: it owns the sky state, the view geometry and the
+// view's interaction state, shows the splash screen and the loading window,
+// creates the main window and the one sky view, and ends them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interaction/command_table.h"
+#include "interaction/interaction_state.h"
+#include "render/chart_pass.h"
+#include "render/view_geometry.h"
+
+namespace orbisto {
+
+struct SkyState;
+class MainFrame;
+class Navigator;
+class Animation;
+class SkyView;
+class StartupMessages;
+
+struct WindowOptions {
+  std::string dataDir;  // --data DIR; empty: the usual places
+  bool splash = true;   // the two-second splash screen at start
+  bool quietStartup = false;  // start-up messages go to the error stream, not to boxes
+  bool saveConfiguration = true;  // write the configuration file when the view ends
+};
+
+// Reads the window's own options (--data DIR, --no-splash); false with *error
+// set on anything else.
+bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions* out, std::string* error);
+
+class OrbistoApplication {
+ public:
+  explicit OrbistoApplication(WindowOptions options);
+  ~OrbistoApplication();
+
+  // Splash, loading window, main window, sky view (false when the view could
+  // not be made: the frame then stays with its short menu), main window shown
+  // maximised.
+  bool Start();
+
+  MainFrame& frame() { return *frame_; }
+  SkyState& sky() { return *sky_; }
+  ViewGeometry& view() { return view_; }
+  InteractionState& state() { return state_; }
+  CommandTable& commands() { return commands_; }
+  Navigator* navigator() { return navigator_.get(); }
+  Animation* animation() { return animation_.get(); }
+  SkyView* skyView() { return skyView_; }
+  const std::string& installPath() const { return installPath_; }
+  const std::string& configPath() const { return configPath_; }
+
+ private:
+  bool CreateSkyView(StartupMessages& messages);
+  void WireCommands();
+  void EndSkyView();
+  void Recompute();
+
+  WindowOptions options_;
+  std::string installPath_, configPath_;
+  std::unique_ptr<SkyState> sky_;
+  ViewGeometry view_;
+  InteractionState state_;
+  CommandTable commands_;
+  DrawingPassInputs passInputs_;
+  std::unique_ptr<MainFrame> frame_;
+  std::unique_ptr<Navigator> navigator_;
+  std::unique_ptr<Animation> animation_;
+  SkyView* skyView_ = nullptr;  // owned by its child window
+  bool viewEnded_ = false;
+};
+
+// The window program: a Qt application around OrbistoApplication.
+int RunWindow(int argc, char** argv, const std::vector<std::string>& args);
+
+}  // namespace orbisto

@@ -1,0 +1,108 @@
+#include "app/night_vision.h"
+
+#include <QApplication>
+#include <QMdiArea>
+
+namespace orbisto {
+
+namespace {
+
+enum Element {
+  kButtonShadow, k3DLight, kHighlightedText, kButtonFace, kActiveCaption, kActiveBorder,
+  kWorkspace, kMenu, kMenuText, kButtonHighlight, kCaptionText, kWindowText, kWindow
+};
+
+const SchemeColour kScheme[kSchemeElements] = {
+    {{150, 0, 0}, {128, 128, 128}},      // button shadow
+    {{200, 0, 0}, {224, 224, 224}},      // 3-D light
+    {{150, 150, 150}, {255, 255, 255}},  // highlighted text
+    {{100, 0, 0}, {192, 192, 192}},      // button face
+    {{80, 0, 0}, {0, 0, 128}},           // active caption
+    {{100, 0, 0}, {192, 192, 192}},      // active border
+    {{0, 0, 0}, {128, 128, 128}},        // application workspace
+    {{0, 0, 0}, {192, 192, 192}},        // menu
+    {{150, 150, 150}, {0, 0, 0}},        // menu text
+    {{150, 150, 150}, {255, 255, 255}},  // button highlight
+    {{150, 150, 150}, {255, 255, 255}},  // caption text
+    {{150, 150, 150}, {0, 0, 0}},        // window text
+    {{0, 0, 0}, {255, 255, 255}},        // window
+};
+
+// Where each element lives in a Qt palette: the first role is the one read
+// back, the others follow it. The workspace is the MDI area's background,
+// which the palette's Dark role also gives when the area has no brush of its own.
+struct RoleSet {
+  QPalette::ColorRole roles[3];
+  int count;
+};
+const RoleSet kRoles[kSchemeElements] = {
+    {{QPalette::Shadow, QPalette::Dark}, 2},
+    {{QPalette::Midlight}, 1},
+    {{QPalette::HighlightedText}, 1},
+    {{QPalette::Button}, 1},
+    {{QPalette::Highlight}, 1},
+    {{QPalette::Mid}, 1},
+    {{QPalette::AlternateBase}, 1},
+    {{QPalette::Window, QPalette::ToolTipBase}, 2},
+    {{QPalette::WindowText, QPalette::ButtonText, QPalette::ToolTipText}, 3},
+    {{QPalette::Light}, 1},
+    {{QPalette::BrightText}, 1},
+    {{QPalette::Text, QPalette::PlaceholderText}, 2},
+    {{QPalette::Base}, 1},
+};
+
+}  // namespace
+
+const SchemeColour* SchemeColours() { return kScheme; }
+
+void ReadScheme(const QPalette& palette, QColor out[kSchemeElements]) {
+  for (int i = 0; i < kSchemeElements; ++i)
+    out[i] = palette.color(QPalette::Active, kRoles[i].roles[0]);
+}
+
+QPalette WithScheme(QPalette palette, const QColor colours[kSchemeElements]) {
+  for (int i = 0; i < kSchemeElements; ++i) {
+    for (int r = 0; r < kRoles[i].count; ++r) {
+      palette.setColor(QPalette::Active, kRoles[i].roles[r], colours[i]);
+      palette.setColor(QPalette::Inactive, kRoles[i].roles[r], colours[i]);
+    }
+  }
+  return palette;
+}
+
+NightVision::NightVision(QMdiArea* workspace, const std::function<bool()>& askRecover)
+    : workspace_(workspace) {
+  QColor current[kSchemeElements];
+  ReadScheme(QApplication::palette(), current);
+  bool allNight = true;
+  for (int i = 0; i < kSchemeElements; ++i) allNight = allNight && current[i] == kScheme[i].night;
+  if (allNight && askRecover && askRecover()) {
+    for (int i = 0; i < kSchemeElements; ++i) original_[i] = kScheme[i].standard;
+    Apply(original_);
+  } else {
+    for (int i = 0; i < kSchemeElements; ++i) original_[i] = current[i];
+  }
+}
+
+void NightVision::Apply(const QColor colours[kSchemeElements]) {
+  QApplication::setPalette(WithScheme(QApplication::palette(), colours));
+  if (workspace_ != nullptr) workspace_->setBackground(colours[kWorkspace]);
+}
+
+void NightVision::Set(bool on) {
+  on_ = on;
+  if (on) {
+    QColor night[kSchemeElements];
+    for (int i = 0; i < kSchemeElements; ++i) night[i] = kScheme[i].night;
+    Apply(night);
+  } else {
+    Apply(original_);
+  }
+}
+
+void NightVision::Restore() {
+  on_ = false;
+  Apply(original_);
+}
+
+}  // namespace orbisto

@@ -1,0 +1,132 @@
+#include "catalogs/catalogue_steps.h"
+
+#include <algorithm>
+
+#include "catalogs/catalogue_set.h"
+#include "core/coordinates.h"
+#include "core/sky_state.h"
+
+namespace orbisto {
+
+namespace {
+
+void ConvertCentres(const SkyState& s, FaintZoneCentre* centres, int zones) {
+  for (int zone = 1; zone <= zones; ++zone) {
+    FaintZoneCentre& z = centres[zone];
+    EquatorialToHorizontal(s, s.localSiderealTime, z.rightAscension, z.declination, z.azimuth,
+                           z.altitude);
+  }
+}
+
+// Zone by zone: the zone centre first; the objects of a zone whose centre is
+// well below the horizon keep their previous coordinates, and so do those
+// fainter than the limit. The limit is compared in the precision of the
+// records' magnitudes (single for the deep sky), as the drawing compares it.
+template <class Record>
+void ConvertZones(const SkyState& s, const HorizontalFrame& frame, CatalogueZone* zones,
+                  RecordArray<Record>& objects, std::vector<SkyDirection>& directions,
+                  double limit) {
+  using Magnitude = decltype(Record::magnitude);
+  const Magnitude limitMagnitude = static_cast<Magnitude>(limit);
+  MatchSize(directions, static_cast<std::size_t>(objects.capacity()));
+  for (int zone = 1; zone <= kCatalogueZoneCount; ++zone) {
+    CatalogueZone& z = zones[zone];
+    double centreAzimuth;
+    EquatorialToHorizontal(s, s.localSiderealTime, z.centreRightAscension, z.centreDeclination,
+                           centreAzimuth, z.centreAltitude);
+    if (!(z.centreAltitude > SkyState::zoneCullAltitude)) continue;
+    const int begin = std::max(zones[zone - 1].end, 0);
+    const int end = std::min(z.end, objects.count);
+    for (int i = begin; i < end; ++i) {
+      Record& o = objects[i];
+      if (o.magnitude <= limitMagnitude)
+        frame.Convert(o.rightAscension, o.declination, directions[static_cast<std::size_t>(i)],
+                      o.azimuth, o.altitude);
+    }
+  }
+}
+
+// Converts every point of a table, each with its direction vector.
+template <class Point>
+void ConvertPoints(const HorizontalFrame& frame, std::vector<Point>& points,
+                   std::vector<SkyDirection>& directions) {
+  MatchSize(directions, points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    Point& p = points[i];
+    frame.Convert(p.rightAscension, p.declination, directions[i], p.azimuth, p.altitude);
+  }
+}
+
+void ConvertConstellations(const SkyState& s, const HorizontalFrame& frame, CatalogueSet& c) {
+  const DisplayOptions& o = s.options;
+  if (o.showConstellationNames) {
+    for (ConstellationLabel& l : c.constellationLabels)
+      EquatorialToHorizontal(s, s.localSiderealTime, l.rightAscension, l.declination, l.azimuth,
+                             l.altitude);
+  }
+  if (o.showConstellationBorders) {
+    ConvertPoints(frame, c.borderPoints, c.borderPointDirections);
+    MatchSize(c.borderSegmentDirections, 2 * c.borderSegments.size());
+    SkyDirection* d = c.borderSegmentDirections.data();
+    for (BorderSegmentRecord& g : c.borderSegments) {
+      frame.Convert(g.rightAscension1, g.declination1, *d++, g.azimuth1, g.altitude1);
+      frame.Convert(g.rightAscension2, g.declination2, *d++, g.azimuth2, g.altitude2);
+    }
+  }
+  if (o.showConstellationFigures) ConvertPoints(frame, c.figurePoints, c.figureDirections);
+}
+
+void ConvertOutline(const HorizontalFrame& frame, MilkyWayOutline& outline) {
+  for (MilkyWayContour& contour : outline.contours) {
+    contour.visible = false;
+    MatchSize(contour.directions, contour.points.size());
+    const int first = outline.firstSlot;
+    const int last = std::min(first + contour.count, static_cast<int>(contour.points.size()));
+    for (int slot = first; slot < last; ++slot) {
+      MilkyWayPoint& p = contour.points[static_cast<std::size_t>(slot)];
+      frame.Convert(p.rightAscension, p.declination, contour.directions[static_cast<std::size_t>(slot)],
+                    p.azimuth, p.altitude);
+      if (p.altitude > 0) contour.visible = true;
+    }
+  }
+}
+
+}  // namespace
+
+void ConvertFaintZoneCentres(SkyState& s) {
+  if (!s.catalogues) return;
+  CatalogueSet& c = *s.catalogues;
+  if (s.sky2000Active && s.options.useSky2000) ConvertCentres(s, c.sky2000Zones, kSky2000ZoneCount);
+  if (s.tycho2Active && s.options.useTycho2) ConvertCentres(s, c.tycho2Zones, kTycho2ZoneCount);
+}
+
+void ConvertCatalogueObjects(SkyState& s) {
+  if (!s.catalogues) return;
+  CatalogueSet& c = *s.catalogues;
+  const HorizontalFrame frame(s);
+  if (s.brightStarsActive)
+    ConvertZones(s, frame, c.starZones, c.stars, c.starDirections, s.options.starLimitMagnitude);
+  if (s.options.showDeepSky)
+    ConvertZones(s, frame, c.deepSkyZones, c.deepSky, c.deepSkyDirections,
+                 s.options.deepSkyLimitMagnitude);
+  ConvertConstellations(s, frame, c);
+}
+
+void ConvertMilkyWay(SkyState& s) {
+  if (!s.catalogues || !s.milkyWayActive) return;
+  const int projection = s.options.projection;
+  if (projection != 2 && projection != 3) return;
+  const HorizontalFrame frame(s);
+  const int mode = s.options.milkyWayMode;
+  if (mode == 1 || mode == 2) ConvertOutline(frame, s.catalogues->milkyWay1);
+  if (mode == 2) ConvertOutline(frame, s.catalogues->milkyWay2);
+}
+
+void InstallCatalogueSteps(SkyState& s) {
+  if (!s.catalogues) s.catalogues = std::make_shared<CatalogueSet>();
+  s.steps.faintZoneCentres = ConvertFaintZoneCentres;
+  s.steps.catalogueObjects = ConvertCatalogueObjects;
+  s.steps.milkyWay = ConvertMilkyWay;
+}
+
+}  // namespace orbisto

@@ -1,0 +1,39 @@
+// The configuration file: every saved setting in one fixed binary layout of
+// 1768 bytes (version tag "1.015", then the fields in a fixed order as raw
+// bytes, '0'/'1' flags, 30-byte zero-padded decimal texts, 60-byte Windows
+// LOGFONT records and 100-byte zero-padded texts).
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace orbisto {
+
+struct SkyState;
+
+inline constexpr std::size_t kConfigurationFileSize = 1768;
+inline constexpr char kConfigurationVersion[] = "1.015";
+
+// Reads the settings into the state's options and observation (latitude,
+// longitude, time zone, weather, height, refraction). False, with nothing
+// changed, when the file cannot be opened or carries another version tag. A
+// file that ends early keeps the fields it holds whole and leaves the others
+// as they were. Nothing derived is recomputed: the caller does that.
+bool ReadConfiguration(SkyState& s, const std::string& path);
+
+// The same from the file's bytes.
+bool DecodeConfiguration(SkyState& s, std::span<const unsigned char> file);
+
+// Writes every setting. The file is replaced whole or not at all (written
+// beside it, then renamed over it); false when it cannot be written.
+bool WriteConfiguration(const SkyState& s, const std::string& path);
+
+// The 1768 bytes WriteConfiguration writes.
+std::string EncodeConfiguration(const SkyState& s);
+
+// "orbisto.cfg" in the user's configuration folder ($XDG_CONFIG_HOME/orbisto,
+// normally ~/.config/orbisto).
+std::string DefaultConfigurationPath();
+
+}  // namespace orbisto

@@ -1,0 +1,176 @@
+#include "catalogs/startup.h"
+
+#include <cstdio>
+
+#include "catalogs/catalogue_set.h"
+#include "catalogs/catalogue_steps.h"
+#include "catalogs/config_file.h"
+#include "catalogs/constellations.h"
+#include "catalogs/deep_sky_pictures.h"
+#include "catalogs/element_files.h"
+#include "catalogs/faint_stars.h"
+#include "catalogs/milky_way.h"
+#include "catalogs/zone_catalogues.h"
+#include "core/planetary_theory.h"
+#include "core/satellites.h"
+#include "core/sky_state.h"
+#include "core/string_table.h"
+
+namespace orbisto {
+
+namespace {
+
+constexpr int kErrorCaption = 1001;        // "Error !  Orbisto 1.0"
+constexpr int kInformationCaption = 1027;  // "Orbisto 1.0"
+constexpr int kPlanetaryTheoryMissing = 300;
+constexpr int kDayGlowMissing = 1002;
+constexpr int kNightGlowMissing = 1003;
+constexpr int kMoonPhaseMissing = 1006;
+constexpr int kCataloguesMissing = 1007;
+
+// The Messier objects with a picture of their own, in picture-number order
+// after M42 and M31.
+constexpr int kMessierPictures[] = {1,   3,  27, 57, 33, 51, 104, 20, 8,  100, 101, 106, 109, 61,
+                                    63, 64, 65, 74, 81, 77, 83,  94, 97, 99,  87,  17,  96};
+constexpr const char* kPlanetPictures[] = {"mercure", "venus",   "mars",    "jupiter",
+                                           "saturne", "uranus", "neptune", "pluton"};
+
+void Run(const std::function<void(SkyState&)>& step, SkyState& s) {
+  if (step) step(s);
+}
+
+std::tm ComputerLocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+void LoadPictures(const std::string& installPath, StartupMessages& messages,
+                  PictureLoader& loader) {
+  for (const StartupPicture& p : StartupPictures(installPath)) {
+    if (loader.LoadPicture(p)) continue;
+    int text = 0;
+    if (p.kind == PictureKind::SkyGlow) text = p.number == 0 ? kDayGlowMissing : kNightGlowMissing;
+    if (p.kind == PictureKind::MoonPhase) text = kMoonPhaseMissing;
+    if (text) messages.Message(Str(text), Str(kErrorCaption), MessageIcon::None);
+  }
+}
+
+}  // namespace
+
+std::vector<StartupPicture> StartupPictures(const std::string& installPath) {
+  const std::string images = installPath + "/images/";
+  std::vector<StartupPicture> list;
+  list.push_back({PictureKind::SkyGlow, 0, images + "ciel.bmp"});
+  list.push_back({PictureKind::SkyGlow, 1, images + "ciel2.bmp"});
+  list.push_back({PictureKind::DeepSky, 0, images + "M42.jpg"});
+  list.push_back({PictureKind::DeepSky, 1, images + "M31.jpg"});
+  int number = 2;
+  for (int m : kMessierPictures)
+    list.push_back({PictureKind::DeepSky, number++, images + "CP/M" + std::to_string(m) + ".jpg"});
+  for (int phase = 1; phase <= 23; ++phase) {
+    char name[40];
+    std::snprintf(name, sizeof name, "lunation_small %02d.jpg", phase);
+    list.push_back({PictureKind::MoonPhase, phase, images + name});
+  }
+  for (int planet = 0; planet < 8; ++planet)
+    list.push_back({PictureKind::Planet, planet, images + kPlanetPictures[planet] + ".jpg"});
+  list.push_back({PictureKind::Comet, 0, images + "comete.jpg"});
+  return list;
+}
+
+void PrepareFaintCatalogues(SkyState& s, const std::string& installPath) {
+  InstallCatalogueSteps(s);
+  CatalogueSet& c = *s.catalogues;
+  InitFaintZoneCentres(c);
+  // One trial load tells whether the Sky2000 zones are there at all.
+  if (!LoadSky2000Zone(c, installPath, 1)) {
+    s.options.useSky2000 = false;
+    s.options.starLimitMagnitude = 6.0;
+  }
+}
+
+void LoadCatalogues(SkyState& s, const std::string& installPath, StartupMessages& messages) {
+  InstallCatalogueSteps(s);
+  CatalogueSet& c = *s.catalogues;
+
+  LoadBrightStarCatalogue(c, installPath);
+
+  // The last deep-sky zone stands for the whole installation of the catalogues.
+  // (Records are used as the data folder holds them: no record is patched by
+  // its position, since positions differ from one edition of the files to the
+  // next.)
+  if (!LoadDeepSkyCatalogue(c, installPath)) {
+    messages.Beep();
+    messages.Message(Str(kCataloguesMissing), Str(kErrorCaption), MessageIcon::Exclamation);
+  }
+  ResolveDeepSkyPictures(c);
+
+  // Comets and asteroids: a list that cannot be read switches its layer off.
+  if (!LoadComets(s, installPath)) s.options.showComets = false;
+  if (!LoadAsteroids(s, installPath)) s.options.showAsteroids = false;
+
+  const bool outline1 = ReadMilkyWayOutline1(c, installPath);
+  const bool outline2 = ReadMilkyWayOutline2(c, installPath);
+  if (!outline1 || !outline2) s.milkyWayActive = false;
+}
+
+bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::string& configPath,
+                       StartupMessages& messages, PictureLoader& pictures,
+                       const StartupHooks& hooks) {
+  // Defaults of the observation and the links.
+  s.timeZoneHours = 0.0;
+  Run(hooks.landscapeDescription, s);
+  Run(hooks.linkDefaults, s);
+  Run(hooks.drawingObjects, s);
+
+  LoadPictures(installPath, messages, pictures);
+
+  PrepareFaintCatalogues(s, installPath);
+
+  // The saved settings override the defaults (and the Sky2000 trial's verdict).
+  ReadConfiguration(s, configPath);
+  Run(hooks.pensAndFonts, s);
+  UpdateObserverTerms(s);
+  Run(hooks.initialViewDirection, s);
+
+  std::shared_ptr<const PlanetaryTheory> theory =
+      hooks.loadPlanetaryTheory ? hooks.loadPlanetaryTheory(installPath)
+                                : std::shared_ptr<const PlanetaryTheory>(LoadPlanetaryTheory(installPath));
+  if (!theory) {
+    messages.Message(Str(kPlanetaryTheoryMissing), Str(kInformationCaption), MessageIcon::None);
+    return false;
+  }
+  s.planetLibrary = std::move(theory);
+  // The satellite theories are built in; they count as loaded when they give
+  // satellites at all.
+  s.satelliteLibraryLoaded = hooks.loadSatelliteTheory ? hooks.loadSatelliteTheory(installPath)
+                                                       : SatelliteCount(5) > 0;
+
+  // The configuration holds no date or time: start at the computer's clock.
+  if (s.year == 0 && s.month == 0 && s.day == 0 && s.hour == 0 && s.minute == 0 && s.second == 0) {
+    const std::tm t = hooks.localTime ? hooks.localTime() : ComputerLocalTime();
+    s.year = t.tm_year + 1900;
+    s.month = t.tm_mon + 1;
+    s.day = t.tm_mday;
+    s.hour = t.tm_hour;
+    s.minute = t.tm_min;
+    s.second = t.tm_sec;
+  }
+  ComputeSkyState(s);
+  Run(hooks.orbitTables, s);
+
+  LoadCatalogues(s, installPath, messages);
+  if (s.options.showWorkUnit && !(hooks.readWorkUnit && hooks.readWorkUnit(s)))
+    s.options.showWorkUnit = false;
+  PrepareBorderSegments(*s.catalogues);
+
+  // Everything just loaded gets its horizontal coordinates.
+  ComputeSkyState(s);
+  Run(hooks.finalTables, s);
+  Run(hooks.finish, s);
+  return true;
+}
+
+}  // namespace orbisto

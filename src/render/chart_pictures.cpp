@@ -1,0 +1,110 @@
+#include "render/chart_pictures.h"
+
+#include <QImageReader>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/sky_state.h"
+
+namespace orbisto {
+
+namespace {
+
+QImage ReadPicture(const std::string& path) {
+  QImageReader reader(QString::fromStdString(path));
+  return ToChartFormat(reader.read());
+}
+
+// The halo's grey level falls off about exponentially from the centre; these
+// are its levels at a few radii, joined by straight lines on a logarithmic
+// scale and brought down to nothing at the edge.
+struct HaloPoint {
+  double r, level;
+};
+constexpr HaloPoint kHaloProfile[] = {{0, 192}, {12, 97}, {32, 37}, {72, 11}};
+constexpr double kHaloEdge = 90;
+
+QImage DrawHalo() {
+  QImage halo(ChartPictures::kHaloWidth, ChartPictures::kHaloHeight, QImage::Format_RGB32);
+  for (int y = 0; y < halo.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(halo.scanLine(y));
+    for (int x = 0; x < halo.width(); ++x) {
+      const double r = std::hypot(x + 0.5 - ChartPictures::kHaloCentreX,
+                                  y + 0.5 - ChartPictures::kHaloCentreY);
+      const int v = ChartPictures::HaloLevel(r);
+      row[x] = qRgb(v, v, v);
+    }
+  }
+  return halo;
+}
+
+// Body number of the sky state -> planet picture (Mercury, Venus, Mars,
+// Jupiter, Saturn, Uranus, Neptune, Pluto); -1 for the Sun and the Moon.
+constexpr int kPlanetPictureOfBody[kBodyCount] = {0, 1, -1, 2, 3, 4, 5, 6, 7, -1};
+
+}  // namespace
+
+int ChartPictures::HaloLevel(double r) {
+  if (r >= kHaloEdge) return 0;
+  constexpr int n = static_cast<int>(std::size(kHaloProfile));
+  const HaloPoint& last = kHaloProfile[n - 1];
+  if (r >= last.r)  // fades linearly to nothing at the edge
+    return static_cast<int>(last.level * (kHaloEdge - r) / (kHaloEdge - last.r));
+  for (int i = 1; i < n; ++i) {
+    const HaloPoint& a = kHaloProfile[i - 1];
+    const HaloPoint& b = kHaloProfile[i];
+    if (r <= b.r) {
+      const double t = (r - a.r) / (b.r - a.r);
+      return static_cast<int>(std::lround(a.level * std::pow(b.level / a.level, t)));
+    }
+  }
+  return 0;
+}
+
+ChartPictures::ChartPictures(const std::string& installPath)
+    : installPath_(installPath), halo_(DrawHalo()), landscape_(installPath) {}
+
+bool ChartPictures::LoadPicture(const StartupPicture& picture) {
+  const QImage image = ReadPicture(picture.path);
+  SetPicture(picture.kind, picture.number, image);
+  return !image.isNull();
+}
+
+void ChartPictures::SetPicture(PictureKind kind, int number, const QImage& picture) {
+  const QImage image = ToChartFormat(picture);
+  switch (kind) {
+    case PictureKind::SkyGlow:
+      if (number == 0) dayGlow_ = image;
+      if (number == 1) nightGlow_ = image;
+      break;
+    case PictureKind::DeepSky:
+      if (number >= 0 && number < kDeepSkyPictures) deepSky_[static_cast<size_t>(number)] = ScaledPicture(image);
+      break;
+    case PictureKind::MoonPhase:
+      if (number >= 1 && number <= kMoonPhases) moon_[static_cast<size_t>(number)] = ScaledPicture(image);
+      break;
+    case PictureKind::Planet:
+      if (number >= 0 && number < kPlanetPictures) planets_[static_cast<size_t>(number)] = ScaledPicture(image);
+      break;
+    case PictureKind::Comet:
+      comet_ = ScaledPicture(image);
+      break;
+  }
+}
+
+const ScaledPicture& ChartPictures::DeepSky(int n) const {
+  return n >= 0 && n < kDeepSkyPictures ? deepSky_[static_cast<size_t>(n)] : none_;
+}
+
+const ScaledPicture& ChartPictures::MoonPhase(int n) const {
+  return n >= 1 && n <= kMoonPhases ? moon_[static_cast<size_t>(n)] : none_;
+}
+
+const ScaledPicture& ChartPictures::PlanetOfBody(int body) const {
+  if (body < 0 || body >= kBodyCount || kPlanetPictureOfBody[body] < 0) return none_;
+  return planets_[static_cast<size_t>(kPlanetPictureOfBody[body])];
+}
+
+}  // namespace orbisto

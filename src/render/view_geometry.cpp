@@ -1,0 +1,201 @@
+#include "render/view_geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/coordinates.h"
+#include "core/sky_state.h"
+
+namespace orbisto {
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+constexpr double kHalfPi = kPi / 2.0;
+constexpr double kRadToDeg = 180.0 / kPi;
+constexpr double kDeg = kPi / 180.0;
+
+// Projection 1 shifts the whole chart vertically by 10 pixels per degree of
+// tilt at zoom 1: the tilt of the polar chart is a scroll, not a rotation.
+constexpr double kPolarPixelsPerDegree = 10.0;
+
+// Zenith distance to the polar chart's vertical shift: 90 degrees of zenith
+// distance are R = 1000 zoom pixels, and the shift is 10 zoom pixels per degree
+// of tilt, so a tilt of -(pi/2 - h) x 1000 / (10 x 90) brings altitude h to
+// the centre. 1000 / 900 = 1.1111; the slightly larger value keeps the point
+// within a pixel of the centre.
+constexpr double kPolarCentreFactor = 1.1112;
+
+// Gnomonic points closer than this cosine to 90 degrees from the view centre
+// count as behind the tangent plane (they would land 1e9 R away).
+constexpr double kTangentPlaneEdge = 1e-9;
+}  // namespace
+
+double RoundHalfAway(double v) { return std::round(v); }
+
+void FaintZoneCache::ForgetAllButFirst() {
+  for (int i = 1; i < kCapacity; ++i) kept[i] = 0;
+}
+
+ViewFrame::ViewFrame(const ViewGeometry& v)
+    : projection(v.projection),
+      cA(std::cos(v.viewAzimuth)),
+      sA(std::sin(v.viewAzimuth)),
+      cT(std::cos(v.viewTilt)),
+      sT(std::sin(v.viewTilt)),
+      R(1000.0 * v.zoom),
+      zoom(v.zoom),
+      centreX(v.centreX),
+      centreY(v.centreY),
+      width(2.0 * v.centreX),
+      height(2.0 * v.centreY),
+      viewAzimuth(v.viewAzimuth),
+      viewTilt(v.viewTilt),
+      polarShift(v.zoom * (v.viewTilt * kRadToDeg) * kPolarPixelsPerDegree),
+      invertHorizontal(v.invertHorizontal),
+      invertVertical(v.invertVertical) {}
+
+double ViewFrame::ProjectToScreen(double a, double h, double& x, double& y) const {
+  double px, py, flag;
+  if (projection == 1) {
+    const double theta = viewAzimuth + a;
+    const double rho = std::fabs(1.0 - h / kHalfPi) * R;
+    px = centreX - rho * std::cos(theta);
+    py = centreY + rho * std::sin(theta) + polarShift;
+    flag = 1.0;
+  } else {
+    const double d = a - viewAzimuth;
+    const double ch = std::cos(h), sh = std::sin(h);
+    const double cd = std::cos(d), sd = std::sin(d);
+    if (projection == 2) {
+      const double depth = R * (cT * sh - sT * ch * cd);
+      if (depth < 0) return depth;
+      px = centreX + R * ch * sd;
+      py = centreY + R * (cT * ch * cd + sT * sh);
+      flag = depth;
+    } else {
+      const double q = cT * ch * cd - sT * sh;
+      // q is the cosine of the distance from the view centre. A point 90
+      // degrees away lies in the tangent plane's horizon; rounding must not
+      // turn it into a point some 1e16 R away.
+      if (q <= kTangentPlaneEdge) return -1.0;
+      const double k = R / q;
+      px = centreX - k * ch * sd;
+      py = centreY + k * (sT * ch * cd + cT * sh);
+      flag = 1.0;
+    }
+  }
+  x = invertHorizontal ? width - px : px;
+  y = invertVertical ? height - py : py;
+  return flag;
+}
+
+bool ViewFrame::ScreenToSky(double x, double y, double& a, double& h) const {
+  const double xs = invertHorizontal ? width - x : x;
+  const double ys = invertVertical ? height - y : y;
+  if (projection == 1) {
+    const double dx = xs - centreX;
+    const double dy = ys - centreY - polarShift;
+    double rho = std::sqrt(dx * dx + dy * dy);
+    if (dy > 0) rho = -rho;
+    double az = std::asin(-dx / rho) - viewAzimuth - kHalfPi;
+    if (dy > 0) az += kPi;
+    double alt = std::fabs(kHalfPi - (rho / R) * kHalfPi);
+    if (alt > kHalfPi) alt = kPi - alt;
+    a = NormalizeAngle(az);
+    h = alt;
+    return true;
+  }
+  const double u = (xs - centreX) / R;
+  const double v = (ys - centreY) / R;
+  double X, Y, Z;
+  if (projection == 2) {
+    const double w2 = 1.0 - u * u - v * v;
+    if (w2 < 0) return false;
+    const double w = std::sqrt(w2);
+    X = -sA * u + cT * cA * v - sT * cA * w;
+    Y = cA * u + cT * sA * v - sT * sA * w;
+    Z = sT * v + cT * w;
+  } else {
+    X = u * sA + v * sT * cA + cT * cA;
+    Y = -u * cA + v * sT * sA + cT * sA;
+    Z = v * cT - sT;
+    const double n = std::sqrt(X * X + Y * Y + Z * Z);
+    X /= n;
+    Y /= n;
+    Z /= n;
+  }
+  h = std::asin(std::fmax(-1.0, std::fmin(1.0, Z)));
+  double az = std::atan(Y / X);
+  if (X < 0) az += kPi;
+  a = NormalizeAngle(az);
+  return true;
+}
+
+void ViewGeometry::CentreOnPoint(double a, double h) {
+  switch (projection) {
+    case 1:
+      viewAzimuth = NormalizeAngle(kHalfPi - a);
+      viewTilt = (kHalfPi - h) * -kPolarCentreFactor;
+      break;
+    case 2:
+      viewAzimuth = NormalizeAngle(a);
+      viewTilt = h - kHalfPi;
+      break;
+    default:
+      viewAzimuth = NormalizeAngle(a + kPi);
+      viewTilt = h - kPi;
+      break;
+  }
+}
+
+void ViewGeometry::SetHomePointing() {
+  switch (projection) {
+    case 1:
+      viewAzimuth = 270.0 * kDeg;
+      viewTilt = -45.0 * kDeg;
+      break;
+    case 2:
+      viewAzimuth = 180.0 * kDeg;
+      viewTilt = -80.0 * kDeg;
+      break;
+    default:
+      viewAzimuth = 0.0;
+      viewTilt = -170.0 * kDeg;
+      break;
+  }
+}
+
+void ViewGeometry::OnViewResized(int left, int top, int right, int bottom) {
+  centreX = (right - left) / 2.0;
+  centreY = (bottom - top) / 2.0;
+}
+
+std::function<void(SkyState&)> MakeFollowingStep(ViewGeometry& view) {
+  return [&view](SkyState& s) {
+    if (!s.followOn || s.followedObject == -1) return;
+    const int n = s.followedObject;
+    double ra, dec;
+    if (n >= 0 && n < kBodyCount) {
+      ra = s.bodies[n].rightAscension;
+      dec = s.bodies[n].declination;
+    } else if (n >= 10 && n < 1000 && static_cast<size_t>(n - 10) < s.comets.size()) {
+      ra = s.comets[n - 10].rightAscension;
+      dec = s.comets[n - 10].declination;
+    } else if (n >= 1000 && static_cast<size_t>(n - 1000) < s.asteroids.size()) {
+      ra = s.asteroids[n - 1000].rightAscension;
+      dec = s.asteroids[n - 1000].declination;
+    } else {
+      return;
+    }
+    double a, h;
+    EquatorialToHorizontal(s, s.localSiderealTime, ra, dec, a, h);
+    if (h >= 0) view.CentreOnPoint(a, h);
+  };
+}
+
+void InstallViewSteps(SkyState& s, ViewGeometry& view) {
+  s.steps.referenceLines = MakeReferenceLinesStep(view);
+  s.steps.following = MakeFollowingStep(view);
+}
+
+}  // namespace orbisto

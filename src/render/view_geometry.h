@@ -1,0 +1,131 @@
+// Where the view looks and how the sky maps onto the window: the pointing, the
+// zoom, the three projections and their inverse, and what the view keeps from
+// one drawing pass to the next.
+//
+// The sky is always handled in horizontal coordinates: azimuth A (radians from
+// north through east) and altitude h (radians above the horizon). All three
+// projections share one scale, sphereRadius = 1000 x zoom pixels.
+//
+//   projection 1  polar chart around the zenith, distance from the zenith
+//                 proportional to the zenith distance; the horizon is a circle
+//   projection 2  orthographic view of the celestial hemisphere
+//   projection 3  gnomonic projection onto the plane tangent at the view centre
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "render/reference_tables.h"
+
+namespace orbisto {
+
+struct SkyState;
+
+// Nearest integer as a real, halves away from zero (1.5 -> 2, -1.5 -> -2).
+double RoundHalfAway(double v);
+
+// The faint-star zones around the window, kept from one pass to the next so
+// that a redraw without a change of pointing reloads nothing. The list is
+// shared by Sky2000 and Tycho-2 part 1; Tycho-2 part 2 loads the zones of part
+// 1's list.
+struct FaintZoneCache {
+  static constexpr int kCapacity = 100;
+  enum Catalogue { kNone = 0, kSky2000 = 1, kTycho2 = 2 };
+
+  std::array<int, kCapacity> kept{};     // the last non-empty list, 0 = no zone
+  Catalogue keptCatalogue = kNone;       // whose zone numbers `kept` holds
+  std::array<int, kCapacity> visible{};  // this pass's list
+  int visibleCount = 0;
+
+  // Tycho-2 part 2 is in use (zoom above 20 with Tycho-2), and its files can
+  // be read (cleared for the rest of the run when a zone fails).
+  bool tycho2PartTwoActive = false;
+  bool tycho2PartTwoAvailable = true;
+
+  // The configuration dialog forgets the selection this way: positions 2 to
+  // 100 cleared, so that any list of more than one zone differs.
+  void ForgetAllButFirst();
+};
+
+// The trigonometry of the pointing, computed once per pass or per conversion.
+// Cheap to copy; every projection of a pass goes through one of these.
+class ViewFrame {
+ public:
+  ViewFrame() = default;
+  explicit ViewFrame(const struct ViewGeometry& view);
+
+  // Returns the flag: the point is usable when it is > 0. Projection 1 always
+  // returns 1; projection 2 returns the depth toward the viewer (negative on
+  // the far side); projection 3 returns 1, or -1 behind the tangent plane. x
+  // and y are left untouched when the point is not produced. The result is
+  // already mirrored.
+  double ProjectToScreen(double azimuth, double altitude, double& x, double& y) const;
+
+  // The inverse for a window point; false when the point has no sky position
+  // (outside the hemisphere disc of projection 2). Projection 1 is always
+  // valid; points outside its horizon circle come back with the altitude of
+  // their mirror image inside it.
+  bool ScreenToSky(double x, double y, double& azimuth, double& altitude) const;
+
+  int projection = 3;
+  double cA = 1, sA = 0, cT = 1, sT = 0;  // cos and sin of the view angles
+  double R = 1000;                        // sphereRadius
+  double zoom = 1;
+  double centreX = 0, centreY = 0;
+  double width = 0, height = 0;
+  double viewAzimuth = 0, viewTilt = 0;
+  double polarShift = 0;  // projection 1: zoom x (viewTilt in degrees) x 10
+  bool invertHorizontal = false, invertVertical = false;
+};
+
+struct ViewGeometry {
+  // ---- pointing and scale ---------------------------------------------------
+  int projection = 3;             // 1 polar, 2 orthographic, 3 gnomonic
+  double viewAzimuth = 0;         // radians, meaning by projection
+  double viewTilt = -170.0 * 3.14159265358979323846 / 180.0;
+  double zoom = 1.0;              // shown as "Zoom=1x"
+  double centreX = 640, centreY = 400;  // half the client area, pixels
+  bool invertHorizontal = false;  // "Invert chart horizontally"
+  bool invertVertical = false;    // "Invert chart vertically"
+
+  double ViewWidth() const { return 2.0 * centreX; }
+  double ViewHeight() const { return 2.0 * centreY; }
+  double SphereRadius() const { return 1000.0 * zoom; }
+  ViewFrame Frame() const { return ViewFrame(*this); }
+
+  double ProjectToScreen(double azimuth, double altitude, double& x, double& y) const {
+    return Frame().ProjectToScreen(azimuth, altitude, x, y);
+  }
+  bool ScreenToSky(double x, double y, double& azimuth, double& altitude) const {
+    return Frame().ScreenToSky(x, y, azimuth, altitude);
+  }
+
+  // Turns the view so that the sky point (A, h) lies at the centre of the
+  // window. The tilt is not clamped here.
+  void CentreOnPoint(double azimuth, double altitude);
+
+  // The pointing each projection starts with: projection 1 north up and east
+  // on the left; projections 2 and 3 facing south at 10 degrees of altitude.
+  void SetHomePointing();
+
+  // The frame laid out the client rectangle: the chart keeps its scale and
+  // grows or shrinks around the centre.
+  void OnViewResized(int left, int top, int right, int bottom);
+
+  // ---- what the view keeps between passes -----------------------------------
+  FaintZoneCache faintZones;
+  ReferenceTables referenceTables;  // equator, ecliptic and both grids
+  double frameCounter = 0;          // passes drawn, read by the frame-rate text
+  bool drawnOnce = false;
+};
+
+// The following step of ComputeSkyState: while an object is followed and above
+// the horizon, keep it at the centre of this view. The closure keeps a
+// reference to the view, which must outlive the sky state's steps.
+std::function<void(SkyState&)> MakeFollowingStep(ViewGeometry& view);
+
+// Plugs this view's steps into the state's ComputeSkyState: the reference-line
+// tables (built on first use) and the following of an object.
+void InstallViewSteps(SkyState& s, ViewGeometry& view);
+
+}  // namespace orbisto

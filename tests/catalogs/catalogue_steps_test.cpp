@@ -1,0 +1,218 @@
+#include "catalogs/catalogue_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "catalogs/catalogue_set.h"
+#include "catalogs/faint_stars.h"
+#include "catalogs/milky_way.h"
+#include "catalogs/sky_direction.h"
+#include "catalogs/zone_catalogues.h"
+#include "catalogue_fixtures.h"
+#include "core/coordinates.h"
+#include "core/sky_state.h"
+
+namespace orbisto {
+namespace {
+
+using testing::Append;
+using testing::Bytes;
+
+constexpr double kDeg = SkyState::degToRad;
+constexpr double kUntouched = 99.0;
+
+// An observer at the north pole, where a star's altitude is its declination
+// (below the horizon no refraction is added).
+void AtThePole(SkyState& s) {
+  s.latitude = 90 * kDeg;
+  UpdateObserverTerms(s);
+  s.localSiderealTime = 1.0;
+  InstallCatalogueSteps(s);
+}
+
+void MarkUntouched(CatalogueSet& c) {
+  for (StarRecord& r : c.stars.loaded()) r.altitude = kUntouched;
+  for (DeepSkyRecord& r : c.deepSky.loaded()) r.altitude = kUntouched;
+}
+
+Bytes StarsAt(double decDeg, std::initializer_list<int> magnitudesHundredths) {
+  Bytes file;
+  double ra = 100;
+  for (int m : magnitudesHundredths) {
+    testing::Star s;
+    s.raDeg = ra++;
+    s.decDeg = decDeg;
+    s.magnitudeHundredths = m;
+    Append(file, StarBytes(s));
+  }
+  return file;
+}
+
+// The catalogue steps' conversion gives what EquatorialToHorizontal gives,
+// and follows a position that changes under its kept direction vector.
+TEST(CatalogueSteps, FrameMatchesTheCoordinateTransform) {
+  struct Case {
+    double latitudeDeg, lst, raDeg, decDeg;
+    bool refraction;
+  } cases[] = {
+      {44.83, 1.0, 100, 20, true},  {44.83, 1.0, 280, -70, true}, {-33.9, 4.0, 10, -60, true},
+      {0.0, 2.5, 143.2, 0.05, true}, {89.99, 0.1, 0, 89.9, true}, {-90, 6.0, 359.9, -45, false},
+      {51.5, 3.3, 50, 38.6, true},  {51.5, 3.3, 50, 38.6, false}, {10, 5.9, 337.9, 11.4, true},
+  };
+  for (const Case& k : cases) {
+    SkyState s;
+    s.latitude = k.latitudeDeg * kDeg;
+    s.refractionOn = k.refraction;
+    UpdateObserverTerms(s);
+    s.localSiderealTime = k.lst;
+    double az, alt, az2, alt2;
+    EquatorialToHorizontal(s, k.lst, k.raDeg * kDeg, k.decDeg * kDeg, az, alt);
+    const HorizontalFrame frame(s);
+    SkyDirection d;
+    frame.Convert(k.raDeg * kDeg, k.decDeg * kDeg, d, az2, alt2);
+    EXPECT_NEAR(alt2, alt, 1e-12) << k.raDeg;
+    // (The transform loses a few digits of azimuth where its sine nears 1.)
+    EXPECT_NEAR(std::remainder(az2 - az, 2 * std::numbers::pi), 0, 1e-9) << k.raDeg;
+    EXPECT_GE(az2, 0);
+    EXPECT_LT(az2, 2 * std::numbers::pi);
+    // The same vector for another position is remade, not reused.
+    frame.Convert(k.raDeg * kDeg + 0.5, k.decDeg * kDeg, d, az2, alt2);
+    EquatorialToHorizontal(s, k.lst, k.raDeg * kDeg + 0.5, k.decDeg * kDeg, az, alt);
+    EXPECT_NEAR(alt2, alt, 1e-12) << k.raDeg;
+  }
+}
+
+// Zones whose centre is not above -15 degrees are skipped whole; within the
+// others, stars fainter than the limit keep their old coordinates.
+TEST(CatalogueSteps, BrightStarsByZoneAndMagnitude) {
+  SkyState s;
+  AtThePole(s);
+  s.options.starLimitMagnitude = 6.5;
+  CatalogueSet& c = *s.catalogues;
+  DecodeBrightStarZone(c, StarsAt(-14.9, {650, 651, -146}), 1);
+  DecodeBrightStarZone(c, StarsAt(-15.1, {100}), 2);
+  DecodeBrightStarZone(c, StarsAt(40.0, {1300}), 3);
+  for (int z = 4; z <= kCatalogueZoneCount; ++z) DecodeBrightStarZone(c, {}, z);
+  MarkUntouched(c);
+
+  ConvertCatalogueObjects(s);
+  EXPECT_NEAR(c.starZones[1].centreAltitude, -14.9 * kDeg, 1e-9);
+  EXPECT_NEAR(c.starZones[2].centreAltitude, -15.1 * kDeg, 1e-9);
+  EXPECT_NEAR(c.stars[0].altitude, -14.9 * kDeg, 1e-9);  // exactly at the limit
+  EXPECT_EQ(c.stars[1].altitude, kUntouched);            // 0.01 fainter
+  EXPECT_NEAR(c.stars[2].altitude, -14.9 * kDeg, 1e-9);
+  EXPECT_EQ(c.stars[3].altitude, kUntouched);  // its zone lies below -15 degrees
+  EXPECT_EQ(c.stars[4].altitude, kUntouched);  // magnitude 13 > 6.5
+
+  MarkUntouched(c);
+  s.brightStarsActive = false;
+  ConvertCatalogueObjects(s);
+  EXPECT_EQ(c.stars[0].altitude, kUntouched);
+}
+
+TEST(CatalogueSteps, DeepSkyLimitIsComparedInSinglePrecision) {
+  struct Case {
+    float magnitude;
+    double limit;
+    bool converted;
+  } cases[] = {
+      {30.0f, 30.0, true},  {30.1f, 30.0, false}, {79.9f, 30.0, false}, {79.9f, 80.0, true},
+      {12.3f, 12.3, true},  // 12.3f is above 12.3 in double precision
+      {12.4f, 12.3, false},
+  };
+  for (const Case& k : cases) {
+    SkyState s;
+    AtThePole(s);
+    s.options.deepSkyLimitMagnitude = k.limit;
+    testing::DeepSky o;
+    o.raDeg = 50;
+    o.decDeg = 20;
+    o.magnitude = k.magnitude;
+    DecodeDeepSkyZone(*s.catalogues, DeepSkyBytes(o), 1);
+    MarkUntouched(*s.catalogues);
+    ConvertCatalogueObjects(s);
+    EXPECT_EQ(s.catalogues->deepSky[0].altitude != kUntouched, k.converted) << k.magnitude;
+  }
+}
+
+// Each state converts its own catalogues: two sky views side by side.
+TEST(CatalogueSteps, TwoStatesKeepTheirOwnCatalogues) {
+  SkyState north, south;
+  AtThePole(north);
+  AtThePole(south);
+  south.latitude = -90 * kDeg;
+  UpdateObserverTerms(south);
+  DecodeBrightStarZone(*north.catalogues, StarsAt(30.0, {100}), 1);
+  DecodeBrightStarZone(*south.catalogues, StarsAt(-30.0, {100}), 1);
+  ConvertCatalogueObjects(north);
+  ConvertCatalogueObjects(south);
+  // 30 degrees up in both skies, raised by about 1.7' of refraction.
+  EXPECT_NEAR(north.catalogues->stars[0].altitude, 30 * kDeg, 1e-3);
+  EXPECT_GT(north.catalogues->stars[0].altitude, 30 * kDeg);
+  EXPECT_EQ(south.catalogues->stars[0].altitude, north.catalogues->stars[0].altitude);
+  EXPECT_NE(north.catalogues.get(), south.catalogues.get());
+}
+
+TEST(CatalogueSteps, FaintZoneCentresOfTheCatalogueInUse) {
+  struct Case {
+    bool sky2000Active, useSky2000, tycho2Active, useTycho2;
+    bool sky2000Converted, tycho2Converted;
+  } cases[] = {
+      {true, true, false, true, true, false},
+      {true, false, false, true, false, false},
+      {false, true, true, true, false, true},
+      {false, true, true, false, false, false},
+  };
+  for (const Case& k : cases) {
+    SkyState s;
+    AtThePole(s);
+    CatalogueSet& c = *s.catalogues;
+    InitFaintZoneCentres(c);
+    s.sky2000Active = k.sky2000Active;
+    s.options.useSky2000 = k.useSky2000;
+    s.tycho2Active = k.tycho2Active;
+    s.options.useTycho2 = k.useTycho2;
+    ConvertFaintZoneCentres(s);
+    // Zone 92 (dec +82.5) and Tycho-2 zone 746 (dec -86.25) at the pole.
+    EXPECT_EQ(std::fabs(c.sky2000Zones[92].altitude - 82.5 * kDeg) < 1e-3, k.sky2000Converted);
+    EXPECT_EQ(std::fabs(c.tycho2Zones[746].altitude + 86.25 * kDeg) < 1e-9, k.tycho2Converted);
+  }
+}
+
+TEST(CatalogueSteps, MilkyWayInProjectionsTwoAndThree) {
+  Bytes vl1, vl2;
+  for (int i = 0; i < 200; ++i) Append(vl1, testing::OutlineRecord("050000-200000", kMilkyWay1RecordSize));
+  Append(vl2, testing::OutlineRecord("050000+200000", kMilkyWay2RecordSize));
+  struct Case {
+    int projection, mode;
+    bool active;
+    bool file1, file2;
+  } cases[] = {
+      {3, 2, true, true, true}, {2, 1, true, true, false}, {3, 0, true, false, false},
+      {1, 2, true, false, false}, {3, 2, false, false, false},
+  };
+  for (const Case& k : cases) {
+    SkyState s;
+    AtThePole(s);
+    CatalogueSet& c = *s.catalogues;
+    DecodeMilkyWayOutline1(c.milkyWay1, vl1);
+    DecodeMilkyWayOutline2(c.milkyWay2, vl2);
+    c.milkyWay1.contours[0].points[1].altitude = kUntouched;
+    c.milkyWay2.contours[1].points[0].altitude = kUntouched;
+    s.options.projection = static_cast<std::uint8_t>(k.projection);
+    s.options.milkyWayMode = static_cast<std::uint8_t>(k.mode);
+    s.milkyWayActive = k.active;
+    ConvertMilkyWay(s);
+    EXPECT_EQ(c.milkyWay1.contours[0].points[1].altitude != kUntouched, k.file1) << k.projection;
+    EXPECT_EQ(c.milkyWay2.contours[1].points[0].altitude != kUntouched, k.file2) << k.projection;
+    if (k.file1) {
+      EXPECT_FALSE(c.milkyWay1.contours[0].visible);  // all 20 degrees below the horizon
+      EXPECT_TRUE(c.milkyWay2.contours[1].visible || !k.file2);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbisto

@@ -1,0 +1,276 @@
+#include "catalogs/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "catalogs/catalogue_set.h"
+#include "catalogs/config_file.h"
+#include "catalogs/constellations.h"
+#include "catalogs/milky_way.h"
+#include "catalogue_fixtures.h"
+#include "core/planetary_theory.h"
+#include "core/sky_state.h"
+#include "core/string_table.h"
+
+namespace orbisto {
+namespace {
+
+using testing::Append;
+using testing::Bytes;
+using testing::TempFolder;
+
+struct Shown {
+  std::string text, caption;
+  MessageIcon icon;
+  bool operator==(const Shown&) const = default;
+};
+
+class RecordedMessages : public StartupMessages {
+ public:
+  void Message(const std::string& text, const std::string& caption, MessageIcon icon) override {
+    shown.push_back({text, caption, icon});
+  }
+  void Beep() override { shown.push_back({"<beep>", "", MessageIcon::None}); }
+  std::vector<Shown> shown;
+};
+
+// Pictures "load" when their file exists.
+class FilePictures : public PictureLoader {
+ public:
+  bool LoadPicture(const StartupPicture& p) override {
+    requested.push_back(p.path);
+    return std::filesystem::is_regular_file(p.path);
+  }
+  std::vector<std::string> requested;
+};
+
+// A planetary theory with every body at a fixed place: enough to tell that the
+// bodies were computed.
+class FixedTheory : public PlanetaryTheory {
+ public:
+  double Tarvune(double, int body, int quantity) const override {
+    if (quantity == kLongitude) return 0.3 + 0.5 * body;
+    if (quantity == kLatitude) return 0.01 * body;
+    return body == kMoon ? 0.00257 : 0.4 + 0.6 * body;
+  }
+};
+
+StartupHooks TestHooks() {
+  StartupHooks h;
+  h.loadPlanetaryTheory = [](const std::string&) { return std::make_shared<FixedTheory>(); };
+  h.localTime = [] {
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 20;
+    t.tm_hour = 22;
+    t.tm_min = 15;
+    t.tm_sec = 30;
+    return t;
+  };
+  return h;
+}
+
+// An empty data folder without configuration file, but with the planetary
+// theory: both sky-glow pictures and each of the 23 Moon phases are reported,
+// then the catalogues once, after a beep; the sky has its Sun, Moon and planets.
+TEST(Startup, EmptyDataFolder) {
+  TempFolder folder;
+  SkyState s;
+  RecordedMessages messages;
+  FilePictures pictures;
+  ASSERT_TRUE(InitialiseSkyView(s, folder.path(), folder.path() + "/orbisto.cfg", messages,
+                                pictures, TestHooks()));
+
+  std::vector<Shown> expected;
+  expected.push_back({"Impossible to open the ciel.bmp file", "Error !  Orbisto 1.0", MessageIcon::None});
+  expected.push_back({"Impossible to open the ciel2.bmp file", "Error !  Orbisto 1.0", MessageIcon::None});
+  for (int i = 0; i < 23; ++i)
+    expected.push_back({"Impossible to open the Moon's files", "Error !  Orbisto 1.0", MessageIcon::None});
+  expected.push_back({"<beep>", "", MessageIcon::None});
+  expected.push_back({"Impossible to open Orbisto' catalogues !\r\n              Please, reinstall Orbisto.",
+                      "Error !  Orbisto 1.0", MessageIcon::Exclamation});
+  EXPECT_EQ(messages.shown, expected);
+  EXPECT_EQ(pictures.requested.size(), 63u);
+
+  EXPECT_TRUE(s.skyStateValid);
+  EXPECT_EQ(s.catalogues->stars.count, 0);
+  EXPECT_EQ(s.catalogues->deepSky.count, 0);
+  EXPECT_FALSE(s.milkyWayActive);
+  EXPECT_FALSE(s.options.useSky2000);  // the trial load failed and no configuration says otherwise
+  EXPECT_EQ(s.options.starLimitMagnitude, 6.0);
+  // The clock of the computer, and the bodies computed for it.
+  EXPECT_EQ(s.year, 2024);
+  EXPECT_EQ(s.month, 3);
+  EXPECT_EQ(s.day, 20);
+  EXPECT_EQ(s.hour, 22);
+  EXPECT_EQ(s.second, 30);
+  EXPECT_NEAR(s.julianDay, 2460390.427430556, 1e-6);
+  for (int body = 0; body < kBodyCount; ++body) {
+    EXPECT_GT(s.bodies[body].distance, 0) << body;
+    EXPECT_NE(s.bodies[body].altitude, 0) << body;
+  }
+}
+
+TEST(Startup, NoPlanetaryTheoryNoSkyView) {
+  TempFolder folder;
+  SkyState s;
+  RecordedMessages messages;
+  FilePictures pictures;
+  StartupHooks hooks = TestHooks();
+  hooks.loadPlanetaryTheory = [](const std::string&) { return nullptr; };
+  bool orbitTables = false;
+  hooks.orbitTables = [&](SkyState&) { orbitTables = true; };
+  EXPECT_FALSE(InitialiseSkyView(s, folder.path(), folder.path() + "/orbisto.cfg", messages,
+                                 pictures, hooks));
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown.back(),
+            (Shown{"Impossible to load the Plovex.dll file", "Orbisto 1.0", MessageIcon::None}));
+  EXPECT_EQ(messages.shown.size(), 2u + 23u + 1u);  // the picture messages came before it
+  EXPECT_FALSE(orbitTables);
+  EXPECT_EQ(s.year, 0);
+  EXPECT_FALSE(s.skyStateValid);
+}
+
+// The configuration file is read after the Sky2000 trial and overrides it;
+// the clock is kept when the state already has a date.
+TEST(Startup, ConfigurationOverridesTheDefaults) {
+  TempFolder folder;
+  SkyState saved;
+  saved.options.useSky2000 = true;
+  saved.options.starLimitMagnitude = 11.5;
+  saved.options.showWorkUnit = true;
+  saved.latitude = -0.5;
+  const std::string config = folder.path() + "/orbisto.cfg";
+  ASSERT_TRUE(WriteConfiguration(saved, config));
+
+  SkyState s;
+  s.year = 1999;
+  s.month = 8;
+  s.day = 11;
+  RecordedMessages messages;
+  FilePictures pictures;
+  StartupHooks hooks = TestHooks();
+  std::vector<std::string> order;
+  hooks.pensAndFonts = [&](SkyState& st) {
+    order.push_back("pens");
+    EXPECT_EQ(st.options.starLimitMagnitude, 11.5);
+  };
+  hooks.initialViewDirection = [&](SkyState& st) {
+    order.push_back("view");
+    EXPECT_EQ(st.sinLatitude, std::sin(-0.5));  // observer terms already recomputed
+  };
+  hooks.readWorkUnit = [&](SkyState&) {
+    order.push_back("work unit");
+    return false;
+  };
+  hooks.finalTables = [&](SkyState& st) {
+    order.push_back("tables");
+    EXPECT_TRUE(st.skyStateValid);
+  };
+  ASSERT_TRUE(InitialiseSkyView(s, folder.path(), config, messages, pictures, hooks));
+  EXPECT_TRUE(s.options.useSky2000);
+  EXPECT_EQ(s.options.starLimitMagnitude, 11.5);
+  EXPECT_FALSE(s.options.showWorkUnit);  // it could not be read
+  EXPECT_EQ(s.year, 1999);
+  EXPECT_EQ(s.hour, 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"pens", "view", "work unit", "tables"}));
+}
+
+// A small but complete folder: every file present, no message at all, and the
+// catalogues in memory with horizontal coordinates.
+TEST(Startup, CompleteFolderShowsNoMessage) {
+  TempFolder folder;
+  for (const StartupPicture& p : StartupPictures(folder.path()))
+    folder.Write(p.path.substr(folder.path().size() + 1), std::string("picture"));
+  for (int zone = 1; zone <= 50; ++zone) {
+    char name[32];
+    testing::Star star;
+    star.raDeg = zone * 7.0;
+    star.decDeg = 30;
+    star.magnitudeHundredths = 300;
+    std::snprintf(name, sizeof name, "bsc5/%02d.dat", zone);
+    folder.Write(name, testing::StarBytes(star));
+    testing::DeepSky object;
+    object.raDeg = zone * 7.0f;
+    object.decDeg = 30;
+    std::snprintf(name, sizeof name, "sac/%02d.dat", zone);
+    folder.Write(name, testing::DeepSkyBytes(object));
+  }
+  folder.Write("sky2000/001.dat", testing::Sky2000Bytes(7.5, 7.5, 800));
+  Bytes vl1, vl2;
+  for (int i = 0; i < 3052; ++i)
+    Append(vl1, testing::OutlineRecord(i % 2 ? "120000+100000" : "120100+100000", kMilkyWay1RecordSize));
+  Append(vl2, testing::OutlineRecord("120000+100000", kMilkyWay2RecordSize));
+  folder.Write("voie-lactee/vl1.dat", vl1);
+  folder.Write("voie-lactee/vl2.dat", vl2);
+
+  SkyState s;
+  RecordedMessages messages;
+  FilePictures pictures;
+  ASSERT_TRUE(InitialiseSkyView(s, folder.path(), folder.path() + "/none.cfg", messages, pictures,
+                                TestHooks()));
+  EXPECT_TRUE(messages.shown.empty());
+  const CatalogueSet& c = *s.catalogues;
+  EXPECT_EQ(c.stars.count, 50);
+  EXPECT_EQ(c.deepSky.count, 50);
+  EXPECT_EQ(c.sky2000.count, 1);  // the trial load
+  EXPECT_TRUE(s.options.useSky2000);
+  EXPECT_TRUE(s.milkyWayActive);
+  EXPECT_EQ(c.milkyWay1.contours[19].count, 92);
+  // The stars of the zones above the horizon have their coordinates.
+  int converted = 0;
+  for (const StarRecord& r : c.stars.loaded()) converted += r.azimuth != 0 || r.altitude != 0;
+  EXPECT_GT(converted, 10);
+}
+
+// The data folder the build prepared, when it exists: no message either.
+TEST(Startup, RealDataFolder) {
+  const char* env = std::getenv("ORBISTO_DATA");
+  const std::string data = env && *env ? env : ORBISTO_DATA_DIR;
+  if (!std::filesystem::exists(data + "/bsc5/01.dat")) GTEST_SKIP() << "no data folder at " << data;
+  SkyState s;
+  RecordedMessages messages;
+  FilePictures pictures;
+  TempFolder config;
+  ASSERT_TRUE(InitialiseSkyView(s, data, config.path() + "/orbisto.cfg", messages, pictures,
+                                TestHooks()));
+  for (const Shown& m : messages.shown) ADD_FAILURE() << m.text;
+  EXPECT_GT(s.catalogues->stars.count, 9000);
+  EXPECT_GT(s.catalogues->deepSky.count, 10000);
+  EXPECT_TRUE(s.milkyWayActive);
+}
+
+TEST(Startup, PicturesInLoadingOrder) {
+  const std::vector<StartupPicture> list = StartupPictures("/d");
+  ASSERT_EQ(list.size(), 63u);
+  struct Case {
+    std::size_t index;
+    PictureKind kind;
+    int number;
+    const char* path;
+  } cases[] = {
+      {0, PictureKind::SkyGlow, 0, "/d/images/ciel.bmp"},
+      {1, PictureKind::SkyGlow, 1, "/d/images/ciel2.bmp"},
+      {2, PictureKind::DeepSky, 0, "/d/images/M42.jpg"},
+      {3, PictureKind::DeepSky, 1, "/d/images/M31.jpg"},
+      {4, PictureKind::DeepSky, 2, "/d/images/CP/M1.jpg"},
+      {30, PictureKind::DeepSky, 28, "/d/images/CP/M96.jpg"},
+      {31, PictureKind::MoonPhase, 1, "/d/images/lunation_small 01.jpg"},
+      {53, PictureKind::MoonPhase, 23, "/d/images/lunation_small 23.jpg"},
+      {54, PictureKind::Planet, 0, "/d/images/mercure.jpg"},
+      {61, PictureKind::Planet, 7, "/d/images/pluton.jpg"},
+      {62, PictureKind::Comet, 0, "/d/images/comete.jpg"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(list[k.index].kind, k.kind) << k.index;
+    EXPECT_EQ(list[k.index].number, k.number) << k.index;
+    EXPECT_EQ(list[k.index].path, k.path) << k.index;
+  }
+}
+
+}  // namespace
+}  // namespace orbisto
