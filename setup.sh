@@ -15,7 +15,7 @@ packages=(cmake ninja-build g++ pkg-config python3
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-image-formats-plugins libgl1-mesa-dev
   libqt6svg6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  dpkg-dev xz-utils imagemagick)
+  dpkg-dev xz-utils imagemagick clang libclang-rt-14-dev)
 install_packages() {
   local missing=()
   for p in "${packages[@]}"; do
@@ -51,6 +51,12 @@ case "$mode" in
       build build-asan -DORBISTO_SANITIZE=ON -DORBISTO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
       (cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
         ctest --output-on-failure -j"$(nproc)")
+      echo "setup: the file readers under libFuzzer (clang)"
+      cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DORBISTO_BENCH=OFF \
+        -DORBISTO_DATA_DIR="$here/data" >/dev/null
+      cmake --build build-fuzz -j"$(nproc)" --target \
+        fuzz_element_files fuzz_zone_catalogues fuzz_faint_stars fuzz_milky_way fuzz_configuration
+      (cd build-fuzz && ctest --output-on-failure -R '^fuzz_')
     fi
     ;;
   *)

@@ -63,9 +63,11 @@ void ZoneBox(int zone, double& ra0, double& ra1, double& dec0, double& dec1) {
 }
 
 std::string SyntheticFolder() {
-  static fixtures::TempFolder* folder = nullptr;
-  if (folder) return folder->path();
-  folder = new fixtures::TempFolder;
+  static fixtures::TempFolder temp;  // removed at exit
+  static bool written = false;
+  fixtures::TempFolder* folder = &temp;
+  if (written) return folder->path();
+  written = true;
   std::mt19937 rng(2002);
   std::uniform_real_distribution<double> u(0, 1);
   for (int zone = 1; zone <= kCatalogueZoneCount; ++zone) {
