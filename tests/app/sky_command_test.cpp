@@ -1,6 +1,8 @@
 // The headless `sky` command, run as a user would run it.
 #include <gtest/gtest.h>
 
+#include "app/run_orbisto.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -8,23 +10,8 @@
 
 namespace {
 
-struct CommandRun {
-  int status;
-  std::string out;
-};
-
-CommandRun RunOrbisto(const std::string& args) {
-  const std::string cmd = std::string(ORBISTO_BINARY) + " " + args + " 2>&1";
-  CommandRun r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int w = pclose(p);
-  r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-  return r;
-}
+using orbisto::testing::CommandRun;
+using orbisto::testing::RunOrbisto;
 
 TEST(SkyCommand, BadOptionsGiveOneLineAndStatus2) {
   const char* bad[] = {"--lat 91", "--lat north", "--at 2024-13-01T00:00:00", "--at yesterday",

@@ -3,6 +3,8 @@
 // lists written here).
 #include <gtest/gtest.h>
 
+#include "app/run_orbisto.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -14,16 +16,9 @@
 namespace {
 
 std::string RunOrbisto(const std::string& args, int* status) {
-  const std::string cmd = std::string(ORBISTO_BINARY) + " " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int w = pclose(p);
-  *status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-  return out;
+  const orbisto::testing::CommandRun r = orbisto::testing::RunOrbisto(args);
+  *status = r.status;
+  return r.out;
 }
 
 class SkySmallBodies : public ::testing::Test {
