@@ -12,6 +12,7 @@
 #include "app/splash.h"
 #include "catalogs/config_file.h"
 #include "catalogs/startup.h"
+#include "core/orbit_tables.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/animation.h"
@@ -52,15 +53,6 @@ class StderrMessages : public StartupMessages {
   void Beep() override {}
 };
 
-// The drawing layers read the pictures from the data folder themselves; at
-// start a picture counts as loaded when its file can be read.
-class PictureCheck : public PictureLoader {
- public:
-  bool LoadPicture(const StartupPicture& p) override {
-    return QFileInfo(QString::fromStdString(p.path)).isReadable();
-  }
-};
-
 }  // namespace
 
 bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions* out, std::string* error) {
@@ -88,7 +80,7 @@ OrbistoApplication::OrbistoApplication(WindowOptions options)
       sky_(std::make_unique<SkyState>()),
       commands_(sky_.get(), &state_.animation, &sky_->options) {
   installPath_ = ResolveInstallPath(options_.dataDir);
-  configPath_ = installPath_ + "/orbisto.cfg";
+  configPath_ = DefaultConfigurationPath();
   passInputs_.installPath = installPath_;
 }
 
@@ -136,8 +128,10 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
     view_.SetHomePointing();
   };
   hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view_.referenceTables); };
-  PictureCheck pictures;
-  if (!InitialiseSkyView(s, installPath_, configPath_, messages, pictures, hooks)) return false;
+  hooks.orbitTables = [](SkyState& st) { FillOrbitTables(st); };
+  pictures_ = std::make_unique<ChartPictures>(installPath_);
+  passInputs_.pictures = pictures_.get();
+  if (!InitialiseSkyView(s, installPath_, configPath_, messages, *pictures_, hooks)) return false;
   InstallViewSteps(s, view_);
 
   navigator_ = std::make_unique<Navigator>(s, view_, state_);

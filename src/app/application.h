@@ -3,6 +3,8 @@
 // creates the main window and the one sky view, and ends them.
 #pragma once
 
+#include "render/chart_pictures.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +68,7 @@ class OrbistoApplication {
   InteractionState state_;
   CommandTable commands_;
   DrawingPassInputs passInputs_;
+  std::unique_ptr<ChartPictures> pictures_;  // read at start, kept until the view ends
   std::unique_ptr<MainFrame> frame_;
   std::unique_ptr<Navigator> navigator_;
   std::unique_ptr<Animation> animation_;

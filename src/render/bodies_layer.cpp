@@ -272,9 +272,11 @@ class BodyPainter {
       p_.setPen(QPen(Qt::black, 1));
       p_.setBrush(Qt::black);
       if (overSkyColour_) {
-        // Black out the lit part first, so that the picture laid by OR shows
-        // its own colours there and not the sky's added to them.
-        DrawPhaseShape(p_, x, y, size / 2 * 0.86, 1 - moon.illumination, angle + kPi, -phase, 1.0);
+        // Black out the lit part first, out to the edge of the picture's
+        // disc, so that the picture laid by OR shows its own colours there
+        // and not the sky's added to them.
+        DrawPhaseShape(p_, x, y, size / 2 * kMoonDiscFraction, 1 - moon.illumination, angle + kPi, -phase,
+                       1.0);
       } else {
         // The Moon hides what is behind it: its disc (0.9 of the picture)
         // is blacked out before the picture goes on.
@@ -358,7 +360,7 @@ class BodyPainter {
     const BodyState& b = s_.bodies[i];
     double angle = EclipticAngle(pass_, i, px, py);
     Placement place = CentredSquare(x, y, static_cast<int>(side));
-    place.degrees = Degrees(angle);
+    place.degrees = Degrees(angle) - PictureTiltDeg(i);
     if (OneMirror(f_)) {
       place.flip = true;
       angle = kTwoPi - angle;
@@ -450,6 +452,11 @@ class BodyPainter {
   // the picture is drawn 2.5 times the globe's diameter. The other planets'
   // globes fill their pictures.
   static double PictureToGlobe(int i) { return i == kSaturn ? 2.5 : 1.0; }
+
+  // Saturn's rings run 11.2 degrees clockwise from the horizontal of its
+  // picture: turned back by that, they lie along the ecliptic like the other
+  // pictures' horizontals.
+  static double PictureTiltDeg(int i) { return i == kSaturn ? 11.2 : 0.0; }
 
   ChartPass& pass_;
   const SkyState& s_;

@@ -40,9 +40,29 @@ QImage DrawHalo() {
   return halo;
 }
 
+// Where the fade of the deep-sky photographs begins, in half widths from the
+// centre.
+constexpr double kDeepSkyFadeStart = 0.8;
+
 // Body number of the sky state -> planet picture (Mercury, Venus, Mars,
 // Jupiter, Saturn, Uranus, Neptune, Pluto); -1 for the Sun and the Moon.
 constexpr int kPlanetPictureOfBody[kBodyCount] = {0, 1, -1, 2, 3, 4, 5, 6, 7, -1};
+
+// The smallest rectangle holding every pixel of the picture that is not black.
+QRect LitRect(const QImage& picture) {
+  int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      if ((row[x] & 0xFFFFFF) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 }  // namespace
 
@@ -77,10 +97,20 @@ void ChartPictures::SetPicture(PictureKind kind, int number, const QImage& pictu
   switch (kind) {
     case PictureKind::SkyGlow:
       if (number == 0) dayGlow_ = image;
-      if (number == 1) nightGlow_ = image;
+      if (number == 1) {
+        nightGlow_ = image;
+        nightGlowLit_ = LitRect(image);
+      }
       break;
     case PictureKind::DeepSky:
-      if (number >= 0 && number < kDeepSkyPictures) deepSky_[static_cast<size_t>(number)] = ScaledPicture(image);
+      if (number >= 0 && number < kDeepSkyPictures) {
+        // The photographs are turned with the sky: fade their square frames
+        // into a circle, which turns without showing an edge. The object
+        // itself spans 1 / 1.3 of the width and stays clear of the fade.
+        QImage faded = image;
+        FadeOutsideCircle(faded, kDeepSkyFadeStart, 1.0);
+        deepSky_[static_cast<size_t>(number)] = ScaledPicture(faded);
+      }
       break;
     case PictureKind::MoonPhase:
       if (number >= 1 && number <= kMoonPhases) moon_[static_cast<size_t>(number)] = ScaledPicture(image);

@@ -11,7 +11,8 @@
 //                 elongation of 15 (n - 1) degrees while waxing and 15 (n + 1)
 //                 while waning; 11 to 13 are full, 1 and 23 black;
 //   planets       square, the globe filling the picture, except Saturn whose
-//                 picture holds the rings: the globe spans 0.4 of its width;
+//                 picture holds the rings: the globe spans 0.4 of its width
+//                 and the rings run 11.2 degrees clockwise from horizontal;
 //   deep sky      square, north up and east on the left, the catalogue's
 //                 major axis spanning 1 / 1.3 of the width;
 //   comet         nucleus at the centre, tail towards the upper right;
@@ -50,6 +51,8 @@ class ChartPictures : public PictureLoader {
 
   const QImage& DayGlow() const { return dayGlow_; }
   const QImage& NightGlow() const { return nightGlow_; }
+  // The part of the night strip that is not black: the rest adds nothing.
+  const QRect& NightGlowLit() const { return nightGlowLit_; }
   const ScaledPicture& DeepSky(int n) const;    // 0..28; null when absent
   const ScaledPicture& MoonPhase(int n) const;  // 1..23; null when absent
   // The picture of body i of the sky state (Mercury 0 .. Pluto 8, not the Sun
@@ -68,6 +71,7 @@ class ChartPictures : public PictureLoader {
  private:
   std::string installPath_;
   QImage dayGlow_, nightGlow_;
+  QRect nightGlowLit_;
   std::array<ScaledPicture, kDeepSkyPictures> deepSky_;
   std::array<ScaledPicture, kMoonPhases + 1> moon_;  // index 0 unused
   std::array<ScaledPicture, kPlanetPictures> planets_;

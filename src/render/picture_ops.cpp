@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orbisto {
 
@@ -27,11 +32,65 @@ inline std::uint32_t Scale(std::uint32_t p, std::uint32_t k) {
   return (((p & 0xFF00FFu) * k >> 8) & 0xFF00FFu) | (((p & 0x00FF00u) * k >> 8) & 0x00FF00u);
 }
 
-inline void Combine(std::uint32_t& d, std::uint32_t s, RasterOp op) {
-  switch (op) {
-    case RasterOp::kCopy: d = s | kOpaque; break;
-    case RasterOp::kOr: d |= s; break;
-    case RasterOp::kAnd: d &= s | kOpaque; break;
+// Component by component, at most 255, four bytes at once: the low seven
+// bits of each byte are added without carrying into the next byte, the top
+// bits are added by exclusive or, and a byte whose sum reached 256 is set to
+// 255.
+inline std::uint32_t AddSaturated(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t low = (a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);
+  const std::uint32_t differ = a ^ b;
+  const std::uint32_t carry = ((a & b) | (differ & low)) & 0x80808080u;
+  return (low ^ (differ & 0x80808080u)) | ((carry >> 7) * 0xFFu);
+}
+
+template <RasterOp op>
+inline void Combine(std::uint32_t& d, std::uint32_t s) {
+  if constexpr (op == RasterOp::kCopy) d = s | kOpaque;
+  if constexpr (op == RasterOp::kOr) d |= s;
+  if constexpr (op == RasterOp::kAnd) d &= s | kOpaque;
+  if constexpr (op == RasterOp::kAdd) d = AddSaturated(d, s);
+}
+
+#if defined(__SSE2__)
+// Four pixels at once.
+template <RasterOp op>
+inline __m128i Combine4(__m128i d, __m128i s) {
+  if constexpr (op == RasterOp::kCopy) return _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(kOpaque)));
+  if constexpr (op == RasterOp::kOr) return _mm_or_si128(d, s);
+  if constexpr (op == RasterOp::kAnd) return _mm_and_si128(d, _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(kOpaque))));
+  if constexpr (op == RasterOp::kAdd) return _mm_adds_epu8(d, s);
+}
+#endif
+
+template <RasterOp op>
+void CombineRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  for (; x + 4 <= n; x += 4) {
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), Combine4<op>(dv, sv));
+  }
+#endif
+  for (; x < n; ++x) Combine<op>(d[x], s[x]);
+}
+
+// Two pictures combined in turn into the same chart pixels, in one sweep.
+template <RasterOp first, RasterOp second>
+void CombineRowTwice(std::uint32_t* __restrict d, const std::uint32_t* __restrict s1,
+                     const std::uint32_t* __restrict s2, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  for (; x + 4 <= n; x += 4) {
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    dv = Combine4<first>(dv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s1 + x)));
+    dv = Combine4<second>(dv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s2 + x)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), dv);
+  }
+#endif
+  for (; x < n; ++x) {
+    Combine<first>(d[x], s1[x]);
+    Combine<second>(d[x], s2[x]);
   }
 }
 
@@ -85,6 +144,24 @@ QImage Cropped(const QImage& picture, const QRect& rect) {
   return ToChartFormat(picture.copy(rect.intersected(picture.rect())));
 }
 
+void FadeOutsideCircle(QImage& picture, double inner, double outer) {
+  if (picture.isNull() || !(outer > inner)) return;
+  picture = ToChartFormat(picture);
+  const double half = std::min(picture.width(), picture.height()) / 2.0;
+  const double cx = picture.width() / 2.0, cy = picture.height() / 2.0;
+  const double r0 = inner * half, r1 = outer * half;
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+      if (r <= r0) continue;
+      const double t = std::min(1.0, (r - r0) / (r1 - r0));
+      const double keep = 1.0 - t * t * (3.0 - 2.0 * t);  // smooth step down
+      row[x] = Scale(row[x], static_cast<std::uint32_t>(std::lround(256.0 * keep))) | kOpaque;
+    }
+  }
+}
+
 void CombinePicture(QImage& chart, QPoint at, const QImage& picture, const QRect& source,
                     RasterOp op) {
   if (picture.isNull() || chart.isNull()) return;
@@ -98,18 +175,52 @@ void CombinePicture(QImage& chart, QPoint at, const QImage& picture, const QRect
     auto* d = reinterpret_cast<std::uint32_t*>(chart.scanLine(dst.top() + y)) + dst.left();
     const auto* s = reinterpret_cast<const std::uint32_t*>(in.constScanLine(src.top() + y)) + src.left();
     switch (op) {
-      case RasterOp::kCopy:
-        for (int x = 0; x < dst.width(); ++x) d[x] = s[x] | kOpaque;
-        break;
-      case RasterOp::kOr:
-        for (int x = 0; x < dst.width(); ++x) d[x] |= s[x];
-        break;
-      case RasterOp::kAnd:
-        for (int x = 0; x < dst.width(); ++x) d[x] &= s[x] | kOpaque;
-        break;
+      case RasterOp::kCopy: CombineRow<RasterOp::kCopy>(d, s, dst.width()); break;
+      case RasterOp::kOr: CombineRow<RasterOp::kOr>(d, s, dst.width()); break;
+      case RasterOp::kAnd: CombineRow<RasterOp::kAnd>(d, s, dst.width()); break;
+      case RasterOp::kAdd: CombineRow<RasterOp::kAdd>(d, s, dst.width()); break;
     }
   }
 }
+
+void CombineOrThenAnd(QImage& chart, QPoint at, const QImage& orPicture, const QImage& andPicture,
+                      const QRect& source) {
+  if (orPicture.isNull() || andPicture.isNull() || chart.isNull()) return;
+  if (orPicture.size() != andPicture.size()) {
+    CombinePicture(chart, at, orPicture, source, RasterOp::kOr);
+    CombinePicture(chart, at, andPicture, source, RasterOp::kAnd);
+    return;
+  }
+  QRect src = source.intersected(orPicture.rect());
+  QRect dst = src.translated(at - source.topLeft()).intersected(chart.rect());
+  if (dst.isEmpty()) return;
+  src = dst.translated(source.topLeft() - at);
+  const QImage a = ToChartFormat(orPicture), b = ToChartFormat(andPicture);
+  for (int y = 0; y < dst.height(); ++y) {
+    auto* d = reinterpret_cast<std::uint32_t*>(chart.scanLine(dst.top() + y)) + dst.left();
+    const auto* s1 = reinterpret_cast<const std::uint32_t*>(a.constScanLine(src.top() + y)) + src.left();
+    const auto* s2 = reinterpret_cast<const std::uint32_t*>(b.constScanLine(src.top() + y)) + src.left();
+    CombineRowTwice<RasterOp::kOr, RasterOp::kAnd>(d, s1, s2, dst.width());
+  }
+}
+
+namespace {
+
+// The picture with a one-pixel border repeating its edge pixels.
+QImage Padded(const QImage& level) {
+  const int w = level.width(), h = level.height();
+  QImage out(w + 2, h + 2, QImage::Format_RGB32);
+  for (int y = 0; y < h + 2; ++y) {
+    const auto* s = reinterpret_cast<const std::uint32_t*>(level.constScanLine(std::clamp(y - 1, 0, h - 1)));
+    auto* d = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+    d[0] = s[0];
+    for (int x = 0; x < w; ++x) d[x + 1] = s[x];
+    d[w + 1] = s[w - 1];
+  }
+  return out;
+}
+
+}  // namespace
 
 ScaledPicture::ScaledPicture(const QImage& picture) {
   if (picture.isNull()) return;
@@ -118,13 +229,20 @@ ScaledPicture::ScaledPicture(const QImage& picture) {
     const QImage& last = levels_.back();
     levels_.push_back(Rescaled(last, last.width() / 2, last.height() / 2));
   }
+  for (const QImage& level : levels_) padded_.push_back(Padded(level));
 }
 
-const QImage& ScaledPicture::ForSize(int width, int height) const {
+size_t ScaledPicture::LevelIndex(int width, int height) const {
   size_t i = 0;
   while (i + 1 < levels_.size() && levels_[i + 1].width() >= width && levels_[i + 1].height() >= height)
     ++i;
-  return levels_[i];
+  return i;
+}
+
+const QImage& ScaledPicture::ForSize(int width, int height) const { return levels_[LevelIndex(width, height)]; }
+
+const QImage& ScaledPicture::PaddedForSize(int width, int height) const {
+  return padded_[LevelIndex(width, height)];
 }
 
 Placement CentredSquare(double x, double y, int side) {
@@ -135,6 +253,189 @@ Placement CentredSquare(double x, double y, int side) {
   return p;
 }
 
+namespace {
+
+// One row of a placed picture: chart pixels [from, to) of `row` take the
+// bilinear sample at (su, sv), source pixels from the centre of the first
+// (16 fractional bits), stepping by (du, dv).
+template <RasterOp op, bool darken>
+void SampleRow(std::uint32_t* __restrict row, int from, int to, std::int32_t su, std::int32_t sv,
+               std::int32_t du, std::int32_t dv, const std::uint32_t* __restrict bits, qsizetype stride,
+               std::uint32_t k) {
+  for (int px = from; px < to; ++px, su += du, sv += dv) {
+    // (su, sv) is measured on the grid of source pixel centres; the padding
+    // moves every index up by one.
+    const std::int32_t gu = su + 65536, gv = sv + 65536;
+    const int x0 = gu >> 16, y0 = gv >> 16;
+    const auto fx = static_cast<std::uint32_t>((gu >> 8) & 0xFF);
+    const auto fy = static_cast<std::uint32_t>((gv >> 8) & 0xFF);
+    const std::uint32_t* r0 = bits + y0 * stride + x0;
+    const std::uint32_t* r1 = r0 + stride;
+    std::uint32_t value = Mix(Mix(r0[0], r0[1], fx), Mix(r1[0], r1[1], fx), fy);
+    if constexpr (darken) value = Scale(value, k);
+    Combine<op>(row[px], value);
+  }
+}
+
+template <RasterOp op>
+void SampleRowAny(bool darken, std::uint32_t* row, int from, int to, std::int32_t su, std::int32_t sv,
+                  std::int32_t du, std::int32_t dv, const std::uint32_t* bits, qsizetype stride,
+                  std::uint32_t k) {
+  if (darken) {
+    SampleRow<op, true>(row, from, to, su, sv, du, dv, bits, stride, k);
+  } else {
+    SampleRow<op, false>(row, from, to, su, sv, du, dv, bits, stride, k);
+  }
+}
+
+// The steps i >= 0 for which start + i step lies in [0, limit), as [first, end).
+void InsideRange(std::int64_t start, std::int64_t step, std::int64_t limit, std::int64_t& first,
+                 std::int64_t& end) {
+  auto ceilDiv = [](std::int64_t a, std::int64_t b) {  // b > 0
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+  };
+  if (step == 0) {
+    if (start < 0 || start >= limit) first = end = 0;
+    return;
+  }
+  if (step > 0) {
+    first = std::max(first, ceilDiv(-start, step));
+    end = std::min(end, ceilDiv(limit - start, step));
+  } else {
+    first = std::max(first, ceilDiv(start - limit + 1, -step));
+    end = std::min(end, ceilDiv(start + 1, -step));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The general case: every chart pixel of `area` taken back through the flip
+// and the turn onto the padded picture, which the rectangle (left, top, w, h)
+// shows rescaled.
+void DrawTurned(QImage& chart, const QImage& padded, int left, int top, int w, int h,
+                const Placement& placement, RasterOp op, const QRect& area) {
+  const int sw = padded.width() - 2, sh = padded.height() - 2;
+  const double kx = static_cast<double>(sw) / w, ky = static_cast<double>(sh) / h;
+  const double rad = placement.degrees * std::numbers::pi / 180.0;
+  const double c = std::cos(rad), s = std::sin(rad);
+  const double cx = left + w / 2.0, cy = top + h / 2.0;
+  const double flip = placement.flip ? -1.0 : 1.0;
+  const std::uint32_t k = DarkenMultiplier(placement.darken);
+  const bool darken = k != 256;
+  const auto* bits = reinterpret_cast<const std::uint32_t*>(padded.constBits());
+  const qsizetype stride = padded.bytesPerLine() / 4;
+
+  // A chart pixel centre (px, py), taken back through the flip and the turn,
+  // lands at (u, v) from the centre of the rescaled picture; its place in the
+  // source picture is ((u + w / 2) kx, (v + h / 2) ky), measured from the
+  // source's top-left corner. Both are linear in px, so each row starts with
+  // one evaluation and steps by a constant. Fixed point with 16 fractional
+  // bits.
+  constexpr double kOne = 65536.0;
+  const auto du = static_cast<std::int32_t>(std::llround(c * kx * kOne));
+  const auto dv = static_cast<std::int32_t>(std::llround(-s * ky * kOne));
+  const std::int64_t limitU = static_cast<std::int64_t>(sw) << 16;
+  const std::int64_t limitV = static_cast<std::int64_t>(sh) << 16;
+  const int n = area.width();
+  for (int py = area.top(); py <= area.bottom(); ++py) {
+    const double dx = area.left() + 0.5 - cx;
+    const double dy = (py + 0.5 - cy) * flip;
+    const double u = c * dx + s * dy, v = -s * dx + c * dy;
+    // Measured from the first source pixel's centre, half a pixel in.
+    const std::int64_t su = std::llround((u + w / 2.0) * kx * kOne) - 32768;
+    const std::int64_t sv = std::llround((v + h / 2.0) * ky * kOne) - 32768;
+    // The pixels of the row that fall on the turned picture: those whose
+    // place in the source lies within its width and height.
+    std::int64_t first = 0, end = n;
+    InsideRange(su + 32768, du, limitU, first, end);
+    InsideRange(sv + 32768, dv, limitV, first, end);
+    auto* row = reinterpret_cast<std::uint32_t*>(chart.scanLine(py)) + area.left();
+    if (first >= end) first = end = 0;
+    // Outside the turned picture the picture is black.
+    if (op == RasterOp::kCopy || op == RasterOp::kAnd) {
+      for (std::int64_t i = 0; i < first; ++i) row[i] = kOpaque;
+      for (std::int64_t i = end; i < n; ++i) row[i] = kOpaque;
+    }
+    if (first >= end) continue;
+    const auto u0 = static_cast<std::int32_t>(su + first * du);
+    const auto v0 = static_cast<std::int32_t>(sv + first * dv);
+    const int from = static_cast<int>(first), to = static_cast<int>(end);
+    switch (op) {
+      case RasterOp::kCopy: SampleRowAny<RasterOp::kCopy>(darken, row, from, to, u0, v0, du, dv, bits, stride, k); break;
+      case RasterOp::kOr: SampleRowAny<RasterOp::kOr>(darken, row, from, to, u0, v0, du, dv, bits, stride, k); break;
+      case RasterOp::kAnd: SampleRowAny<RasterOp::kAnd>(darken, row, from, to, u0, v0, du, dv, bits, stride, k); break;
+      case RasterOp::kAdd: SampleRowAny<RasterOp::kAdd>(darken, row, from, to, u0, v0, du, dv, bits, stride, k); break;
+    }
+  }
+}
+
+template <RasterOp op, bool darken>
+void ScaledRow(std::uint32_t* __restrict row, int n, const std::uint32_t* __restrict mixed,
+               const int* __restrict xs, const std::uint8_t* __restrict fx, std::uint32_t k) {
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t value = Mix(mixed[xs[i]], mixed[xs[i] + 1], fx[i]);
+    if constexpr (darken) value = Scale(value, k);
+    Combine<op>(row[i], value);
+  }
+}
+
+template <RasterOp op>
+void ScaledRowAny(bool darken, std::uint32_t* row, int n, const std::uint32_t* mixed, const int* xs,
+                  const std::uint8_t* fx, std::uint32_t k) {
+  if (darken) {
+    ScaledRow<op, true>(row, n, mixed, xs, fx, k);
+  } else {
+    ScaledRow<op, false>(row, n, mixed, xs, fx, k);
+  }
+}
+
+// The picture upright, only rescaled: bilinear sampling is then separable.
+// Each chart row first mixes the two source rows it falls between, over the
+// source columns the area needs; each pixel then mixes two neighbours of that
+// row. The area lies inside the rectangle, so every pixel falls on the picture.
+void DrawUpright(QImage& chart, const QImage& padded, int left, int top, int w, int h,
+                 const Placement& placement, RasterOp op, const QRect& area) {
+  const int sw = padded.width() - 2, sh = padded.height() - 2;
+  const double kx = static_cast<double>(sw) / w, ky = static_cast<double>(sh) / h;
+  const std::uint32_t k = DarkenMultiplier(placement.darken);
+  const bool darken = k != 256;
+  const auto* bits = reinterpret_cast<const std::uint32_t*>(padded.constBits());
+  const qsizetype stride = padded.bytesPerLine() / 4;
+  const int n = area.width();
+
+  // Columns: the padded index of the left neighbour and the weight of the right.
+  std::vector<int> xs(static_cast<size_t>(n));
+  std::vector<std::uint8_t> fx(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double g = (area.left() + i + 0.5 - left) * kx - 0.5;
+    const auto fixed = static_cast<std::int32_t>(std::llround((g + 1.0) * 256.0));
+    xs[static_cast<size_t>(i)] = std::clamp(fixed >> 8, 0, sw);
+    fx[static_cast<size_t>(i)] = static_cast<std::uint8_t>(fixed & 0xFF);
+  }
+  const int firstColumn = xs.front(), lastColumn = std::min(xs.back() + 1, sw + 1);
+  std::vector<std::uint32_t> mixed(static_cast<size_t>(sw + 2));
+  for (int py = area.top(); py <= area.bottom(); ++py) {
+    const double g = (py + 0.5 - top) * ky - 0.5;
+    const auto fixed = static_cast<std::int32_t>(std::llround((g + 1.0) * 256.0));
+    const int y0 = std::clamp(fixed >> 8, 0, sh);
+    const auto fy = static_cast<std::uint32_t>(fixed & 0xFF);
+    const std::uint32_t* r0 = bits + y0 * stride;
+    const std::uint32_t* r1 = r0 + stride;
+    for (int x = firstColumn; x <= lastColumn; ++x) mixed[static_cast<size_t>(x)] = Mix(r0[x], r1[x], fy);
+    auto* row = reinterpret_cast<std::uint32_t*>(chart.scanLine(py)) + area.left();
+    switch (op) {
+      case RasterOp::kCopy: ScaledRowAny<RasterOp::kCopy>(darken, row, n, mixed.data(), xs.data(), fx.data(), k); break;
+      case RasterOp::kOr: ScaledRowAny<RasterOp::kOr>(darken, row, n, mixed.data(), xs.data(), fx.data(), k); break;
+      case RasterOp::kAnd: ScaledRowAny<RasterOp::kAnd>(darken, row, n, mixed.data(), xs.data(), fx.data(), k); break;
+      case RasterOp::kAdd: ScaledRowAny<RasterOp::kAdd>(darken, row, n, mixed.data(), xs.data(), fx.data(), k); break;
+    }
+  }
+}
+
+}  // namespace
+
 void DrawPlacedPicture(QImage& chart, const ScaledPicture& picture, const Placement& placement,
                        RasterOp op, const QRect& clip) {
   const int w = placement.width, h = placement.height;
@@ -143,53 +444,19 @@ void DrawPlacedPicture(QImage& chart, const ScaledPicture& picture, const Placem
   const QRect area = QRect(left, top, w, h).intersected(clip).intersected(chart.rect());
   if (area.isEmpty()) return;
 
-  const QImage& src = picture.ForSize(w, h);
-  const int sw = src.width(), sh = src.height();
-  const double kx = static_cast<double>(sw) / w, ky = static_cast<double>(sh) / h;
-  const double rad = placement.degrees * std::numbers::pi / 180.0;
-  const double c = std::cos(rad), s = std::sin(rad);
-  const double cx = left + w / 2.0, cy = top + h / 2.0;
-  const double flip = placement.flip ? -1.0 : 1.0;
-  const std::uint32_t darken = DarkenMultiplier(placement.darken);
-
-  // A chart pixel centre (px, py), taken back through the flip and the turn,
-  // lands at (u, v) from the centre of the rescaled picture; its place in the
-  // source picture is ((u + w / 2) kx, (v + h / 2) ky). Both are linear in px,
-  // so each row starts with one evaluation and steps by a constant. Fixed
-  // point with 16 fractional bits.
-  constexpr double kOne = 65536.0;
-  const double dSu = c * kx, dSv = -s * ky;  // per chart pixel to the right
-  const std::int64_t stepU = std::llround(dSu * kOne), stepV = std::llround(dSv * kOne);
-  const std::int64_t limitU = static_cast<std::int64_t>(sw) << 16;
-  const std::int64_t limitV = static_cast<std::int64_t>(sh) << 16;
-  const uchar* bits = src.constBits();
-  const qsizetype stride = src.bytesPerLine();
-  for (int py = area.top(); py <= area.bottom(); ++py) {
-    const double dx = area.left() + 0.5 - cx;
-    const double dy = (py + 0.5 - cy) * flip;
-    const double u = c * dx + s * dy, v = -s * dx + c * dy;
-    // Source position of the pixel's centre, and of the sample grid (pixel
-    // centres of the source sit at half-integers).
-    std::int64_t su = std::llround((u + w / 2.0) * kx * kOne);
-    std::int64_t sv = std::llround((v + h / 2.0) * ky * kOne);
-    auto* row = reinterpret_cast<std::uint32_t*>(chart.scanLine(py));
-    for (int px = area.left(); px <= area.right(); ++px, su += stepU, sv += stepV) {
-      std::uint32_t value = 0;  // outside the turned picture: black
-      if (su >= 0 && su < limitU && sv >= 0 && sv < limitV) {
-        const std::int64_t gu = su - 32768, gv = sv - 32768;  // on the sample grid
-        int x0 = static_cast<int>(gu >> 16), y0 = static_cast<int>(gv >> 16);
-        const auto fx = static_cast<std::uint32_t>((gu & 0xFFFF) >> 8);
-        const auto fy = static_cast<std::uint32_t>((gv & 0xFFFF) >> 8);
-        const int x1 = std::min(x0 + 1, sw - 1), y1 = std::min(y0 + 1, sh - 1);
-        x0 = std::max(x0, 0);
-        y0 = std::max(y0, 0);
-        const auto* r0 = reinterpret_cast<const std::uint32_t*>(bits + y0 * stride);
-        const auto* r1 = reinterpret_cast<const std::uint32_t*>(bits + y1 * stride);
-        value = Mix(Mix(r0[x0], r0[x1], fx), Mix(r1[x0], r1[x1], fx), fy);
-        if (darken != 256) value = Scale(value, darken);
-      }
-      Combine(row[px], value, op);
-    }
+  const bool upright = placement.degrees == 0 && !placement.flip;
+  const QImage& level = picture.ForSize(w, h);
+  if (upright) {
+    DrawUpright(chart, picture.PaddedForSize(w, h), left, top, w, h, placement, op, area);
+  } else if (w > level.width() && h > level.height()) {
+    // Enlarged: turn (and flip) the picture at its own size first, then only
+    // rescale, so that the costly turn works on the smaller picture. A turn
+    // about the centre commutes with the rescaling about it.
+    QImage turned = Rotated(level, placement.degrees);
+    if (placement.flip) turned = FlippedVertically(turned);
+    DrawUpright(chart, Padded(turned), left, top, w, h, placement, op, area);
+  } else {
+    DrawTurned(chart, picture.PaddedForSize(w, h), left, top, w, h, placement, op, area);
   }
 }
 

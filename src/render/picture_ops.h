@@ -6,7 +6,10 @@
 //   kOr    bitwise OR: black leaves the chart as it is, so a picture on a
 //          black ground adds its light to the sky behind it;
 //   kAnd   bitwise AND: white leaves the chart as it is, black blacks it out
-//          (the landscape masks).
+//          (the landscape masks);
+//   kAdd   each component added, up to white: a glow over a sky that is not
+//          black brightens it smoothly, where OR would scatter its bits into
+//          coloured rings.
 //
 // Every picture here is QImage::Format_RGB32. Screen angles follow the chart's
 // convention: x to the right, y downwards, an angle a pointing along
@@ -21,7 +24,7 @@
 
 namespace orbisto {
 
-enum class RasterOp { kCopy, kOr, kAnd };
+enum class RasterOp { kCopy, kOr, kAnd, kAdd };
 
 // The picture in the chart's pixel format (32-bit, no alpha).
 QImage ToChartFormat(const QImage& picture);
@@ -39,12 +42,22 @@ QImage FlippedVertically(const QImage& picture);
 void Darken(QImage& picture, double factor);
 // The part of the picture inside the rectangle (clipped to the picture).
 QImage Cropped(const QImage& picture, const QRect& rect);
+// Fades the picture to black from `inner` to `outer` times half its smaller
+// side, counted from its centre: a photograph so faded shows no straight edge
+// however it is turned.
+void FadeOutsideCircle(QImage& picture, double inner, double outer);
 
 // ---- laying pictures on the chart --------------------------------------------
 // Combines the `source` rectangle of `picture` into `chart` with its top-left
 // corner at `at`. Whatever falls outside either picture contributes nothing.
 void CombinePicture(QImage& chart, QPoint at, const QImage& picture, const QRect& source,
                     RasterOp op);
+
+// The landscape's two layers in one sweep: `orPicture` by OR, then
+// `andPicture` by AND, both from the same source rectangle (pictures of one
+// size).
+void CombineOrThenAnd(QImage& chart, QPoint at, const QImage& orPicture, const QImage& andPicture,
+                      const QRect& source);
 
 // A picture with its successive halvings, made once, so that it can be drawn
 // small without the speckle of dropped pixels.
@@ -57,9 +70,15 @@ class ScaledPicture {
   const QImage& full() const { return levels_.front(); }
   // The smallest halving still at least width x height pixels.
   const QImage& ForSize(int width, int height) const;
+  // The same halving with a border of one pixel repeating its edges, so that
+  // bilinear sampling never reads outside it.
+  const QImage& PaddedForSize(int width, int height) const;
 
  private:
+  size_t LevelIndex(int width, int height) const;
+
   std::vector<QImage> levels_;
+  std::vector<QImage> padded_;
 };
 
 // Where and how a picture goes on the chart: rescaled to width x height,

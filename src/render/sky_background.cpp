@@ -32,7 +32,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // The strips: the day strip is copied whole with the horizon on its row 100;
-// the night strip is laid by OR, 197 columns from its column 3, with the
+// the night strip is added to the sky, 197 columns from its column 3, with the
 // horizon on its row 300.
 constexpr int kGlowWidth = 200, kGlowHeight = 400;
 constexpr int kDayGlowHorizonRow = 100;
@@ -76,12 +76,18 @@ double LandscapeRow(const ChartPass& pass) {
   return HorizonRow(pass.frame) - kPixelsPerPositionStep * pass.sky.options.landscapeVerticalPosition;
 }
 
-void DrawNightGlow(ChartPass& pass, const QImage& night, double y) {
+void DrawNightGlow(ChartPass& pass, double y) {
+  const ChartPictures& pictures = *pass.inputs.pictures;
+  const QImage& night = pictures.NightGlow();
   if (night.isNull()) return;
-  const QRect source(kNightGlowFirstColumn, 0, kNightGlowWidth, kGlowHeight);
+  // Only the part that is not black adds anything.
+  const QRect used(kNightGlowFirstColumn, 0, kNightGlowWidth, kGlowHeight);
+  const QRect source = used.intersected(pictures.NightGlowLit());
+  if (source.isEmpty()) return;
   const int top = static_cast<int>(y - kNightGlowHorizonRow);
+  const QPoint offset = source.topLeft() - used.topLeft();
   for (int k = 0; k <= pass.width / kNightGlowWidth; ++k)
-    CombinePicture(pass.image, QPoint(kNightGlowWidth * k, top), night, source, RasterOp::kOr);
+    CombinePicture(pass.image, QPoint(kNightGlowWidth * k, top) + offset, night, source, RasterOp::kAdd);
 }
 
 // ---- Milky Way ----------------------------------------------------------------
@@ -103,7 +109,7 @@ Rgb MilkyWayColour(int set, const ChartPass& pass) {
   if (!o.naturalSkyColors) {
     c = top;
   } else if (h <= kMilkyWayDarkDeg) {
-    const double v = -h - kMilkyWayDarkDeg;
+    const double v = kMilkyWayDarkDeg - h;  // degrees below the darkness threshold
     const double rg = set == 1 ? 8 * v : 5 * v;
     const double b = set == 1 ? 12 * v : 9 * v;
     c.r = std::clamp(rg, 0.0, top.r);
@@ -145,10 +151,9 @@ class MilkyWayPolygon {
     const ViewFrame& f = pass_.frame;
     for (int i = 1; i < contour.count; ++i) {
       const MilkyWayPoint& p = contour.points[static_cast<size_t>(i)];
+      if (!(p.altitude >= kMilkyWayLowestAltitude)) continue;
       double x, y;
-      if (!(f.ProjectToScreen(p.azimuth, p.altitude, x, y) >= 0) ||
-          !(p.altitude >= kMilkyWayLowestAltitude))
-        continue;
+      if (!(f.ProjectToScreen(p.azimuth, p.altitude, x, y) >= 0)) continue;
       y = f.invertVertical ? std::max(y, yh_) : std::min(y, yh_);
       x = std::clamp(x, 0.0, f.width);
       y = std::clamp(y, 0.0, f.height);
@@ -188,7 +193,7 @@ void DrawSkyColour(ChartPass& pass) {
   pass.painter.fillRect(pass.image.rect(), c);
 }
 
-// Layer 2: the day strip by day, the night strip (by OR) otherwise.
+// Layer 2: the day strip by day, the night strip (added to the sky) otherwise.
 void DrawHorizonGlow(ChartPass& pass) {
   if (!pass.inputs.pictures || !HorizonPicturesShown(pass)) return;
   const ChartPictures& pictures = *pass.inputs.pictures;
@@ -202,7 +207,7 @@ void DrawHorizonGlow(ChartPass& pass) {
       CombinePicture(pass.image, QPoint(kGlowWidth * k, top), day, QRect(0, 0, kGlowWidth, kGlowHeight),
                      RasterOp::kCopy);
   } else {
-    DrawNightGlow(pass, pictures.NightGlow(), y);
+    DrawNightGlow(pass, y);
   }
 }
 
@@ -245,7 +250,7 @@ void DrawMilkyWay(ChartPass& pass) {
   pass.painter.setBrush(Qt::NoBrush);
 }
 
-// Layer 4: the halo, a grey glow laid by OR, growing with the zoom.
+// Layer 4: the halo, a grey glow added to the sky, growing with the zoom.
 void DrawSunHalo(ChartPass& pass) {
   if (!pass.inputs.pictures) return;
   const BodyState& sun = pass.sky.bodies[kSun];
@@ -263,7 +268,7 @@ void DrawSunHalo(ChartPass& pass) {
   p.top = y + 2 - h / 2 + 3 * zoom;
   p.width = static_cast<int>(w);
   p.height = static_cast<int>(h);
-  DrawPlacedPicture(pass.image, pass.inputs.pictures->SunHalo(), p, RasterOp::kOr, pass.image.rect());
+  DrawPlacedPicture(pass.image, pass.inputs.pictures->SunHalo(), p, RasterOp::kAdd, pass.image.rect());
 }
 
 // Layer 12: with the Milky Way set dimmer than the middle, the night strip
@@ -276,7 +281,7 @@ void DrawHorizonGlowOverStars(ChartPass& pass) {
     return;
   const double y = LandscapeRow(pass);
   if (y >= pass.height + 200) return;
-  DrawNightGlow(pass, pass.inputs.pictures->NightGlow(), y);
+  DrawNightGlow(pass, y);
 }
 
 // Layer 13: the landscape, 3000 pixels for 180 degrees, the column under the
@@ -297,14 +302,14 @@ void DrawLandscape(ChartPass& pass) {
   if (!(y < pass.height + 170)) return;
 
   const int top = static_cast<int>(y) - Landscape::kHorizonRow;
+  // Both copies round the same way, so that they meet without a gap.
   const double firstColumns[2] = {
-      (x > 5000 ? x - kPanorama : x) - f.centreX,
-      (x < 1000 ? x + kPanorama : x) - Landscape::kWidth - f.centreX,
+      std::floor((x > 5000 ? x - kPanorama : x) - f.centreX),
+      std::floor((x < 1000 ? x + kPanorama : x) - Landscape::kWidth - f.centreX),
   };
   for (double column : firstColumns) {
     const QRect source(static_cast<int>(column), 0, pass.width, Landscape::kHeight);
-    CombinePicture(pass.image, QPoint(0, top), landscape.colour(), source, RasterOp::kOr);
-    CombinePicture(pass.image, QPoint(0, top), landscape.mask(), source, RasterOp::kAnd);
+    CombineOrThenAnd(pass.image, QPoint(0, top), landscape.colour(), landscape.mask(), source);
   }
   // Below the pictures the ground goes on, black, when the sky is not.
   const QColor c = pass.skyColour.colour;

@@ -72,6 +72,7 @@ ChartFixture::ChartFixture() : sky_(std::make_unique<SkyState>()) {
   o.realisticStars = false;
   o.starColors = true;
   o.showStarNames = false;
+  o.showPlanetNames = false;  // the star tests look at stars alone
   o.naturalSkyColors = false;
   view.projection = 3;
   view.OnViewResized(0, 0, 400, 300);

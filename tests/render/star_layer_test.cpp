@@ -155,7 +155,9 @@ TEST(DrawStars, RealisticBrightStarIsAGlowPictureNotADisc) {
   // The 13 x 13 square starting at the rounded position minus half of 13.94.
   const int left = static_cast<int>(px - 6.97), top = static_cast<int>(py - 6.97);
   EXPECT_GT(LitPixels(img, left, top, left + 12, top + 12), 9);
-  EXPECT_EQ(LitPixels(img, 0, 0, 399, 299), LitPixels(img, left, top, left + 12, top + 12));
+  // Nothing of it outside its square (planets elsewhere on the chart aside).
+  EXPECT_EQ(LitPixels(img, left - 15, top - 15, left + 27, top + 27),
+            LitPixels(img, left, top, left + 12, top + 12));
   EXPECT_FALSE(AnyPixelNear(img, 0, 0, 399, 299, QColor(100, 100, 100), 0));  // no disc outline
   // A white-hot centre (the square's truncated corner puts it a pixel up and left).
   EXPECT_TRUE(AnyPixelNear(img, px - 1, py - 1, px + 1, py + 1, QColor(255, 255, 255), 10));

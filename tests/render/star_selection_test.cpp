@@ -156,8 +156,20 @@ TEST_F(CatalogueSwitch, FaintStarsWaitForAFullyDarkSky) {
     SCOPED_TRACE(sun);
     f.sky().bodies[kSun].altitude = sun * kDeg;
     const QImage img = f.Render();
-    EXPECT_EQ(Lit(img, ra0 - 0.3, dec0), sun < -10);
-    EXPECT_FALSE(Lit(img, ra0 + 0.3, dec0));
+    // With natural colours the sky is not black: a star is what stands out of it.
+    const QColor sky = ComputeSkyColour(f.sky()).colour;
+    auto starAt = [&](double ra, double dec) {
+      double a, h, x, y;
+      f.Horizontal(ra, dec, a, h);
+      if (!(f.view.ProjectToScreen(a, h, x, y) > 0)) return false;
+      const int px = static_cast<int>(std::round(x)), py = static_cast<int>(std::round(y));
+      for (int yy = py - 2; yy <= py + 2; ++yy)
+        for (int xx = px - 2; xx <= px + 2; ++xx)
+          if (img.valid(xx, yy) && qGray(img.pixel(xx, yy)) > qGray(sky.rgb()) + 20) return true;
+      return false;
+    };
+    EXPECT_EQ(starAt(ra0 - 0.3, dec0), sun < -10);
+    EXPECT_FALSE(starAt(ra0 + 0.3, dec0));
   }
 }
 

@@ -1,0 +1,180 @@
+// Speed of the drawing pass with the sky background, the deep sky, the bodies
+// and the landscape, on the real data folder and its pictures, 1920 x 1080.
+//
+//   every layer     projection 3, zoom 1, facing south at 10 degrees on a
+//                   winter night: natural sky colours, both Milky Way sets,
+//                   the glow over the stars, the landscape, deep-sky pictures
+//                   and names, comets and asteroids, star and planet names,
+//                   equator, ecliptic and both grids
+//   Moon zoom 200   the first-quarter Moon filling the window
+//   Jupiter zoom 150, M 31 zoom 10   for comparison
+//
+// Run: ORBISTO_DATA=<data folder> build-*/bin/bench_render_layers [--benchmark_repetitions=5]
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "catalogs/catalogue_set.h"
+#include "catalogs/startup.h"
+#include "core/coordinates.h"
+#include "core/sky_state.h"
+#include "render/chart_pass.h"
+#include "render/chart_pictures.h"
+#include "render/reference_tables.h"
+#include "render/view_geometry.h"
+
+#ifndef ORBISTO_DATA_DIR
+#define ORBISTO_DATA_DIR "data"
+#endif
+
+namespace orbisto {
+namespace {
+
+constexpr double kDeg = SkyState::degToRad;
+
+class QuietMessages : public StartupMessages {
+ public:
+  void Message(const std::string&, const std::string&, MessageIcon) override {}
+  void Beep() override {}
+};
+
+std::string DataFolder() {
+  const char* env = std::getenv("ORBISTO_DATA");
+  return env && *env ? env : ORBISTO_DATA_DIR;
+}
+
+struct Observation {
+  double year, month, day, hour, minute, timeZone;
+};
+
+// The chart of one observation at the default place, with every picture of
+// the data folder loaded.
+struct Chart {
+  explicit Chart(const Observation& when)
+      : sky(std::make_unique<SkyState>()), pictures(DataFolder()) {
+    inputs.installPath = DataFolder();
+    inputs.pictures = &pictures;
+    SkyState& s = *sky;
+    s.year = when.year, s.month = when.month, s.day = when.day;
+    s.hour = when.hour, s.minute = when.minute, s.second = 0;
+    StartupHooks hooks;
+    hooks.initialViewDirection = [this](SkyState& st) {
+      view.projection = st.options.projection;
+      view.SetHomePointing();
+    };
+    hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
+    QuietMessages messages;
+    ok = InitialiseSkyView(s, inputs.installPath, "", messages, pictures, hooks);
+    s.timeZoneHours = when.timeZone;
+    InstallViewSteps(s, view);
+    view.OnViewResized(0, 0, 1920, 1080);
+    ComputeSkyState(s);
+  }
+
+  void EveryLayerOn() {
+    DisplayOptions& o = sky->options;
+    o.naturalSkyColors = true;
+    o.milkyWayMode = 2;
+    o.milkyWayLuminosity = 2;  // the night glow goes over the stars too
+    o.showLandscape = true;
+    o.showDeepSky = o.showDeepSkyNames = o.showDeepSkyPictures = true;
+    o.showComets = o.showAsteroids = true;
+    o.showStarNames = o.showPlanetNames = true;
+    o.showEquator = o.showEcliptic = true;
+    o.showEquatorialGrid = o.showHorizontalGrid = true;
+    sky->milkyWayActive = true;
+    ComputeSkyState(*sky);
+  }
+
+  void CentreOnBody(int body, double zoom) {
+    view.zoom = zoom;
+    view.CentreOnPoint(sky->bodies[body].azimuth, sky->bodies[body].altitude);
+  }
+
+  void CentreOn(double raDeg, double decDeg, double zoom) {
+    double a, h;
+    EquatorialToHorizontal(*sky, sky->localSiderealTime, raDeg * kDeg, decDeg * kDeg, a, h);
+    view.zoom = zoom;
+    view.CentreOnPoint(a, h);
+  }
+
+  std::unique_ptr<SkyState> sky;
+  ViewGeometry view;
+  ChartPictures pictures;
+  DrawingPassInputs inputs;
+  QImage image;
+  bool ok = false;
+};
+
+bool Ready(Chart& c, benchmark::State& state) {
+  if (c.ok && c.sky->catalogues && c.sky->catalogues->stars.count > 0) return true;
+  state.SkipWithError("the data folder has no bright stars (set ORBISTO_DATA)");
+  return false;
+}
+
+void Run(Chart& c, benchmark::State& state) {
+  RunDrawingPass(*c.sky, c.view, c.inputs, c.image);  // zones and the landscape load once
+  for (auto _ : state) {
+    RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+    benchmark::DoNotOptimize(c.image.constBits());
+  }
+}
+
+// A winter night: Orion, the winter Milky Way and Jupiter in the south-west.
+constexpr Observation kWinterNight{2024, 2, 10, 22, 0, 1};
+// The Moon near first quarter, Jupiter next to it, Saturn low in the west.
+constexpr Observation kFirstQuarter{2024, 1, 18, 19, 0, 1};
+
+void BM_EveryLayer(benchmark::State& state) {
+  Chart c(kWinterNight);
+  if (!Ready(c, state)) return;
+  c.EveryLayerOn();
+  Run(c, state);
+  state.counters["deepSky"] = c.sky->catalogues->deepSky.count;
+  state.counters["comets"] = static_cast<double>(c.sky->comets.size());
+}
+BENCHMARK(BM_EveryLayer)->Unit(benchmark::kMillisecond);
+
+void BM_MoonZoom200(benchmark::State& state) {
+  Chart c(kFirstQuarter);
+  if (!Ready(c, state)) return;
+  c.CentreOnBody(kMoon, 200);
+  Run(c, state);
+  state.counters["moonAltitudeDeg"] = c.sky->bodies[kMoon].altitude / kDeg;
+}
+BENCHMARK(BM_MoonZoom200)->Unit(benchmark::kMillisecond);
+
+void BM_JupiterZoom150(benchmark::State& state) {
+  Chart c(kFirstQuarter);
+  if (!Ready(c, state)) return;
+  c.CentreOnBody(kJupiter, 150);
+  Run(c, state);
+}
+BENCHMARK(BM_JupiterZoom150)->Unit(benchmark::kMillisecond);
+
+void BM_M31Zoom10(benchmark::State& state) {
+  Chart c(kFirstQuarter);
+  if (!Ready(c, state)) return;
+  c.CentreOn(10.68, 41.27, 10);
+  Run(c, state);
+}
+BENCHMARK(BM_M31Zoom10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orbisto
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);  // text needs the font database
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
