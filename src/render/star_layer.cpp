@@ -127,9 +127,13 @@ class StarPainter {
         const int ix = static_cast<int>(x), iy = static_cast<int>(y);
         // Only a star kept from being a disc (HR 1949) can be brighter than white.
         const int v = std::min(mark.intensity, 255);
-        if (ix >= 0 && iy >= 0 && ix < imageWidth_ && iy < imageHeight_)
-          bits_[static_cast<size_t>(iy) * static_cast<size_t>(stride_) + static_cast<size_t>(ix)] =
-              qRgb(v, v, v);
+        if (ix >= 0 && iy >= 0 && ix < imageWidth_ && iy < imageHeight_) {
+          // A faint star adds light: on a twilight sky brighter than its grey
+          // it must not show as a dark dot, so each channel keeps the larger.
+          QRgb& px =
+              bits_[static_cast<size_t>(iy) * static_cast<size_t>(stride_) + static_cast<size_t>(ix)];
+          px = qRgb(std::max(qRed(px), v), std::max(qGreen(px), v), std::max(qBlue(px), v));
+        }
         break;
       }
       case StarMark::kNothing:

@@ -314,3 +314,28 @@ TEST(StarPictures, FourteenWhiteCentredGlowsOfTheirTint) {
 
 }  // namespace
 }  // namespace orbisto
+
+namespace orbisto {
+namespace {
+
+using test::ChartFixture;
+
+TEST(DrawStars, FaintStarNeverDarkensATwilightSky) {
+  ChartFixture f;
+  f.sky().options.naturalSkyColors = true;
+  StarRecord& star = f.AddBrightStar(180, 60, 4.0, "G2");
+  f.Render();  // selections settle
+  f.sky().bodies[kSun].altitude = -7 * SkyState::degToRad;
+  const QColor sky = ComputeSkyColour(f.sky()).colour;
+  ASSERT_GT(qGray(sky.rgb()), 0) << "a twilight sky is not black";
+  double x, y;
+  f.view.ProjectToScreen(star.azimuth, star.altitude, x, y);
+  const QImage img = f.Render();
+  const QRgb p = img.pixel(static_cast<int>(std::round(x)), static_cast<int>(std::round(y)));
+  EXPECT_GE(qRed(p), sky.red());
+  EXPECT_GE(qGreen(p), sky.green());
+  EXPECT_GE(qBlue(p), sky.blue());
+}
+
+}  // namespace
+}  // namespace orbisto
