@@ -274,7 +274,12 @@ def build_vl1(edge0, edge1):
         s0 = simplified(e0, ranks[(j, 0)], tol)
         s1 = simplified(e1, ranks[(j, 1)], tol)
         outline = s0 + [mids[round(far % 360.0, 6) % 360.0]] + s1[::-1] + [junction]
-        back = out[:-1][::-1] + [hinge] if out else []
+        # The way back holds every point twice, from the junction on. The
+        # layer leaves out the last point it keeps; when the hinge is below
+        # the horizon or behind the view that point lies on this way back,
+        # and its twin closes the polygon where a lone point would open a
+        # wedge from it to the polygon's first point.
+        back = [junction] + [p for p in out[:-1][::-1] for _ in (0, 1)] + [hinge] if out else []
         return out + outline + back
 
     slots = vl1_private_slots()
