@@ -5,6 +5,7 @@
 //
 // Needs the data folder (ORBISTO_DATA or the build's); the window benchmark
 // needs a display (xvfb-run) or QT_QPA_PLATFORM=offscreen.
+#include "bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,17 +32,6 @@ namespace {
 
 using namespace orbisto;
 
-class NoMessages : public StartupMessages {
- public:
-  void Message(const std::string&, const std::string&, MessageIcon) override {}
-  void Beep() override {}
-};
-
-class NoPictures : public PictureLoader {
- public:
-  bool LoadPicture(const StartupPicture&) override { return true; }
-};
-
 double CpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -54,8 +44,8 @@ void BM_AnimationTick(benchmark::State& state) {
   ViewGeometry view;
   InteractionState interaction;
   const std::string data = ResolveInstallPath("");
-  NoMessages messages;
-  NoPictures pictures;
+  bench::QuietMessages messages;
+  bench::NoPictures pictures;
   StartupHooks hooks;
   hooks.initialViewDirection = [&view](SkyState&) { view.SetHomePointing(); };
   hooks.finalTables = [&view](SkyState& s) { BuildReferenceTables(s, view.referenceTables); };

@@ -7,6 +7,7 @@
 //
 // Run: build-*/bin/bench_render [--benchmark_repetitions=5]
 
+#include "bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -23,31 +24,16 @@
 #include "render/reference_tables.h"
 #include "render/view_geometry.h"
 
-#ifndef ORBISTO_DATA_DIR
-#define ORBISTO_DATA_DIR "data"
-#endif
 
 namespace orbisto {
 namespace {
 
 constexpr double kDeg = SkyState::degToRad;
 
-class QuietMessages : public StartupMessages {
- public:
-  void Message(const std::string&, const std::string&, MessageIcon) override {}
-  void Beep() override {}
-};
-
-class NoPictures : public PictureLoader {
- public:
-  bool LoadPicture(const StartupPicture&) override { return true; }
-};
-
 // A winter evening at the default place, everything as the settings default.
 struct Chart {
   Chart() : sky(std::make_unique<SkyState>()) {
-    const char* env = std::getenv("ORBISTO_DATA");
-    inputs.installPath = env && *env ? env : ORBISTO_DATA_DIR;
+    inputs.installPath = bench::DataFolder();
     SkyState& s = *sky;
     s.year = 2024, s.month = 1, s.day = 15, s.hour = 21, s.minute = 0, s.second = 0;
     StartupHooks hooks;
@@ -56,8 +42,8 @@ struct Chart {
       view.SetHomePointing();
     };
     hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
-    QuietMessages messages;
-    NoPictures pictures;
+    bench::QuietMessages messages;
+    bench::NoPictures pictures;
     ok = InitialiseSkyView(s, inputs.installPath, "", messages, pictures, hooks);
     s.timeZoneHours = 1;
     InstallViewSteps(s, view);
@@ -141,13 +127,4 @@ BENCHMARK(BM_Zoom30Reload)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace orbisto
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int qtArgc = 1;
-  QGuiApplication app(qtArgc, argv);  // text needs the font database
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orbisto::bench::RunChartBenchmarks(argc, argv); }

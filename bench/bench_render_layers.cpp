@@ -11,6 +11,7 @@
 //
 // Run: ORBISTO_DATA=<data folder> build-*/bin/bench_render_layers [--benchmark_repetitions=5]
 
+#include "bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -28,25 +29,11 @@
 #include "render/reference_tables.h"
 #include "render/view_geometry.h"
 
-#ifndef ORBISTO_DATA_DIR
-#define ORBISTO_DATA_DIR "data"
-#endif
 
 namespace orbisto {
 namespace {
 
 constexpr double kDeg = SkyState::degToRad;
-
-class QuietMessages : public StartupMessages {
- public:
-  void Message(const std::string&, const std::string&, MessageIcon) override {}
-  void Beep() override {}
-};
-
-std::string DataFolder() {
-  const char* env = std::getenv("ORBISTO_DATA");
-  return env && *env ? env : ORBISTO_DATA_DIR;
-}
 
 struct Observation {
   double year, month, day, hour, minute, timeZone;
@@ -56,8 +43,8 @@ struct Observation {
 // the data folder loaded.
 struct Chart {
   explicit Chart(const Observation& when)
-      : sky(std::make_unique<SkyState>()), pictures(DataFolder()) {
-    inputs.installPath = DataFolder();
+      : sky(std::make_unique<SkyState>()), pictures(bench::DataFolder()) {
+    inputs.installPath = bench::DataFolder();
     inputs.pictures = &pictures;
     SkyState& s = *sky;
     s.year = when.year, s.month = when.month, s.day = when.day;
@@ -68,7 +55,7 @@ struct Chart {
       view.SetHomePointing();
     };
     hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
-    QuietMessages messages;
+    bench::QuietMessages messages;
     ok = InitialiseSkyView(s, inputs.installPath, "", messages, pictures, hooks);
     s.timeZoneHours = when.timeZone;
     InstallViewSteps(s, view);
@@ -168,13 +155,4 @@ BENCHMARK(BM_M31Zoom10)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace orbisto
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int qtArgc = 1;
-  QGuiApplication app(qtArgc, argv);  // text needs the font database
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orbisto::bench::RunChartBenchmarks(argc, argv); }

@@ -79,6 +79,19 @@ class JsonWriter {
   bool first_ = true;
 };
 
+// The computed place of a comet or an asteroid.
+template <typename Record>
+void SmallBodyFields(JsonWriter& w, const Record& r) {
+  w.Field("name", r.name);
+  w.Field("rightAscension", r.rightAscension);
+  w.Field("declination", r.declination);
+  w.Field("azimuth", r.azimuth);
+  w.Field("altitude", r.altitude);
+  w.Field("distance", r.distance);
+  w.Field("sunDistance", r.sunDistance);
+  w.Field("magnitude", r.magnitude);
+}
+
 }  // namespace
 
 std::string SkyStateToJson(const SkyState& s) {
@@ -142,14 +155,7 @@ std::string SkyStateToJson(const SkyState& s) {
     w.Open('[');
     for (const CometRecord& c : s.comets) {
       w.Open('{');
-      w.Field("name", c.name);
-      w.Field("rightAscension", c.rightAscension);
-      w.Field("declination", c.declination);
-      w.Field("azimuth", c.azimuth);
-      w.Field("altitude", c.altitude);
-      w.Field("distance", c.distance);
-      w.Field("sunDistance", c.sunDistance);
-      w.Field("magnitude", c.magnitude);
+      SmallBodyFields(w, c);
       w.Close('}');
     }
     w.Close(']');
@@ -159,14 +165,7 @@ std::string SkyStateToJson(const SkyState& s) {
     w.Open('[');
     for (const AsteroidRecord& a : s.asteroids) {
       w.Open('{');
-      w.Field("name", a.name);
-      w.Field("rightAscension", a.rightAscension);
-      w.Field("declination", a.declination);
-      w.Field("azimuth", a.azimuth);
-      w.Field("altitude", a.altitude);
-      w.Field("distance", a.distance);
-      w.Field("sunDistance", a.sunDistance);
-      w.Field("magnitude", a.magnitude);
+      SmallBodyFields(w, a);
       w.Field("phaseAngle", a.phaseAngle);
       w.Close('}');
     }

@@ -13,19 +13,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr int kMaxPoints = 99;
 
-// Steps 4 to 6 of ComputeSkyState at the record's Julian day as it stands:
-// the Earth and the Moon's distance, every body, the satellites.
-void ComputeBodiesAtJulianDay(SkyState& s) {
-  const PlanetaryTheory& lib = *s.planetLibrary;
-  const double jd = s.julianDay;
-  s.earthLongitude = lib.Tarvune(jd, kEarth, kLongitude);
-  s.bodies[kSun].helioLatitude = lib.Tarvune(jd, kEarth, kLatitude);
-  s.bodies[kSun].distance = lib.Tarvune(jd, kEarth, kDistance);
-  s.bodies[kMoon].distance = lib.Tarvune(jd, kMoon, kDistance);
-  for (int i = 0; i < kBodyCount; ++i) ComputeBody(s, i);
-  if (!s.ephemerisRunning && s.satelliteLibraryLoaded) ComputeSatellites(s);
-}
-
 }  // namespace
 
 void FillOrbitTables(SkyState& s) {
@@ -35,7 +22,7 @@ void FillOrbitTables(SkyState& s) {
     const double start = s.bodies[p].helioLongitude;
     for (int k = 0; k < kMaxPoints; ++k) {
       s.julianDay += kOrbitStepDays[p];
-      ComputeBodiesAtJulianDay(s);
+      ComputeBodiesAndSatellites(s);
       const BodyState& b = s.bodies[p];
       s.orbitTable[p][k][0] = b.helioLongitude;
       s.orbitTable[p][k][1] = b.helioLatitude;

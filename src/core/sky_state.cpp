@@ -151,6 +151,19 @@ void ComputeBody(SkyState& s, int i) {
   ComputeBodyQuantities(s, i);
 }
 
+void ComputeBodiesAndSatellites(SkyState& s) {
+  // The Earth (for the Sun) and the Moon's distance.
+  const PlanetaryTheory& lib = *s.planetLibrary;
+  const double jd = s.julianDay;
+  s.earthLongitude = lib.Tarvune(jd, kEarth, kLongitude);
+  s.bodies[kSun].helioLatitude = lib.Tarvune(jd, kEarth, kLatitude);
+  s.bodies[kSun].distance = lib.Tarvune(jd, kEarth, kDistance);
+  s.bodies[kMoon].distance = lib.Tarvune(jd, kMoon, kDistance);
+  // Every body, then the satellites.
+  for (int i = 0; i < kBodyCount; ++i) ComputeBody(s, i);
+  if (!s.ephemerisRunning && s.satelliteLibraryLoaded) ComputeSatellites(s);
+}
+
 void ComputeSkyState(SkyState& s) {
   // 1-2: time.
   s.skyStateValid = false;
@@ -162,19 +175,8 @@ void ComputeSkyState(SkyState& s) {
   Nutation(s);
   s.localSiderealTime = SiderealTime(s, s.julianDay, s.dayFraction, s.longitude);
 
-  // 4: the Earth (for the Sun) and the Moon's distance.
-  const PlanetaryTheory& lib = *s.planetLibrary;
-  const double jd = s.julianDay;
-  s.earthLongitude = lib.Tarvune(jd, kEarth, kLongitude);
-  s.bodies[kSun].helioLatitude = lib.Tarvune(jd, kEarth, kLatitude);
-  s.bodies[kSun].distance = lib.Tarvune(jd, kEarth, kDistance);
-  s.bodies[kMoon].distance = lib.Tarvune(jd, kMoon, kDistance);
-
-  // 5: every body.
-  for (int i = 0; i < kBodyCount; ++i) ComputeBody(s, i);
-
-  // 6: satellites.
-  if (!s.ephemerisRunning && s.satelliteLibraryLoaded) ComputeSatellites(s);
+  // 4-6: the Earth, every body, the satellites.
+  ComputeBodiesAndSatellites(s);
 
   // 7.
   if (s.planetariumMode) {

@@ -151,6 +151,10 @@ double SiderealTime(const SkyState& s, double julianDay, double dayFraction, dou
 void MeanObliquity(SkyState& s);
 void Nutation(SkyState& s);
 
+// Steps 4 to 6 at the record's julianDay as it stands (obliquity, nutation and
+// sidereal time already computed): the Earth, every body, the satellites.
+void ComputeBodiesAndSatellites(SkyState& s);
+
 // Step 5 for one body: library values to the body's every derived field.
 void ComputeBody(SkyState& s, int body);
 

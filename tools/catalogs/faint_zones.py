@@ -88,9 +88,14 @@ class Grid:
     def find_zone(self, ra_rad, dec_rad):
         """The program's lookup: nearest zone centre within half a band in declination."""
         half = self.width / 2.0 * math.pi / 180.0
+        return self._nearest(range(1, self.nzones + 1), ra_rad, dec_rad, half)
+
+    def _nearest(self, zones, ra_rad, dec_rad, half):
+        """The zone of `zones` whose centre is nearest in the program's flat
+        (dRA, dDec) measure, among those within half a band in declination."""
         best = None
         best_d = 0.0
-        for zone in range(1, self.nzones + 1):
+        for zone in zones:
             cra, cdec = self.centres[zone]
             cra *= math.pi / 180.0
             cdec *= math.pi / 180.0
@@ -127,22 +132,7 @@ class Grid:
                 j = min(int(ra_deg / 360.0 * count), count - 1)
                 for jj in (j - 1, j, j + 1):
                     candidates.append(first + jj % count)
-        best = None
-        best_d = 0.0
-        for zone in sorted(set(candidates)):
-            cra, cdec = self.centres[zone]
-            cra *= math.pi / 180.0
-            cdec *= math.pi / 180.0
-            ddec = dec_rad - cdec
-            if abs(ddec) > half:
-                continue
-            dra = abs(ra_rad - cra) % (2.0 * math.pi)
-            if dra > math.pi:
-                dra = 2.0 * math.pi - dra
-            d = math.sqrt(dra * dra + ddec * ddec)
-            if best is None or d < best_d:
-                best, best_d = zone, d
-        return best if best is not None else 1
+        return self._nearest(sorted(set(candidates)), ra_rad, dec_rad, half)
 
 
 SKY2000 = Grid("sky2000", 15.0, [24, 22, 19, 15, 9, 3], 100000)
