@@ -103,7 +103,7 @@ void BM_Zoom30(benchmark::State& state) {
   state.counters["tycho2"] = cat.tycho2.count;
   state.counters["tycho2Faint"] = cat.tycho2Faint.count;
   state.counters["zones"] = c.view.faintZones.visibleCount;
-  if (!c.sky->tycho2Active || !c.view.faintZones.tycho2PartTwoActive)
+  if (!c.sky->tycho2Active || !c.sky->tycho2PartTwoActive)
     state.SkipWithError("Tycho-2 parts 1 and 2 are not both in use");
 }
 BENCHMARK(BM_Zoom30)->Unit(benchmark::kMillisecond);

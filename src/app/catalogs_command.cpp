@@ -62,7 +62,7 @@ int CatalogsCommand(const std::vector<std::string>& args) {
   StderrMessages messages;
   PrepareFaintCatalogues(s, installPath);
   LoadCatalogues(s, installPath, messages);
-  std::fputs(StderrMessages::UnixLines(CatalogueInformation(s, false, all)).c_str(), stdout);
+  std::fputs(StderrMessages::UnixLines(CatalogueInformation(s, all)).c_str(), stdout);
   return 0;
 }
 

@@ -6,7 +6,7 @@
 
 namespace orbisto {
 
-std::string CatalogueInformation(const SkyState& s, bool tycho2PartTwoShown, bool allLines) {
+std::string CatalogueInformation(const SkyState& s, bool allLines) {
   const CatalogueSet* c = s.catalogues.get();
   const auto count = [c](auto member) { return c ? (c->*member).count : 0; };
   const DisplayOptions& o = s.options;
@@ -15,7 +15,7 @@ std::string CatalogueInformation(const SkyState& s, bool tycho2PartTwoShown, boo
   if (allLines || s.sky2000Active) text += StrFormat(1052, count(&CatalogueSet::sky2000));
   if (allLines || (o.useTycho2 && s.tycho2Active))
     text += StrFormat(1053, count(&CatalogueSet::tycho2));
-  if (allLines || tycho2PartTwoShown) text += StrFormat(1054, count(&CatalogueSet::tycho2Faint));
+  if (allLines || s.tycho2PartTwoActive) text += StrFormat(1054, count(&CatalogueSet::tycho2Faint));
   if (allLines || o.showComets) text += StrFormat(1055, static_cast<int>(s.comets.size()));
   if (allLines || o.showAsteroids) text += StrFormat(1056, static_cast<int>(s.asteroids.size()));
   return text;

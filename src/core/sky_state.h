@@ -99,6 +99,10 @@ struct SkyState {
   bool brightStarsActive = true;
   bool sky2000Active = false;
   bool tycho2Active = false;
+  // Tycho-2 part 2 is in use (zoom above 20 with Tycho-2), and its files can
+  // be read (cleared for the rest of the run when a zone fails).
+  bool tycho2PartTwoActive = false;
+  bool tycho2PartTwoAvailable = true;
   bool milkyWayActive = true;
   int followedObject = -1;  // 0-9 body, 10-999 comet (n-10), 1000+ asteroid (n-1000)
   bool followOn = false;

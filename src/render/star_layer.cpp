@@ -294,12 +294,11 @@ void DrawTycho2(ChartPass& pass, StarPainter& painter) {
 
 void DrawTycho2Faint(ChartPass& pass, StarPainter& painter) {
   CatalogueSet& c = *pass.catalogues;
-  FaintZoneCache& fz = pass.view.faintZones;
   if (pass.stars.partTwoReload) {
     c.tycho2Faint.count = 0;
     if (!LoadListedZones(pass, LoadTycho2FaintZone)) {
-      fz.tycho2PartTwoAvailable = false;
-      fz.tycho2PartTwoActive = false;
+      pass.sky.tycho2PartTwoAvailable = false;
+      pass.sky.tycho2PartTwoActive = false;
     }
     ConvertLoaded(pass.sky, c.tycho2Faint);
     pass.stars.partTwoReload = false;
@@ -369,14 +368,13 @@ void DrawStars(ChartPass& pass) {
   if (!pass.catalogues) return;
   SkyState& s = pass.sky;
   const DisplayOptions& o = s.options;
-  const FaintZoneCache& fz = pass.view.faintZones;
   const double sun = pass.sunAltitudeDeg;
   StarPainter painter(pass);
   if (s.brightStarsActive && sun < kLooks[0].sunBelowDeg) DrawBrightStars(pass, painter);
   if (sun < kLooks[1].sunBelowDeg) {
     if (s.sky2000Active && o.useSky2000) DrawSky2000(pass, painter);
     if (s.tycho2Active && o.useTycho2) DrawTycho2(pass, painter);
-    if (fz.tycho2PartTwoActive && fz.tycho2PartTwoAvailable && s.options.useTycho2)
+    if (s.tycho2PartTwoActive && s.tycho2PartTwoAvailable && s.options.useTycho2)
       DrawTycho2Faint(pass, painter);
   }
   pass.painter.setBrush(Qt::NoBrush);

@@ -14,7 +14,6 @@ constexpr double kBrightStarDepth = 6.5;
 
 StarSelection SelectStarCatalogues(SkyState& s, ViewGeometry& view) {
   const DisplayOptions& o = s.options;
-  FaintZoneCache& fz = view.faintZones;
   const double z = view.zoom;
   const double lc = o.starLimitMagnitude;
   StarSelection sel;
@@ -57,24 +56,24 @@ StarSelection SelectStarCatalogues(SkyState& s, ViewGeometry& view) {
     }
 
     // The fainter half of Tycho-2 joins above zoom 20.
-    if (sel.tycho2Used && !fz.tycho2PartTwoActive && z > 20) {
-      fz.tycho2PartTwoActive = true;
+    if (sel.tycho2Used && !s.tycho2PartTwoActive && z > 20) {
+      s.tycho2PartTwoActive = true;
       sel.partTwoReload = true;
       ComputeSkyState(s);
     }
     if (z < 20) {
-      fz.tycho2PartTwoActive = false;
+      s.tycho2PartTwoActive = false;
       sel.partTwoReload = false;
     }
     if (!o.useTycho2) {
       s.tycho2Active = false;
-      fz.tycho2PartTwoActive = false;
+      s.tycho2PartTwoActive = false;
       sel.tycho2Used = false;
     }
     if (!o.useSky2000 && z < 5) {
       s.brightStarsActive = true;
       s.tycho2Active = false;
-      fz.tycho2PartTwoActive = false;
+      s.tycho2PartTwoActive = false;
       sel.tycho2Used = false;
     }
   } else {
@@ -85,7 +84,7 @@ StarSelection SelectStarCatalogues(SkyState& s, ViewGeometry& view) {
     s.brightStarsActive = true;
     s.sky2000Active = false;
     s.tycho2Active = false;
-    fz.tycho2PartTwoActive = false;
+    s.tycho2PartTwoActive = false;
     if (fainterWasActive) ComputeSkyState(s);
   }
 

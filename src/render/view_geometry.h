@@ -37,11 +37,6 @@ struct FaintZoneCache {
   std::array<int, kCapacity> visible{};  // this pass's list
   int visibleCount = 0;
 
-  // Tycho-2 part 2 is in use (zoom above 20 with Tycho-2), and its files can
-  // be read (cleared for the rest of the run when a zone fails).
-  bool tycho2PartTwoActive = false;
-  bool tycho2PartTwoAvailable = true;
-
   // The configuration dialog forgets the selection this way: positions 2 to
   // 100 cleared, so that any list of more than one zone differs.
   void ForgetAllButFirst();

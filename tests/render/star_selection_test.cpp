@@ -55,7 +55,7 @@ TEST(SelectStarCatalogues, ZoomChoosesTheCatalogueAndTheLimit) {
     EXPECT_EQ(s.sky2000Active, c.sky2000);
     EXPECT_EQ(sel.tycho2Used, c.tycho2);
     EXPECT_EQ(s.tycho2Active, c.tycho2);
-    EXPECT_EQ(f.view.faintZones.tycho2PartTwoActive, c.partTwo);
+    EXPECT_EQ(f.sky().tycho2PartTwoActive, c.partTwo);
     EXPECT_EQ(sel.partTwoReload, c.partTwo);
     EXPECT_NEAR(sel.passStarLimit, c.limit, 1e-9);
     EXPECT_DOUBLE_EQ(sel.starScale, 2.5 * c.zoom + s.options.starSizeScale);
@@ -213,8 +213,8 @@ TEST_F(CatalogueSwitch, AMissingPartTwoZoneSwitchesPartTwoOffForGood) {
   f.view.zoom = 25;
   const QImage img = f.Render();
   EXPECT_TRUE(Lit(img, ra0, dec0 + 0.25));  // part 1 still drawn
-  EXPECT_FALSE(f.view.faintZones.tycho2PartTwoAvailable);
-  EXPECT_FALSE(f.view.faintZones.tycho2PartTwoActive);
+  EXPECT_FALSE(f.sky().tycho2PartTwoAvailable);
+  EXPECT_FALSE(f.sky().tycho2PartTwoActive);
   EXPECT_TRUE(f.sky().options.useTycho2);
 }
 
