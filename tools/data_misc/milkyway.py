@@ -36,6 +36,7 @@ VL2_STEP = 1.9            # our largest step inside a contour (margin for roundi
 PIECES = 20
 PIECE_WIDTH = 360.0 / PIECES   # degrees of galactic longitude
 PATH_STEP = 6.0                # spacing of the hinge paths along the band's middle
+MAX_TOLERANCE = 5.0            # degrees: the coarsest simplification of a piece's edges
 
 
 # ------------------------------------------------------------ records
@@ -153,6 +154,45 @@ def simplified(poly, rank, tol):
 
 
 # ------------------------------------------------------------ the band (vl1)
+
+def piece_separation(p, q):
+    """Pieces p and q apart, in pieces (0..PIECES / 2) of galactic longitude."""
+    s = (p - q) % PIECES
+    return min(s, PIECES - s)
+
+
+def pair_pieces(need, budgets, min_sep):
+    """A slice for every piece: piece p fits slice r when need[p] <= budgets[r],
+    and the slices d and d + 10 (one polygon) hold pieces at least min_sep
+    pieces apart, the farthest partners tried first. {slice: piece}, or None."""
+    half = PIECES // 2
+    failed = set()
+
+    def search(pieces_used, pairs_used, mapping):
+        if pairs_used == (1 << half) - 1:
+            return True
+        if (pieces_used, pairs_used) in failed:
+            return False
+        p = next(j for j in range(PIECES) if not pieces_used >> j & 1)
+        partners = sorted((q for q in range(PIECES)
+                           if not pieces_used >> q & 1 and q != p
+                           and piece_separation(p, q) >= min_sep),
+                          key=lambda q: -piece_separation(p, q))
+        for q in partners:
+            for d in range(half):
+                if pairs_used >> d & 1:
+                    continue
+                for a, b in ((p, q), (q, p)):
+                    if need[a] <= budgets[d] and need[b] <= budgets[d + half]:
+                        mapping[d], mapping[d + half] = a, b
+                        if search(pieces_used | 1 << p | 1 << q, pairs_used | 1 << d, mapping):
+                            return True
+        failed.add((pieces_used, pairs_used))
+        return False
+
+    mapping = {}
+    return mapping if search(0, 0, mapping) else None
+
 
 class Band:
     """The band between two edge rings, in galactic (l, b) with l unwrapped
@@ -288,46 +328,56 @@ def build_vl1(edge0, edge1):
     def needs(tol):
         return [len(piece_points(j, tol)) for j in range(PIECES)]
 
-    def assign(tol):
+    def assign(tol, min_sep):
         need = needs(tol)
+        # The largest pieces into the largest slices: when that fails, no
+        # assignment fits.
         order_p = sorted(range(PIECES), key=lambda j: -need[j])
         order_r = sorted(range(PIECES), key=lambda r: -budgets[r])
         if any(need[p] > budgets[r] for p, r in zip(order_p, order_r)):
             return None
-        return dict(zip(order_r, order_p)), need
+        if min_sep <= 1:
+            return dict(zip(order_r, order_p)), need
+        mapping = pair_pieces(need, budgets, min_sep)
+        return None if mapping is None else (mapping, need)
 
-    lo_t, hi_t = 0.0, 5.0
-    if assign(hi_t) is None:
+    def finest(min_sep):
+        """The smallest common tolerance at which every piece fits a slice
+        under the pairing wish, or None."""
+        lo_t, hi_t = 0.0, MAX_TOLERANCE
+        if assign(hi_t, min_sep) is None:
+            return None
+        for _ in range(40):
+            mid_t = (lo_t + hi_t) / 2
+            if assign(mid_t, min_sep) is None:
+                lo_t = mid_t
+            else:
+                hi_t = mid_t
+        return hi_t
+
+    # Slices d and d + 10 are filled as one polygon, and its two halves meet
+    # only at the hinge. When the hinge is below the horizon or behind the
+    # view the layer drops it and joins the halves with a straight edge (a
+    # chord, or a filled wedge when a path to the hinge is hidden as well).
+    # Pieces on opposite sides of the sky are rarely above the horizon and in
+    # front of the view together, so a pair holds pieces as close to 180
+    # degrees of galactic longitude apart as the slices' budgets allow: first
+    # exactly opposite, then less; neighbouring pieces only when nothing else
+    # fits (edge wiggles near their shared cut would cancel out under the
+    # even-odd fill).
+    for min_sep in range(PIECES // 2, 0, -1):
+        tol = finest(min_sep)
+        if tol is not None:
+            break
+    else:
         raise ValueError("the band does not fit the slices")
-    for _ in range(40):
-        mid_t = (lo_t + hi_t) / 2
-        if assign(mid_t) is None:
-            lo_t = mid_t
-        else:
-            hi_t = mid_t
-    mapping, need = assign(hi_t)
-
-    # Slices d and d + 10 form one polygon filled even-odd: keep their pieces
-    # apart so that edge wiggles near a shared cut cannot cancel out.
-    def adjacent(p, q):
-        return (p - q) % PIECES in (1, PIECES - 1)
-    for d in range(10):
-        if adjacent(mapping[d], mapping[d + 10]):
-            for r in range(PIECES):
-                if r in (d, d + 10):
-                    continue
-                p, q = mapping[d + 10], mapping[r]
-                partner = (r + 10) % PIECES if r < 10 else r - 10
-                if (need[p] <= budgets[r] and need[q] <= budgets[d + 10]
-                        and not adjacent(mapping[d], q) and not adjacent(p, mapping[partner])):
-                    mapping[d + 10], mapping[r] = q, p
-                    break
+    mapping, need = assign(tol, min_sep)
 
     points = [hinge] * VL1_RECORDS
     for r in range(PIECES):
         j = mapping[r]
         budget = budgets[r]
-        lo_t, hi_t = 0.0, 5.0
+        lo_t, hi_t = 0.0, MAX_TOLERANCE
         for _ in range(40):
             mid_t = (lo_t + hi_t) / 2
             if len(piece_points(j, mid_t)) > budget:

@@ -86,9 +86,41 @@ class Band(unittest.TestCase):
             for b0 in (13.0, -12.0):
                 self.assertFalse(any(inside(p, l0, b0) for p in polys), (l0, b0))
 
-    def test_partner_slices_hold_pieces_apart(self):
+    def test_partner_slices_hold_pieces_on_opposite_sides(self):
+        # One polygon's two halves meet only at the hinge; with the hinge
+        # hidden the layer joins them straight, so they should rarely be in
+        # view together: about 180 degrees of galactic longitude apart.
         for d in range(10):
-            self.assertNotIn((self.mapping[d] - self.mapping[d + 10]) % 20, (1, 19))
+            self.assertGreaterEqual(mw.piece_separation(self.mapping[d], self.mapping[d + 10]) * 18, 120, d)
+
+    def test_partner_slices_outline_far_apart(self):
+        # The same read back from the file: the middle of each slice's piece
+        # (the mean direction of its edge points, which lie 6 degrees or more
+        # off the galactic equator while the paths run along it).
+        def centre(c):
+            lb = [equatorial_to_galactic(*p) for p in c]
+            ls = [math.radians(l) for l, b in lb if abs(b) > 4.0]
+            return math.degrees(math.atan2(sum(map(math.sin, ls)), sum(map(math.cos, ls))))
+        contours = mw.vl1_contours(self.points)
+        for d in range(10):
+            a, b = centre(contours[d]), centre(contours[d + 10])
+            with self.subTest(d=d, a=a, b=b):
+                self.assertGreaterEqual(abs(mw.fold(a - b)), 120.0)
+
+    def test_pairing_falls_back_when_budgets_forbid_opposites(self):
+        budgets = [100] * 20
+        need = [50] * 20
+        m = mw.pair_pieces(need, budgets, 10)
+        self.assertEqual(sorted(m.values()), list(range(20)))
+        self.assertTrue(all(mw.piece_separation(m[d], m[d + 10]) == 10 for d in range(10)))
+        # Pieces 0 and 10 only fit the big slices 0 and 1, which are not partners.
+        budgets = [200, 200] + [100] * 18
+        need[0] = need[10] = 150
+        self.assertIsNone(mw.pair_pieces(need, budgets, 10))
+        m = mw.pair_pieces(need, budgets, 9)
+        self.assertEqual(sorted(m.values()), list(range(20)))
+        self.assertEqual({m[0], m[1]}, {0, 10})
+        self.assertTrue(all(mw.piece_separation(m[d], m[d + 10]) >= 9 for d in range(10)))
 
 
 class Clouds(unittest.TestCase):
