@@ -29,7 +29,9 @@ case "$kind" in
     rm -f "$deb"
     ;;
   npm)
-    (cd "$dest.part" && npm pack --silent "$name@$version" >/dev/null 2>"$dest.part/err") ||
+    # npm keeps its own cache beside ours, so that no home folder is needed.
+    (cd "$dest.part" && npm_config_cache="$cache/npm-cache" npm pack --silent "$name@$version" \
+      >/dev/null 2>"$dest.part/err") ||
       fail "cannot be downloaded ($(tail -n1 "$dest.part/err"))"
     tgz=$(ls "$dest.part"/*.tgz 2>/dev/null | head -n1)
     [ -n "$tgz" ] || fail "no tarball arrived"
