@@ -38,8 +38,8 @@ struct GlowModel {
 };
 
 constexpr GlowModel kGlowModels[StarPictures::kModels] = {
-    {7.0, 0.95, 7.5, 35.0, 0.20},    // compact
-    {9.0, 0.85, 12.0, 45.0, 0.15},   // wide and soft
+    {8.0, 1.0, 12.0, 35.0, 0.25},    // compact
+    {10.0, 0.95, 18.0, 45.0, 0.20},  // wide and soft
 };
 
 // The eye's response: faint light shows more than its share.
