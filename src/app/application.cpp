@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
+#include <clocale>
 #include <cstdio>
 
 #include "app/install_path.h"
@@ -193,6 +194,9 @@ int RunWindow(int argc, char** argv, const std::vector<std::string>& args) {
     return 2;
   }
   QApplication app(argc, argv);
+  // Qt has just taken the C library's locale from the environment; numbers
+  // keep their decimal point whatever it says.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // The profile of the application (its settings) lives under this key.
   QCoreApplication::setOrganizationName(QStringLiteral("Application Orbisto"));

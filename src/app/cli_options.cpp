@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/numbers.h"
 #include "core/sky_state.h"
 
 namespace orbisto {
 
 bool ParseReal(const std::string& text, double* out) {
   if (text.empty()) return false;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+  double v = 0;
+  if (ParseRealPrefix(text, v) != text.size() || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }
@@ -22,6 +22,7 @@ bool ParseIsoLocalTime(const std::string& text, ObservationOptions& o) {
   int y, mo, d, h, mi;
   double s;
   char tail = 0;
+  const ScopedCNumbers decimalPoint;
   const int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf%c", &y, &mo, &d, &h, &mi, &s, &tail);
   if (n != 6) return false;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -240,7 +241,10 @@ int RenderCommand(const std::vector<std::string>& args) {
   char name[] = "orbisto";
   char* argv[] = {name, nullptr};
   std::unique_ptr<QGuiApplication> app;
-  if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+  if (!QGuiApplication::instance()) {
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // Qt took the locale from the environment
+  }
 
   const std::string installPath = ResolveInstallPath(obs.dataDir);
   auto s = std::make_unique<SkyState>();

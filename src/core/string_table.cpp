@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "core/numbers.h"
+
 namespace orbisto {
 
 namespace {
@@ -337,6 +339,7 @@ const std::string& Str(int id) {
 
 std::string StrFormat(int id, ...) {
   const std::string& fmt = Str(id);
+  const ScopedCNumbers decimalPoint;  // chart labels and reports read alike in every locale
   va_list args;
   va_start(args, id);
   va_list copy;
