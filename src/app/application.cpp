@@ -10,6 +10,7 @@
 
 #include "app/install_path.h"
 #include "app/main_frame.h"
+#include "app/night_vision.h"
 #include "app/splash.h"
 #include "catalogs/config_file.h"
 #include "catalogs/startup.h"
@@ -124,8 +125,7 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   SkyState& s = *sky_;
   StartupHooks hooks;
   hooks.initialViewDirection = [this](SkyState& st) {
-    const int p = st.options.projection;
-    view_.projection = p >= 1 && p <= 3 ? p : 3;
+    view_.TakeSavedProjection(st.options.projection);
     view_.SetHomePointing();
   };
   hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view_.referenceTables); };
@@ -144,6 +144,7 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
     }
+    if (frame_->nightVision().ChartIsRed()) TurnChartRed(picture);
   };
   WireCommands();
   frame_->SetSkyView(skyView_);

@@ -1,7 +1,9 @@
 #include "app/night_vision.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
+#include <QSettings>
 
 namespace orbisto {
 
@@ -51,9 +53,25 @@ const RoleSet kRoles[kSchemeElements] = {
     {{QPalette::Base}, 1},
 };
 
+const char kKeepChartColoursKey[] = "nightVision/keepChartColours";
+
 }  // namespace
 
 const SchemeColour* SchemeColours() { return kScheme; }
+
+void TurnChartRed(QImage& chart) {
+  if (chart.format() != QImage::Format_RGB32 && chart.format() != QImage::Format_ARGB32)
+    chart = chart.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < chart.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(chart.scanLine(y));
+    for (int x = 0; x < chart.width(); ++x) {
+      const QRgb p = line[x];
+      // Perceived brightness (ITU-R BT.601 weights), rounded.
+      const int level = (299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p) + 500) / 1000;
+      line[x] = qRgb(level, 0, 0);
+    }
+  }
+}
 
 void ReadScheme(const QPalette& palette, QColor out[kSchemeElements]) {
   for (int i = 0; i < kSchemeElements; ++i)
@@ -72,6 +90,7 @@ QPalette WithScheme(QPalette palette, const QColor colours[kSchemeElements]) {
 
 NightVision::NightVision(QMdiArea* workspace, const std::function<bool()>& askRecover)
     : workspace_(workspace) {
+  keepChartColours_ = QSettings().value(kKeepChartColoursKey, false).toBool();
   QColor current[kSchemeElements];
   ReadScheme(QApplication::palette(), current);
   bool allNight = true;
@@ -98,6 +117,11 @@ void NightVision::Set(bool on) {
   } else {
     Apply(original_);
   }
+}
+
+void NightVision::SetKeepChartColours(bool keep) {
+  keepChartColours_ = keep;
+  QSettings().setValue(kKeepChartColoursKey, keep);
 }
 
 void NightVision::Restore() {

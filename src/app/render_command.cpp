@@ -206,8 +206,7 @@ void ApplyRenderOptions(const RenderOptions& r, SkyState& s, ViewGeometry& view)
   if (r.haveStarLimit) o.starLimitMagnitude = r.starLimit;
   if (r.haveStarSize) o.starSizeScale = r.starSize;
 
-  if (r.projection) o.projection = static_cast<std::uint8_t>(r.projection);
-  view.projection = o.projection >= 1 && o.projection <= 3 ? o.projection : 3;
+  if (r.projection) view.projection = r.projection;
   view.OnViewResized(0, 0, r.width, r.height);
   view.zoom = r.zoom;
   view.invertHorizontal = r.invertH;
@@ -254,7 +253,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   ApplyObservation(obs, *s);
   StartupHooks hooks;
   hooks.initialViewDirection = [&view](SkyState& st) {
-    view.projection = st.options.projection >= 1 && st.options.projection <= 3 ? st.options.projection : 3;
+    view.TakeSavedProjection(st.options.projection);
     view.SetHomePointing();
   };
   hooks.finalTables = [&view](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
