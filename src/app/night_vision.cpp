@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QSettings>
+#include <cstdint>
 
 namespace orbisto {
 
@@ -62,13 +63,16 @@ const SchemeColour* SchemeColours() { return kScheme; }
 void TurnChartRed(QImage& chart) {
   if (chart.format() != QImage::Format_RGB32 && chart.format() != QImage::Format_ARGB32)
     chart = chart.convertToFormat(QImage::Format_RGB32);
+  const int width = chart.width();
   for (int y = 0; y < chart.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(chart.scanLine(y));
-    for (int x = 0; x < chart.width(); ++x) {
-      const QRgb p = line[x];
-      // Perceived brightness (ITU-R BT.601 weights), rounded.
-      const int level = (299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p) + 500) / 1000;
-      line[x] = qRgb(level, 0, 0);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = line[x];
+      // Perceived brightness, ITU-R BT.601 weights in 256ths (77 + 150 + 29),
+      // rounded; it becomes the red channel alone.
+      const std::uint32_t level =
+          (77 * ((p >> 16) & 0xFF) + 150 * ((p >> 8) & 0xFF) + 29 * (p & 0xFF) + 128) >> 8;
+      line[x] = 0xFF000000u | (level << 16);
     }
   }
 }
