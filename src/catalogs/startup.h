@@ -75,7 +75,10 @@ struct StartupHooks {
 
 // Runs the start-up for the data folder `installPath` and the configuration
 // file `configPath`. False only when the planetary theory cannot be loaded (its
-// message has then been shown and nothing after it ran).
+// message, naming the table file, has then been shown and nothing after it
+// ran). A data folder that is missing or holds no bright stars gets one
+// message, with its name and how to build it, in place of the messages of
+// every file it lacks.
 bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::string& configPath,
                        StartupMessages& messages, PictureLoader& pictures,
                        const StartupHooks& hooks = {});
