@@ -45,6 +45,10 @@ case "$mode" in
     exec build/bin/orbisto --data "$here/data" "$@"
     ;;
   test)
+    # A decimal-comma locale for the tests of numbers as text.
+    dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed" ||
+      DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends locales
+    locale -a | grep -qix 'de_DE.utf8' || $sudo_cmd localedef -i de_DE -f UTF-8 de_DE.UTF-8
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
     if [ "${ORBISTO_SANITIZERS:-${CI:-}}" = "true" ] || [ "${ORBISTO_SANITIZERS:-}" = "1" ]; then
       echo "setup: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"

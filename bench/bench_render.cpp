@@ -38,7 +38,7 @@ struct Chart {
     s.year = 2024, s.month = 1, s.day = 15, s.hour = 21, s.minute = 0, s.second = 0;
     StartupHooks hooks;
     hooks.initialViewDirection = [this](SkyState& st) {
-      view.projection = st.options.projection;
+      view.TakeSavedProjection(st.options.projection);
       view.SetHomePointing();
     };
     hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };

@@ -51,7 +51,7 @@ struct Chart {
     s.hour = when.hour, s.minute = when.minute, s.second = 0;
     StartupHooks hooks;
     hooks.initialViewDirection = [this](SkyState& st) {
-      view.projection = st.options.projection;
+      view.TakeSavedProjection(st.options.projection);
       view.SetHomePointing();
     };
     hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };

@@ -5,10 +5,12 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
+#include <clocale>
 #include <cstdio>
 
 #include "app/install_path.h"
 #include "app/main_frame.h"
+#include "app/night_vision.h"
 #include "app/splash.h"
 #include "catalogs/config_file.h"
 #include "catalogs/startup.h"
@@ -123,8 +125,7 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   SkyState& s = *sky_;
   StartupHooks hooks;
   hooks.initialViewDirection = [this](SkyState& st) {
-    const int p = st.options.projection;
-    view_.projection = p >= 1 && p <= 3 ? p : 3;
+    view_.TakeSavedProjection(st.options.projection);
     view_.SetHomePointing();
   };
   hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view_.referenceTables); };
@@ -143,6 +144,7 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
     }
+    if (frame_->nightVision().ChartIsRed()) TurnChartRed(picture);
   };
   WireCommands();
   frame_->SetSkyView(skyView_);
@@ -193,6 +195,9 @@ int RunWindow(int argc, char** argv, const std::vector<std::string>& args) {
     return 2;
   }
   QApplication app(argc, argv);
+  // Qt has just taken the C library's locale from the environment; numbers
+  // keep their decimal point whatever it says.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // The profile of the application (its settings) lives under this key.
   QCoreApplication::setOrganizationName(QStringLiteral("Application Orbisto"));

@@ -48,7 +48,7 @@ int SkyCommand(const std::vector<std::string>& args) {
   const std::string installPath = ResolveInstallPath(o.dataDir);
   std::shared_ptr<PlanetaryTheory> lib = LoadPlanetaryTheory(installPath, &error);
   if (!lib) {
-    std::fprintf(stderr, "orbisto: %s (%s)\n", Str(300).c_str(), error.c_str());
+    std::fprintf(stderr, "orbisto: %s\n", StrFormat(300, error.c_str()).c_str());
     return 1;
   }
   s.planetLibrary = lib;

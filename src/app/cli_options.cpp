@@ -5,15 +5,16 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/clock.h"
+#include "core/numbers.h"
 #include "core/sky_state.h"
 
 namespace orbisto {
 
 bool ParseReal(const std::string& text, double* out) {
   if (text.empty()) return false;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+  double v = 0;
+  if (ParseRealPrefix(text, v) != text.size() || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }
@@ -22,6 +23,7 @@ bool ParseIsoLocalTime(const std::string& text, ObservationOptions& o) {
   int y, mo, d, h, mi;
   double s;
   char tail = 0;
+  const ScopedCNumbers decimalPoint;
   const int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf%c", &y, &mo, &d, &h, &mi, &s, &tail);
   if (n != 6) return false;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
@@ -91,6 +93,15 @@ int ParseObservationOption(const std::vector<std::string>& args, size_t& i,
 }
 
 void ApplyObservation(const ObservationOptions& o, SkyState& s) {
+  const std::int64_t now = ComputerUtcSeconds();
+  if (o.haveUtcOffset) {
+    s.timeZoneHours = o.utcOffsetHours;
+  } else if (!o.haveTime) {
+    // The clock of now: the machine's own offset from UT.
+    s.timeZoneHours = ComputerUtcOffsetHours(now);
+  } else {
+    s.timeZoneHours = 0.0;
+  }
   if (o.haveTime) {
     s.year = o.year;
     s.month = o.month;
@@ -99,26 +110,7 @@ void ApplyObservation(const ObservationOptions& o, SkyState& s) {
     s.minute = o.minute;
     s.second = o.second;
   } else {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    s.year = local.tm_year + 1900;
-    s.month = local.tm_mon + 1;
-    s.day = local.tm_mday;
-    s.hour = local.tm_hour;
-    s.minute = local.tm_min;
-    s.second = local.tm_sec;
-  }
-  if (o.haveUtcOffset) {
-    s.timeZoneHours = o.utcOffsetHours;
-  } else if (!o.haveTime) {
-    // The clock of now: the machine's own offset from UT.
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    s.timeZoneHours = local.tm_gmtoff / 3600.0;
-  } else {
-    s.timeZoneHours = 0.0;
+    SetClockFromUtc(s, now);  // the instant of now, in the offset just chosen
   }
   s.latitude = o.latitudeDeg * SkyState::degToRad;
   s.longitude = -o.longitudeEastDeg * SkyState::degToRad;  // internal: west positive

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -237,6 +238,11 @@ void MainFrame::RegisterShellCommands() {
                               if (view_ != nullptr) view_->update();
                             },
                             {}, [this] { return night_->On(); }});
+  t.Add(cmd::kNightVisionChartColours, {[this] {
+                                          night_->SetKeepChartColours(!night_->KeepChartColours());
+                                          if (view_ != nullptr) view_->update();
+                                        },
+                                        {}, [this] { return night_->KeepChartColours(); }});
   t.Add(cmd::kAbout, {[this] { if (showAbout) showAbout(); }, {}, {}});
   t.Add(cmd::kExit, {[this] { close(); }, {}, {}});
   t.Add(cmd::kCascade, {[this] {
@@ -263,6 +269,15 @@ void MainFrame::RegisterShellCommands() {
                        if (file.open(QIODevice::WriteOnly)) file.close();
                      },
                      [this] { return view_ != nullptr; }, {}});
+}
+
+void MainFrame::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && fullScreen_) {
+    LeaveFullScreen();
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

@@ -63,6 +63,8 @@ class MainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Escape, when no widget inside took it for itself, leaves full screen.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildMenu(std::span<const MenuEntry> entries);

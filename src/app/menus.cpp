@@ -33,7 +33,7 @@ constexpr MenuEntry kWithView[] = {
     P(kView),
       P(kToolbars), C(cmd::kTopToolbar), C(cmd::kLeftToolbar), C(cmd::kRightToolbar), kEnd,
       C(cmd::kStatusBar), kSep,
-      C(cmd::kFullScreen), C(cmd::kNightVision), kSep,
+      C(cmd::kFullScreen), C(cmd::kNightVision), C(cmd::kNightVisionChartColours), kSep,
       C(cmd::kPlanetarium), C(cmd::kSolarSystem), C(cmd::kHeliocentric),
     kEnd,
     P(kChart),

@@ -1,7 +1,10 @@
 #include "app/night_vision.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
+#include <QSettings>
+#include <cstdint>
 
 namespace orbisto {
 
@@ -51,9 +54,28 @@ const RoleSet kRoles[kSchemeElements] = {
     {{QPalette::Base}, 1},
 };
 
+const char kKeepChartColoursKey[] = "nightVision/keepChartColours";
+
 }  // namespace
 
 const SchemeColour* SchemeColours() { return kScheme; }
+
+void TurnChartRed(QImage& chart) {
+  if (chart.format() != QImage::Format_RGB32 && chart.format() != QImage::Format_ARGB32)
+    chart = chart.convertToFormat(QImage::Format_RGB32);
+  const int width = chart.width();
+  for (int y = 0; y < chart.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(chart.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = line[x];
+      // Perceived brightness, ITU-R BT.601 weights in 256ths (77 + 150 + 29),
+      // rounded; it becomes the red channel alone.
+      const std::uint32_t level =
+          (77 * ((p >> 16) & 0xFF) + 150 * ((p >> 8) & 0xFF) + 29 * (p & 0xFF) + 128) >> 8;
+      line[x] = 0xFF000000u | (level << 16);
+    }
+  }
+}
 
 void ReadScheme(const QPalette& palette, QColor out[kSchemeElements]) {
   for (int i = 0; i < kSchemeElements; ++i)
@@ -72,6 +94,7 @@ QPalette WithScheme(QPalette palette, const QColor colours[kSchemeElements]) {
 
 NightVision::NightVision(QMdiArea* workspace, const std::function<bool()>& askRecover)
     : workspace_(workspace) {
+  keepChartColours_ = QSettings().value(kKeepChartColoursKey, false).toBool();
   QColor current[kSchemeElements];
   ReadScheme(QApplication::palette(), current);
   bool allNight = true;
@@ -98,6 +121,11 @@ void NightVision::Set(bool on) {
   } else {
     Apply(original_);
   }
+}
+
+void NightVision::SetKeepChartColours(bool keep) {
+  keepChartColours_ = keep;
+  QSettings().setValue(kKeepChartColoursKey, keep);
 }
 
 void NightVision::Restore() {

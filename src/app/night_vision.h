@@ -8,6 +8,7 @@
 #include <functional>
 
 class QApplication;
+class QImage;
 class QMdiArea;
 
 namespace orbisto {
@@ -27,6 +28,9 @@ const SchemeColour* SchemeColours();
 void ReadScheme(const QPalette& palette, QColor out[kSchemeElements]);
 QPalette WithScheme(QPalette palette, const QColor colours[kSchemeElements]);
 
+// The chart in night vision: each pixel's brightness, in red alone.
+void TurnChartRed(QImage& chart);
+
 class NightVision {
  public:
   // Saves the application's current colours as the originals. When they are
@@ -36,6 +40,12 @@ class NightVision {
 
   bool On() const { return on_; }
   void Set(bool on);
+  // Night vision turns the chart red too, unless the user's setting keeps
+  // the chart's own colours (kept in the application's settings, beside the
+  // configuration file).
+  bool ChartIsRed() const { return on_ && !keepChartColours_; }
+  bool KeepChartColours() const { return keepChartColours_; }
+  void SetKeepChartColours(bool keep);
   // Puts the original colours back (at exit).
   void Restore();
 
@@ -44,6 +54,7 @@ class NightVision {
 
   QMdiArea* workspace_;
   bool on_ = false;
+  bool keepChartColours_ = false;
   QColor original_[kSchemeElements];
 };
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -205,8 +206,7 @@ void ApplyRenderOptions(const RenderOptions& r, SkyState& s, ViewGeometry& view)
   if (r.haveStarLimit) o.starLimitMagnitude = r.starLimit;
   if (r.haveStarSize) o.starSizeScale = r.starSize;
 
-  if (r.projection) o.projection = static_cast<std::uint8_t>(r.projection);
-  view.projection = o.projection >= 1 && o.projection <= 3 ? o.projection : 3;
+  if (r.projection) view.projection = r.projection;
   view.OnViewResized(0, 0, r.width, r.height);
   view.zoom = r.zoom;
   view.invertHorizontal = r.invertH;
@@ -240,7 +240,10 @@ int RenderCommand(const std::vector<std::string>& args) {
   char name[] = "orbisto";
   char* argv[] = {name, nullptr};
   std::unique_ptr<QGuiApplication> app;
-  if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+  if (!QGuiApplication::instance()) {
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // Qt took the locale from the environment
+  }
 
   const std::string installPath = ResolveInstallPath(obs.dataDir);
   auto s = std::make_unique<SkyState>();
@@ -250,7 +253,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   ApplyObservation(obs, *s);
   StartupHooks hooks;
   hooks.initialViewDirection = [&view](SkyState& st) {
-    view.projection = st.options.projection >= 1 && st.options.projection <= 3 ? st.options.projection : 3;
+    view.TakeSavedProjection(st.options.projection);
     view.SetHomePointing();
   };
   hooks.finalTables = [&view](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };

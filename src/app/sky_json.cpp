@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/numbers.h"
 #include "core/satellites.h"
 #include "core/sky_state.h"
 
@@ -35,9 +36,7 @@ class JsonWriter {
     if (!std::isfinite(v)) {
       out_ += "null";
     } else {
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%.17g", v);
-      out_ += buf;
+      out_ += FormatReal(v, 17);
     }
   }
   void Text(const std::string& v) {

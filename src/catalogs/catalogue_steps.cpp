@@ -114,8 +114,6 @@ void ConvertCatalogueObjects(SkyState& s) {
 
 void ConvertMilkyWay(SkyState& s) {
   if (!s.catalogues || !s.milkyWayActive) return;
-  const int projection = s.options.projection;
-  if (projection != 2 && projection != 3) return;
   const HorizontalFrame frame(s);
   const int mode = s.options.milkyWayMode;
   if (mode == 1 || mode == 2) ConvertOutline(frame, s.catalogues->milkyWay1);
@@ -126,7 +124,7 @@ void InstallCatalogueSteps(SkyState& s) {
   if (!s.catalogues) s.catalogues = std::make_shared<CatalogueSet>();
   s.steps.faintZoneCentres = ConvertFaintZoneCentres;
   s.steps.catalogueObjects = ConvertCatalogueObjects;
-  s.steps.milkyWay = ConvertMilkyWay;
+  if (!s.steps.milkyWay) s.steps.milkyWay = ConvertMilkyWay;
 }
 
 }  // namespace orbisto

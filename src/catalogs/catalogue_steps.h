@@ -14,11 +14,14 @@ void ConvertFaintZoneCentres(SkyState& s);
 // centre is not above zoneCullAltitude is skipped whole), then the
 // constellation label anchors, borders and figures.
 void ConvertCatalogueObjects(SkyState& s);
-// Step 10: the Milky Way outlines, in the projections that draw them.
+// Step 10: the Milky Way outlines of the sets the options show. A sky view
+// installs its own step, which leaves them out in the projection that does
+// not draw them.
 void ConvertMilkyWay(SkyState& s);
 
 // Gives the state its catalogue set (allocating it when it has none) and plugs
-// the three steps above into its ComputeSkyState.
+// the three steps above into its ComputeSkyState (a Milky Way step already
+// there, a view's, is kept).
 void InstallCatalogueSteps(SkyState& s);
 
 }  // namespace orbisto

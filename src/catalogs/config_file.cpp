@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "catalogs/file_read.h"
+#include "core/numbers.h"
 #include "core/sky_state.h"
 
 namespace orbisto {
@@ -119,11 +120,7 @@ class Writer {
   void Flag(bool f) { out_.push_back(f ? '1' : '0'); }
   // 15 significant digits, trailing zeros dropped, exponent form only for very
   // large or very small values.
-  void Real(double x) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", x);
-    Padded(text, kRealSize);
-  }
+  void Real(double x) { Padded(FormatReal(x, 15).c_str(), kRealSize); }
   void Integer(std::uint32_t n) {
     char text[32];
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(n));
@@ -182,7 +179,8 @@ class Reader {
     if (const unsigned char* b = Take(kRealSize)) {
       char text[kRealSize + 1];
       CopyField(text, b, kRealSize);
-      const double v = std::strtod(text, nullptr);  // no number at all reads as 0
+      double v = 0;  // no number at all reads as 0
+      ParseRealPrefix(text, v);
       if (std::isfinite(v)) x = v;  // "nan" or an overflow keeps the setting
     }
   }

@@ -1,6 +1,8 @@
 #include "catalogs/startup.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/catalogue_steps.h"
@@ -9,8 +11,10 @@
 #include "catalogs/deep_sky_pictures.h"
 #include "catalogs/element_files.h"
 #include "catalogs/faint_stars.h"
+#include "catalogs/file_read.h"
 #include "catalogs/milky_way.h"
 #include "catalogs/zone_catalogues.h"
+#include "core/clock.h"
 #include "core/planetary_theory.h"
 #include "core/satellites.h"
 #include "core/sky_state.h"
@@ -27,6 +31,7 @@ constexpr int kDayGlowMissing = 1002;
 constexpr int kNightGlowMissing = 1003;
 constexpr int kMoonPhaseMissing = 1006;
 constexpr int kCataloguesMissing = 1007;
+constexpr int kDataFolderMissing = 1008;
 
 // The Messier objects with a picture of their own, in picture-number order
 // after M42 and M31.
@@ -35,15 +40,30 @@ constexpr int kMessierPictures[] = {1,   3,  27, 57, 33, 51, 104, 20, 8,  100, 1
 constexpr const char* kPlanetPictures[] = {"mercure", "venus",   "mars",    "jupiter",
                                            "saturne", "uranus", "neptune", "pluton"};
 
+// Stands in for the user's messages once the data folder itself has been
+// reported: every missing file would only repeat that message.
+class Unshown : public StartupMessages {
+ public:
+  void Message(const std::string&, const std::string&, MessageIcon) override {}
+  void Beep() override {}
+};
+
+// A data folder the program can work with holds at least one bright-star zone.
+bool HoldsBrightStars(const std::string& installPath) {
+  for (int zone = 1; zone <= kCatalogueZoneCount; ++zone) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(ZoneFilePath(installPath, "bsc5", zone, 2), error))
+      return true;
+  }
+  return false;
+}
+
 void Run(const std::function<void(SkyState&)>& step, SkyState& s) {
   if (step) step(s);
 }
 
-std::tm ComputerLocalTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
+std::int64_t UtcNow(const StartupHooks& hooks) {
+  return hooks.utcNow ? hooks.utcNow() : ComputerUtcSeconds();
 }
 
 void LoadPictures(const std::string& installPath, StartupMessages& messages,
@@ -117,10 +137,23 @@ void LoadCatalogues(SkyState& s, const std::string& installPath, StartupMessages
 }
 
 bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::string& configPath,
-                       StartupMessages& messages, PictureLoader& pictures,
+                       StartupMessages& userMessages, PictureLoader& pictures,
                        const StartupHooks& hooks) {
-  // Defaults of the observation and the links.
-  s.timeZoneHours = 0.0;
+  // A missing or empty data folder is told once, by its name and how to
+  // build it; the start-up then goes on with what there is.
+  Unshown unshown;
+  const bool folderUsable = HoldsBrightStars(installPath);
+  if (!folderUsable) {
+    userMessages.Message(StrFormat(kDataFolderMissing, installPath.c_str(), installPath.c_str()),
+                         Str(kErrorCaption), MessageIcon::Exclamation);
+  }
+  StartupMessages& messages = folderUsable ? userMessages : unshown;
+
+  // Defaults of the observation and the links. The UT offset is the
+  // computer's own until saved settings say otherwise.
+  const std::int64_t startedAt = UtcNow(hooks);
+  s.timeZoneHours = hooks.utcOffsetHours ? hooks.utcOffsetHours(startedAt)
+                                         : ComputerUtcOffsetHours(startedAt);
   Run(hooks.landscapeDescription, s);
   Run(hooks.linkDefaults, s);
   Run(hooks.drawingObjects, s);
@@ -135,11 +168,16 @@ bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::s
   UpdateObserverTerms(s);
   Run(hooks.initialViewDirection, s);
 
+  std::string why;
   std::shared_ptr<const PlanetaryTheory> theory =
-      hooks.loadPlanetaryTheory ? hooks.loadPlanetaryTheory(installPath)
-                                : std::shared_ptr<const PlanetaryTheory>(LoadPlanetaryTheory(installPath));
+      hooks.loadPlanetaryTheory
+          ? hooks.loadPlanetaryTheory(installPath)
+          : std::shared_ptr<const PlanetaryTheory>(LoadPlanetaryTheory(installPath, &why));
   if (!theory) {
-    messages.Message(Str(kPlanetaryTheoryMissing), Str(kInformationCaption), MessageIcon::None);
+    // The reason names the table file that is missing or corrupt.
+    if (why.empty()) why = installPath + "/ephemeris";
+    messages.Message(StrFormat(kPlanetaryTheoryMissing, why.c_str()), Str(kInformationCaption),
+                     MessageIcon::None);
     return false;
   }
   s.planetLibrary = std::move(theory);
@@ -148,16 +186,10 @@ bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::s
   s.satelliteLibraryLoaded = hooks.loadSatelliteTheory ? hooks.loadSatelliteTheory(installPath)
                                                        : SatelliteCount(5) > 0;
 
-  // The configuration holds no date or time: start at the computer's clock.
-  if (s.year == 0 && s.month == 0 && s.day == 0 && s.hour == 0 && s.minute == 0 && s.second == 0) {
-    const std::tm t = hooks.localTime ? hooks.localTime() : ComputerLocalTime();
-    s.year = t.tm_year + 1900;
-    s.month = t.tm_mon + 1;
-    s.day = t.tm_mday;
-    s.hour = t.tm_hour;
-    s.minute = t.tm_min;
-    s.second = t.tm_sec;
-  }
+  // The configuration holds no date or time: start at the computer's clock,
+  // in the observation's UT offset.
+  if (s.year == 0 && s.month == 0 && s.day == 0 && s.hour == 0 && s.minute == 0 && s.second == 0)
+    SetClockFromUtc(s, UtcNow(hooks));
   ComputeSkyState(s);
   Run(hooks.orbitTables, s);
 

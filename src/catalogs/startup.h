@@ -3,7 +3,7 @@
 // load, except the planetary theory, without which there is no sky view.
 #pragma once
 
-#include <ctime>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,16 +65,20 @@ struct StartupHooks {
   std::function<void(SkyState&)> finish;        // cursor and the like
 
   // Defaults: LoadPlanetaryTheory, the built-in satellite theories, the
-  // computer's local clock.
+  // computer's clock (a UTC instant) and its offset from UT at an instant.
   std::function<std::shared_ptr<const PlanetaryTheory>(const std::string& installPath)>
       loadPlanetaryTheory;
   std::function<bool(const std::string& installPath)> loadSatelliteTheory;
-  std::function<std::tm()> localTime;
+  std::function<std::int64_t()> utcNow;
+  std::function<double(std::int64_t utcSeconds)> utcOffsetHours;
 };
 
 // Runs the start-up for the data folder `installPath` and the configuration
 // file `configPath`. False only when the planetary theory cannot be loaded (its
-// message has then been shown and nothing after it ran).
+// message, naming the table file, has then been shown and nothing after it
+// ran). A data folder that is missing or holds no bright stars gets one
+// message, with its name and how to build it, in place of the messages of
+// every file it lacks.
 bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::string& configPath,
                        StartupMessages& messages, PictureLoader& pictures,
                        const StartupHooks& hooks = {});

@@ -36,6 +36,9 @@ using ColorRef = std::uint32_t;
 
 struct DisplayOptions {
   // ---- saved in the configuration file, in file order -----------------------
+  // The projection as the configuration file keeps it. The view's projection
+  // (ViewGeometry) is the one in use: it is taken from here once at start
+  // (ViewGeometry::TakeSavedProjection) and written back when the view ends.
   std::uint8_t projection = 3;
   // latitude, longitude, timeZoneHours, pressure, temperature, observerAltitude
   // and refractionOn are saved too but live in the observation of SkyState.

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "core/numbers.h"
+
 namespace orbisto {
 
 namespace {
@@ -17,13 +19,14 @@ struct Entry {
 
 // Keep sorted by number. Texts are the program's own English texts, byte for byte.
 constexpr Entry kStrings[] = {
-    {300, "Impossible to load the Plovex.dll file"},
+    {300, "Impossible to load the planetary theory:\n%s"},
     {1000, "Orbisto seems to have changed your system colors ...\n           Do you want to recover the original colors ?"},
     {1001, "Error !  Orbisto 1.0"},
     {1002, "Impossible to open the ciel.bmp file"},
     {1003, "Impossible to open the ciel2.bmp file"},
     {1006, "Impossible to open the Moon's files"},
     {1007, "Impossible to open Orbisto' catalogues !\r\n              Please, reinstall Orbisto."},
+    {1008, "The data folder %s is missing or holds no bright stars.\n\nBuild it with ./setup.sh, or with tools/build_data.sh %s, then start Orbisto again (--data or ORBISTO_DATA name another folder)."},
     {1010, "Zenith"},
     {1011, "North"},
     {1012, "South"},
@@ -201,6 +204,7 @@ constexpr Entry kStrings[] = {
     {32916, "Show the chart on the whole screen\nFull Screen mode"},
     {32918, "Show or hide the left toolbar\nLeft toolbar"},
     {32919, "Show or hide the right toolbar\nRight toolbar"},
+    {32961, "In night vision the chart keeps its own colours instead of turning red\nChart colours in night vision"},
     {57345, "Ready"},
     {57600, "Create a new document\nNew"},
     {57601, "Open a configuration file\nOpen"},
@@ -300,6 +304,7 @@ constexpr Entry kStrings[] = {
     {132916, "&Full Screen mode"},
     {132918, "&Left"},
     {132919, "&Right"},
+    {132961, "&Chart colours in night vision"},
     {157600, "&New\tCtrl+N"},
     {157601, "&Open...\tCtrl+O"},
     {157603, "&Save\tCtrl+S"},
@@ -337,6 +342,7 @@ const std::string& Str(int id) {
 
 std::string StrFormat(int id, ...) {
   const std::string& fmt = Str(id);
+  const ScopedCNumbers decimalPoint;  // chart labels and reports read alike in every locale
   va_list args;
   va_start(args, id);
   va_list copy;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/clock.h"
 #include "core/sky_state.h"
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
@@ -16,13 +17,6 @@ namespace orbisto {
 namespace {
 
 constexpr int kRealTimePeriodMs = 1000;
-
-CalendarDateTime ComputerLocalTime() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate d = now.date();
-  const QTime t = now.time();
-  return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
-}
 
 void StoreClock(SkyState& s, const CalendarDateTime& t) {
   s.year = t.year;
@@ -41,7 +35,7 @@ double AnimationStepDays(const DisplayOptions& o) {
 
 Animation::Animation(SkyState& sky, ViewGeometry& view, InteractionState& state, QObject* parent)
     : QObject(parent), sky_(sky), view_(view), state_(state) {
-  localClock = ComputerLocalTime;
+  utcClock = ComputerUtcSeconds;
   secondsNow = [] { return QDateTime::currentSecsSinceEpoch(); };
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &Animation::Tick);
@@ -104,7 +98,7 @@ void Animation::Tick() {
   if (telescope != nullptr) telescope->MarkPositionNotRead();
 
   if (sky_.options.animationRealTime) {
-    StoreClock(sky_, localClock());
+    SetClockFromUtc(sky_, utcClock());
   } else {
     const double step = AnimationStepDays(sky_.options);
     sky_.julianDay += a.inverted ? -step : step;

@@ -32,7 +32,9 @@ class Animation : public QObject {
   // Wiring, set by the owner of the view.
   std::function<void()> recompute;  // ComputeSkyState of the view's sky
   std::function<void()> redraw;
-  std::function<CalendarDateTime()> localClock;  // the computer's local date and time
+  // The computer's clock as a UTC instant; real time shows it in the
+  // observation's UT offset.
+  std::function<std::int64_t()> utcClock;
   std::function<std::int64_t()> secondsNow;      // the clock the frame rate is measured on
   TelescopeLink* telescope = nullptr;
 

@@ -99,6 +99,7 @@ inline constexpr int kHeliocentric = 32915;
 inline constexpr int kFullScreen = 32916;
 inline constexpr int kLeftToolbar = 32918;
 inline constexpr int kRightToolbar = 32919;
+inline constexpr int kNightVisionChartColours = 32961;
 inline constexpr int kTopToolbar = 59392;
 inline constexpr int kStatusBar = 59393;
 

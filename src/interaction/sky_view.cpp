@@ -10,8 +10,9 @@
 
 namespace orbisto {
 
-int VirtualKeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
-  const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+int VirtualKeyFor(int qtKey, Qt::KeyboardModifiers) {
+  // The main keyboard's + and - and Page Up and Page Down zoom as the
+  // keypad's + and - do.
   switch (qtKey) {
     case Qt::Key_Escape: return vk::kEscape;
     case Qt::Key_Left: return vk::kLeft;
@@ -19,8 +20,10 @@ int VirtualKeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Right: return vk::kRight;
     case Qt::Key_Down: return vk::kDown;
     case Qt::Key_Z: return vk::kZ;
-    case Qt::Key_Plus: return keypad ? vk::kAdd : 0;
-    case Qt::Key_Minus: return keypad ? vk::kSubtract : 0;
+    case Qt::Key_Plus:
+    case Qt::Key_PageUp: return vk::kAdd;
+    case Qt::Key_Minus:
+    case Qt::Key_PageDown: return vk::kSubtract;
     case Qt::Key_F11: return vk::kF11;
     case Qt::Key_F12: return vk::kF12;
     default: return 0;
@@ -80,7 +83,9 @@ void SkyView::keyPressEvent(QKeyEvent* e) {
     return;
   }
   navigator_.KeyDown(key);
-  e->accept();
+  // Escape goes on to the frame too, which leaves full screen with it.
+  if (key == vk::kEscape) e->ignore();
+  else e->accept();
 }
 
 }  // namespace orbisto

@@ -14,8 +14,9 @@ class Navigator;
 struct ViewGeometry;
 
 // The virtual-key code the navigation handles for a key press, 0 for others.
-// The + and - of zoom are those of the numeric keypad.
-int VirtualKeyFor(int qtKey, Qt::KeyboardModifiers modifiers);
+// The + and - of zoom are those of the numeric keypad and of the main
+// keyboard; Page Up and Page Down zoom in and out as well.
+int VirtualKeyFor(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 class SkyView : public QWidget {
   Q_OBJECT

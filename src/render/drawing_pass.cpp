@@ -45,8 +45,9 @@ SkyColour ComputeSkyColour(const SkyState& s) {
 
 bool RunDrawingPass(SkyState& s, ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out) {
   CatalogueSet* c = s.catalogues.get();
-  // 1: without the bright stars there is no chart at all.
-  if (!c || c->stars.count == 0) return false;
+  // 1: without catalogues there is no chart at all; without the star files
+  // the Sun, the Moon and the planets are still drawn.
+  if (!c) return false;
   if (s.comets.empty()) s.options.showComets = false;
   if (s.asteroids.empty()) s.options.showAsteroids = false;
   if (!AnyMilkyWayPoint(*c)) {

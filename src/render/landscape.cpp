@@ -1,7 +1,6 @@
 #include "render/landscape.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include "core/display_options.h"
@@ -27,36 +26,37 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 Landscape::Landscape(const std::string& installPath) : imagesPath_(installPath + "/images/") {}
 
+std::array<std::string, 4> Landscape::SplitDescription(const QByteArray& text) {
+  // Each line runs to its line end: a carriage return, a line feed or both
+  // (files edited on any system); a last line without its line end ends with
+  // the text.
+  std::array<std::string, 4> lines;
+  size_t line = 0;
+  bool afterCarriageReturn = false;
+  for (char ch : text) {
+    if (line >= lines.size()) break;
+    if (ch == '\r' || (ch == '\n' && !afterCarriageReturn)) {
+      ++line;
+    } else if (ch != '\n') {
+      lines[line].push_back(ch);
+    }
+    afterCarriageReturn = ch == '\r';
+  }
+  return lines;
+}
+
 bool Landscape::ReadDescription(const std::string& name, std::string& landscapeFile) {
   lines_ = {};
   QFile file(Q(imagesPath_ + name));
   bool complete = false;
   if (!name.empty() && file.open(QIODevice::ReadOnly)) {
-    const QByteArray text = file.read(kDescriptionBytes);
-    // Each line runs to its carriage return; line feeds are dropped; a last
-    // line without its carriage return ends with the text.
-    size_t line = 0;
-    for (char ch : text) {
-      if (line >= lines_.size()) break;
-      if (ch == '\r') {
-        ++line;
-      } else if (ch != '\n') {
-        lines_[line].push_back(ch);
-      }
-    }
+    lines_ = SplitDescription(file.read(kDescriptionBytes));
     complete = true;
     for (const std::string& l : lines_)
       if (l.empty()) complete = false;
   }
   if (!complete) landscapeFile = kDefaultDescription;
   return complete;
-}
-
-bool Landscape::WriteDefaultDescription() const {
-  QFile file(Q(imagesPath_ + kDefaultDescription));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const qint64 n = static_cast<qint64>(sizeof kDefaultDescriptionText - 1);
-  return file.write(kDefaultDescriptionText, n) == n;
 }
 
 QImage Landscape::LoadLandscapePicture(const std::string& name) const {
@@ -82,17 +82,17 @@ void Landscape::SelectMask(DisplayOptions& o, double h) {
     mask = LoadLandscapePicture(kFallbackMask);
     o.landscapeFile = kDefaultDescription;
     loadedFrom_ = o.landscapeFile;
-    // The default description is written when it is missing; one that is
-    // there (perhaps the user's own edit) is left alone.
-    if (!QFileInfo::exists(Q(imagesPath_ + kDefaultDescription))) WriteDefaultDescription();
   }
   mask_ = mask;
 }
 
 void Landscape::Load(DisplayOptions& o, double sunAltitudeDeg) {
   if (!ReadDescription(o.landscapeFile, o.landscapeFile)) {
+    // The default description of the data folder, else the built-in one: the
+    // data folder is only read, never written.
     std::string unused;
-    ReadDescription(kDefaultDescription, unused);
+    if (!ReadDescription(kDefaultDescription, unused))
+      lines_ = SplitDescription(QByteArray(kDefaultDescriptionText));
   }
   loaded_ = true;
   loadedFrom_ = o.landscapeFile;

@@ -1,7 +1,7 @@
 // The panoramic landscape that stands on the horizon of the chart.
 //
 // A landscape description is a text file in the data folder's images/ folder
-// with four lines, each ended by a carriage return (line feeds are ignored):
+// with four lines, each ended by a line end (CR, LF or CR LF):
 // the day mask picture, the twilight mask picture, the night mask picture and
 // the colour picture, each a file name in the same folder. The pictures are
 // 3000 x 534 pixels, cover 180 degrees of azimuth (16.7 pixels per degree, the
@@ -15,6 +15,7 @@
 // holds.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <array>
 #include <string>
@@ -43,9 +44,8 @@ class Landscape {
   // `landscapeFile` is set to the default description's name.
   bool ReadDescription(const std::string& name, std::string& landscapeFile);
 
-  // Writes the default description: the default mountains for day, twilight
-  // and night, and their colour picture. False when it cannot be written.
-  bool WriteDefaultDescription() const;
+  // The four lines of a description's text; lines end with CR, LF or CR LF.
+  static std::array<std::string, 4> SplitDescription(const QByteArray& text);
 
   // Chooses the mask for the Sun's altitude (degrees; -90 when natural sky
   // colours are off) and loads it when it is not the one in use: the day mask
@@ -56,7 +56,8 @@ class Landscape {
   void SelectMask(DisplayOptions& o, double sunAltitudeDeg);
 
   // Reads the description named by the options (the default one when that
-  // cannot be read), selects and loads the mask, and loads the colour
+  // cannot be read, and the built-in default when the data folder has none:
+  // the default mountains for day, twilight and night), selects and loads the mask, and loads the colour
   // picture (the default colour picture when the named one cannot be read).
   void Load(DisplayOptions& o, double sunAltitudeDeg);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "catalogs/catalogue_steps.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 
@@ -194,6 +195,9 @@ std::function<void(SkyState&)> MakeFollowingStep(ViewGeometry& view) {
 }
 
 void InstallViewSteps(SkyState& s, ViewGeometry& view) {
+  s.steps.milkyWay = [&view](SkyState& st) {
+    if (view.projection == 2 || view.projection == 3) ConvertMilkyWay(st);
+  };
   s.steps.referenceLines = MakeReferenceLinesStep(view);
   s.steps.following = MakeFollowingStep(view);
 }

@@ -99,6 +99,10 @@ struct ViewGeometry {
   // window. The tilt is not clamped here.
   void CentreOnPoint(double azimuth, double altitude);
 
+  // Takes the projection the configuration file saved: 1, 2 or 3; anything
+  // else (a file's 0) is projection 3.
+  void TakeSavedProjection(int saved) { projection = saved >= 1 && saved <= 3 ? saved : 3; }
+
   // The pointing each projection starts with: projection 1 north up and east
   // on the left; projections 2 and 3 facing south at 10 degrees of altitude.
   void SetHomePointing();
@@ -119,8 +123,10 @@ struct ViewGeometry {
 // reference to the view, which must outlive the sky state's steps.
 std::function<void(SkyState&)> MakeFollowingStep(ViewGeometry& view);
 
-// Plugs this view's steps into the state's ComputeSkyState: the reference-line
-// tables (built on first use) and the following of an object.
+// Plugs this view's steps into the state's ComputeSkyState: the Milky Way
+// outlines (only in the projections that draw them, by this view's
+// projection), the reference-line tables (built on first use) and the
+// following of an object.
 void InstallViewSteps(SkyState& s, ViewGeometry& view);
 
 }  // namespace orbisto

@@ -35,7 +35,10 @@ TEST(SkyCommand, HelpDocumentsEveryOption) {
 TEST(SkyCommand, MissingTheoryIsReported) {
   const CommandRun r = RunOrbisto("sky --data /nonexistent --at 2000-01-01T12:00:00");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("Impossible to load the Plovex.dll file"), std::string::npos);
+  // The message names the table file that is missing.
+  EXPECT_NE(r.out.find("Impossible to load the planetary theory:\n/nonexistent/ephemeris/vsop87b.eph"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(SkyCommand, PrintsTheTenBodies) {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <set>
 
@@ -23,6 +24,7 @@
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
 #include "interaction/navigation.h"
+#include "interaction/sky_view.h"
 
 namespace orbisto {
 namespace {
@@ -173,6 +175,28 @@ TEST_F(FrameTest, FullScreenGivesBackExactlyTheBarsThatWereVisible) {
   }
 }
 
+// Escape on the chart leaves full screen, and still does what it does on the
+// chart (here, with "Automatic" set, put away the eyepiece circle).
+TEST_F(FrameTest, EscapeAlsoLeavesFullScreen) {
+  auto* chart = new SkyView(navigator, view);
+  frame->SetSkyView(chart);
+  QApplication::processEvents();
+  sky.options.animationAutomatic = true;
+  ASSERT_TRUE(table.Run(cmd::kFullScreen));
+  QApplication::processEvents();
+  ASSERT_TRUE(frame->InFullScreen());
+  state.eyepieceField = 2.5;
+  QTest::keyClick(chart, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(frame->InFullScreen());
+  EXPECT_EQ(state.eyepieceField, 0);
+  // Out of full screen Escape only acts on the chart.
+  state.eyepieceField = 2.5;
+  QTest::keyClick(chart, Qt::Key_Escape);
+  EXPECT_FALSE(frame->InFullScreen());
+  EXPECT_EQ(state.eyepieceField, 0);
+}
+
 TEST_F(FrameTest, ClosingInFullScreenFirstRestoresTheFrame) {
   WithView();
   bool fullScreenAtEnd = true, leftVisibleAtEnd = false;
@@ -220,6 +244,33 @@ TEST_F(FrameTest, NightVisionSetsAndRestoresTheApplicationPalette) {
   for (auto role : {QPalette::Window, QPalette::Base, QPalette::Text, QPalette::Button,
                     QPalette::WindowText, QPalette::Shadow, QPalette::Highlight})
     EXPECT_EQ(after.color(role), before.color(role)) << role;
+}
+
+// Night vision turns the chart red, its brightness kept, unless the user's
+// setting keeps the chart's own colours; the setting outlives the run.
+TEST_F(FrameTest, NightVisionTurnsTheChartRedUnlessTheSettingKeepsItsColours) {
+  QImage chart(4, 1, QImage::Format_RGB32);
+  const QRgb before[] = {qRgb(255, 255, 255), qRgb(0, 0, 40), qRgb(100, 150, 200), qRgb(0, 0, 0)};
+  const QRgb after[] = {qRgb(255, 0, 0), qRgb(5, 0, 0), qRgb(141, 0, 0), qRgb(0, 0, 0)};
+  for (int x = 0; x < 4; ++x) chart.setPixel(x, 0, before[x]);
+  TurnChartRed(chart);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(chart.pixel(x, 0), after[x]) << x;
+
+  WithView();
+  NightVision& night = frame->nightVision();
+  night.SetKeepChartColours(false);
+  EXPECT_FALSE(night.ChartIsRed());  // night vision is off
+  table.Run(cmd::kNightVision);
+  EXPECT_TRUE(night.ChartIsRed());
+  table.Run(cmd::kNightVisionChartColours);
+  frame->UpdateCommandStates();
+  EXPECT_TRUE(frame->Action(cmd::kNightVisionChartColours)->isChecked());
+  EXPECT_FALSE(night.ChartIsRed());
+  EXPECT_TRUE(NightVision(nullptr, {}).KeepChartColours());  // kept for the next start
+  table.Run(cmd::kNightVisionChartColours);
+  EXPECT_TRUE(night.ChartIsRed());
+  EXPECT_FALSE(NightVision(nullptr, {}).KeepChartColours());
+  table.Run(cmd::kNightVision);
 }
 
 TEST_F(FrameTest, NightColoursLeftInThePaletteAreOfferedForRepair) {

@@ -181,17 +181,16 @@ TEST(CatalogueSteps, FaintZoneCentresOfTheCatalogueInUse) {
   }
 }
 
-TEST(CatalogueSteps, MilkyWayInProjectionsTwoAndThree) {
+TEST(CatalogueSteps, MilkyWayOfTheSetsShown) {
   Bytes vl1, vl2;
   for (int i = 0; i < 200; ++i) Append(vl1, testing::OutlineRecord("050000-200000", kMilkyWay1RecordSize));
   Append(vl2, testing::OutlineRecord("050000+200000", kMilkyWay2RecordSize));
   struct Case {
-    int projection, mode;
+    int mode;
     bool active;
     bool file1, file2;
   } cases[] = {
-      {3, 2, true, true, true}, {2, 1, true, true, false}, {3, 0, true, false, false},
-      {1, 2, true, false, false}, {3, 2, false, false, false},
+      {2, true, true, true}, {1, true, true, false}, {0, true, false, false}, {2, false, false, false},
   };
   for (const Case& k : cases) {
     SkyState s;
@@ -201,12 +200,11 @@ TEST(CatalogueSteps, MilkyWayInProjectionsTwoAndThree) {
     DecodeMilkyWayOutline2(c.milkyWay2, vl2);
     c.milkyWay1.contours[0].points[1].altitude = kUntouched;
     c.milkyWay2.contours[1].points[0].altitude = kUntouched;
-    s.options.projection = static_cast<std::uint8_t>(k.projection);
     s.options.milkyWayMode = static_cast<std::uint8_t>(k.mode);
     s.milkyWayActive = k.active;
     ConvertMilkyWay(s);
-    EXPECT_EQ(c.milkyWay1.contours[0].points[1].altitude != kUntouched, k.file1) << k.projection;
-    EXPECT_EQ(c.milkyWay2.contours[1].points[0].altitude != kUntouched, k.file2) << k.projection;
+    EXPECT_EQ(c.milkyWay1.contours[0].points[1].altitude != kUntouched, k.file1) << k.mode;
+    EXPECT_EQ(c.milkyWay2.contours[1].points[0].altitude != kUntouched, k.file2) << k.mode;
     if (k.file1) {
       EXPECT_FALSE(c.milkyWay1.contours[0].visible);  // all 20 degrees below the horizon
       EXPECT_TRUE(c.milkyWay2.contours[1].visible || !k.file2);

@@ -8,6 +8,7 @@
 
 #include "catalogue_fixtures.h"
 #include "core/sky_state.h"
+#include "decimal_comma.h"
 
 namespace orbisto {
 namespace {
@@ -244,6 +245,29 @@ TEST(ConfigurationFile, RoundTrip) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() + "/sub"),
                           std::filesystem::directory_iterator{}),
             1);
+}
+
+// The same settings make the same file, and a file reads the same, whatever
+// locale the program runs in: under a decimal-comma locale the latitude would
+// otherwise be written "-0,59..." and read back elsewhere as 0, the zoom step
+// as 1 and the frame interval as 0.
+TEST(ConfigurationFile, SameBytesAndSameSettingsInADecimalCommaLocale) {
+  const SkyState changed = ChangedSettings();
+  const std::string inC = EncodeConfiguration(changed);
+  SkyState readInC;
+  ASSERT_TRUE(DecodeConfiguration(readInC, ToBytes(inC)));
+
+  testing::DecimalCommaLocale german;
+  ORBISTO_REQUIRE_DECIMAL_COMMA(german);
+  EXPECT_EQ(EncodeConfiguration(changed), inC);
+  SkyState readInGerman;
+  ASSERT_TRUE(DecodeConfiguration(readInGerman, ToBytes(inC)));
+  ExpectSameSettings(readInGerman, readInC);
+  EXPECT_EQ(readInGerman.latitude, readInC.latitude);
+  EXPECT_NEAR(readInGerman.latitude, changed.latitude, 1e-14);
+  EXPECT_EQ(readInGerman.options.zoomStep, changed.options.zoomStep);
+  EXPECT_EQ(readInGerman.options.frameInterval, readInC.options.frameInterval);
+  EXPECT_EQ(readInGerman.options.starLimitMagnitude, 9.75);
 }
 
 TEST(ConfigurationFile, RefusesMissingAndForeignFiles) {

@@ -58,81 +58,118 @@ class FixedTheory : public PlanetaryTheory {
   }
 };
 
+// 2024 March 20, 22:15:30 UT.
+constexpr std::int64_t kMarch20At221530Utc = 1710972930;
+
 StartupHooks TestHooks() {
   StartupHooks h;
   h.loadPlanetaryTheory = [](const std::string&) { return std::make_shared<FixedTheory>(); };
-  h.localTime = [] {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 20;
-    t.tm_hour = 22;
-    t.tm_min = 15;
-    t.tm_sec = 30;
-    return t;
-  };
+  h.utcNow = [] { return kMarch20At221530Utc; };
+  h.utcOffsetHours = [](std::int64_t) { return 0.0; };
   return h;
 }
 
-// An empty data folder without configuration file, but with the planetary
-// theory: both sky-glow pictures and each of the 23 Moon phases are reported,
-// then the catalogues once, after a beep; the sky has its Sun, Moon and planets.
-TEST(Startup, EmptyDataFolder) {
+// One bright-star zone makes a data folder the program can work with.
+void WriteOneStarZone(TempFolder& folder) {
+  testing::Star star;
+  star.raDeg = 80;
+  star.decDeg = 30;
+  star.magnitudeHundredths = 300;
+  folder.Write("bsc5/01.dat", testing::StarBytes(star));
+}
+
+// A data folder that is not there, or holds no bright stars, is told once by
+// its name with how to build it, instead of a message for every file; the
+// sky still has its Sun, Moon and planets.
+TEST(Startup, MissingOrEmptyDataFolderIsToldOnce) {
   TempFolder folder;
+  for (const std::string& data : {folder.path() + "/nowhere", folder.path()}) {
+    SkyState s;
+    RecordedMessages messages;
+    FilePictures pictures;
+    ASSERT_TRUE(InitialiseSkyView(s, data, folder.path() + "/orbisto.cfg", messages, pictures,
+                                  TestHooks()));
+    ASSERT_EQ(messages.shown.size(), 1u) << data;
+    const Shown& shown = messages.shown[0];
+    EXPECT_EQ(shown.caption, "Error !  Orbisto 1.0");
+    EXPECT_EQ(shown.icon, MessageIcon::Exclamation);
+    EXPECT_NE(shown.text.find("The data folder " + data + " is missing"), std::string::npos) << shown.text;
+    EXPECT_NE(shown.text.find("./setup.sh"), std::string::npos);
+    EXPECT_NE(shown.text.find("tools/build_data.sh " + data), std::string::npos);
+    EXPECT_EQ(pictures.requested.size(), 63u);  // still tried: what is there is used
+
+    EXPECT_TRUE(s.skyStateValid);
+    EXPECT_EQ(s.catalogues->stars.count, 0);
+    EXPECT_EQ(s.catalogues->deepSky.count, 0);
+    EXPECT_FALSE(s.milkyWayActive);
+    EXPECT_FALSE(s.options.useSky2000);  // the trial load failed and no configuration says otherwise
+    EXPECT_EQ(s.options.starLimitMagnitude, 6.0);
+    // The clock of the computer, and the bodies computed for it.
+    EXPECT_EQ(s.year, 2024);
+    EXPECT_EQ(s.month, 3);
+    EXPECT_EQ(s.day, 20);
+    EXPECT_EQ(s.hour, 22);
+    EXPECT_EQ(s.second, 30);
+    EXPECT_NEAR(s.julianDay, 2460390.427430556, 1e-6);
+    for (int body = 0; body < kBodyCount; ++body) {
+      EXPECT_GT(s.bodies[body].distance, 0) << body;
+      EXPECT_NE(s.bodies[body].altitude, 0) << body;
+    }
+  }
+}
+
+// A folder with its bright stars but without the other files: each missing
+// picture and the catalogues are reported as before.
+TEST(Startup, FolderWithStarsButNoPictures) {
+  TempFolder folder;
+  WriteOneStarZone(folder);
   SkyState s;
   RecordedMessages messages;
   FilePictures pictures;
   ASSERT_TRUE(InitialiseSkyView(s, folder.path(), folder.path() + "/orbisto.cfg", messages,
                                 pictures, TestHooks()));
-
-  std::vector<Shown> expected;
-  expected.push_back({"Impossible to open the ciel.bmp file", "Error !  Orbisto 1.0", MessageIcon::None});
-  expected.push_back({"Impossible to open the ciel2.bmp file", "Error !  Orbisto 1.0", MessageIcon::None});
-  for (int i = 0; i < 23; ++i)
-    expected.push_back({"Impossible to open the Moon's files", "Error !  Orbisto 1.0", MessageIcon::None});
-  expected.push_back({"<beep>", "", MessageIcon::None});
-  expected.push_back({"Impossible to open Orbisto' catalogues !\r\n              Please, reinstall Orbisto.",
-                      "Error !  Orbisto 1.0", MessageIcon::Exclamation});
-  EXPECT_EQ(messages.shown, expected);
-  EXPECT_EQ(pictures.requested.size(), 63u);
-
-  EXPECT_TRUE(s.skyStateValid);
-  EXPECT_EQ(s.catalogues->stars.count, 0);
-  EXPECT_EQ(s.catalogues->deepSky.count, 0);
-  EXPECT_FALSE(s.milkyWayActive);
-  EXPECT_FALSE(s.options.useSky2000);  // the trial load failed and no configuration says otherwise
-  EXPECT_EQ(s.options.starLimitMagnitude, 6.0);
-  // The clock of the computer, and the bodies computed for it.
-  EXPECT_EQ(s.year, 2024);
-  EXPECT_EQ(s.month, 3);
-  EXPECT_EQ(s.day, 20);
-  EXPECT_EQ(s.hour, 22);
-  EXPECT_EQ(s.second, 30);
-  EXPECT_NEAR(s.julianDay, 2460390.427430556, 1e-6);
-  for (int body = 0; body < kBodyCount; ++body) {
-    EXPECT_GT(s.bodies[body].distance, 0) << body;
-    EXPECT_NE(s.bodies[body].altitude, 0) << body;
-  }
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown.front().text, "Impossible to open the ciel.bmp file");
+  EXPECT_EQ(messages.shown.back(),
+            (Shown{"Impossible to open Orbisto' catalogues !\r\n              Please, reinstall Orbisto.",
+                   "Error !  Orbisto 1.0", MessageIcon::Exclamation}));
+  EXPECT_EQ(s.catalogues->stars.count, 1);
 }
 
+// Without the planetary theory there is no sky view; its message names the
+// table file that is missing or corrupt.
 TEST(Startup, NoPlanetaryTheoryNoSkyView) {
-  TempFolder folder;
-  SkyState s;
-  RecordedMessages messages;
-  FilePictures pictures;
-  StartupHooks hooks = TestHooks();
-  hooks.loadPlanetaryTheory = [](const std::string&) { return nullptr; };
-  bool orbitTables = false;
-  hooks.orbitTables = [&](SkyState&) { orbitTables = true; };
-  EXPECT_FALSE(InitialiseSkyView(s, folder.path(), folder.path() + "/orbisto.cfg", messages,
-                                 pictures, hooks));
-  ASSERT_FALSE(messages.shown.empty());
-  EXPECT_EQ(messages.shown.back(),
-            (Shown{"Impossible to load the Plovex.dll file", "Orbisto 1.0", MessageIcon::None}));
-  EXPECT_EQ(messages.shown.size(), 2u + 23u + 1u);  // the picture messages came before it
-  EXPECT_FALSE(orbitTables);
-  EXPECT_EQ(s.year, 0);
-  EXPECT_FALSE(s.skyStateValid);
+  const struct {
+    const char* what;
+    const char* vsop87b;  // nullptr: no file
+    const char* named;
+  } cases[] = {
+      {"missing", nullptr, "/ephemeris/vsop87b.eph: cannot be opened"},
+      {"corrupt", "not a table", "/ephemeris/vsop87b.eph: "},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    WriteOneStarZone(folder);
+    if (c.vsop87b) folder.Write("ephemeris/vsop87b.eph", std::string(c.vsop87b));
+    SkyState s;
+    RecordedMessages messages;
+    FilePictures pictures;
+    StartupHooks hooks = TestHooks();
+    hooks.loadPlanetaryTheory = nullptr;  // the real loader, on the folder's tables
+    bool orbitTables = false;
+    hooks.orbitTables = [&](SkyState&) { orbitTables = true; };
+    EXPECT_FALSE(InitialiseSkyView(s, folder.path(), folder.path() + "/orbisto.cfg", messages,
+                                   pictures, hooks));
+    ASSERT_FALSE(messages.shown.empty());
+    const Shown& last = messages.shown.back();
+    EXPECT_EQ(last.caption, "Orbisto 1.0");
+    EXPECT_EQ(last.text.rfind("Impossible to load the planetary theory:\n", 0), 0u) << last.text;
+    EXPECT_NE(last.text.find(folder.path() + c.named), std::string::npos) << c.what << ": " << last.text;
+    EXPECT_EQ(messages.shown.size(), 2u + 23u + 1u) << c.what;  // the picture messages came before it
+    EXPECT_FALSE(orbitTables);
+    EXPECT_EQ(s.year, 0);
+    EXPECT_FALSE(s.skyStateValid);
+  }
 }
 
 // The configuration file is read after the Sky2000 trial and overrides it;
@@ -178,6 +215,50 @@ TEST(Startup, ConfigurationOverridesTheDefaults) {
   EXPECT_EQ(s.year, 1999);
   EXPECT_EQ(s.hour, 0);
   EXPECT_EQ(order, (std::vector<std::string>{"pens", "view", "work unit", "tables"}));
+}
+
+// The computer's clock is a UTC instant, shown in the observation's offset:
+// on a first start that is the computer's own offset, afterwards the saved
+// one, whatever zone the computer is in.
+TEST(Startup, ClockInTheObservationsOffset) {
+  const struct {
+    const char* what;
+    bool saved;
+    double savedOffset, computerOffset;
+    double expectedOffset;
+    int day, hour, minute;
+  } cases[] = {
+      {"first start, computer at UT+1", false, 0, 1, 1, 20, 23, 15},
+      {"first start, computer at UT-5", false, 0, -5, -5, 20, 17, 15},
+      {"first start, computer at UT+5:45", false, 0, 5.75, 5.75, 21, 4, 0},
+      {"saved UT+10:30, computer at UT+1", true, 10.5, 1, 10.5, 21, 8, 45},
+      {"saved UT+0, computer at UT+2", true, 0, 2, 0, 20, 22, 15},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const std::string config = folder.path() + "/orbisto.cfg";
+    if (c.saved) {
+      SkyState saved;
+      saved.timeZoneHours = c.savedOffset;
+      ASSERT_TRUE(WriteConfiguration(saved, config));
+    }
+    SkyState s;
+    RecordedMessages messages;
+    FilePictures pictures;
+    StartupHooks hooks = TestHooks();
+    hooks.utcOffsetHours = [&](std::int64_t at) {
+      EXPECT_EQ(at, kMarch20At221530Utc);
+      return c.computerOffset;
+    };
+    ASSERT_TRUE(InitialiseSkyView(s, folder.path(), config, messages, pictures, hooks)) << c.what;
+    EXPECT_EQ(s.timeZoneHours, c.expectedOffset) << c.what;
+    EXPECT_EQ(s.day, c.day) << c.what;
+    EXPECT_EQ(s.hour, c.hour) << c.what;
+    EXPECT_EQ(s.minute, c.minute) << c.what;
+    EXPECT_EQ(s.second, 30) << c.what;
+    // The same instant whatever the offset.
+    EXPECT_NEAR(s.julianDay, 2460390.427430556, 1e-6) << c.what;
+  }
 }
 
 // A small but complete folder: every file present, no message at all, and the

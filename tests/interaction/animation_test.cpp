@@ -120,17 +120,21 @@ TEST_F(AnimationTest, EachTickRecomputesRedrawsBlinksAndServesTheTelescope) {
   EXPECT_EQ(telescope.exchanges, 1);
 }
 
-TEST_F(AnimationTest, RealTimeReadsTheComputerClock) {
+// Real time reads the computer's clock as a UTC instant and shows it in the
+// observation's UT offset.
+TEST_F(AnimationTest, RealTimeReadsTheComputerClockInTheObservationsOffset) {
   sky.options.animationRealTime = true;
   Step(0, 1, 0, 0);  // ignored in real time
   SetClock(2024, 1, 1, 0, 0, 0);
-  CalendarDateTime computer{2023, 12, 31, 23, 59, 59};
-  animation.localClock = [&computer] { return computer; };
+  sky.timeZoneHours = 1;
+  std::int64_t computer = 1704063599;  // 2023 December 31, 22:59:59 UT
+  animation.utcClock = [&computer] { return computer; };
   animation.Tick();
   EXPECT_EQ(Clock(), (CalendarDateTime{2023, 12, 31, 23, 59, 59}));
-  computer = {2024, 1, 1, 0, 0, 0};
+  computer += 1;
   animation.Tick();
   EXPECT_EQ(Clock(), (CalendarDateTime{2024, 1, 1, 0, 0, 0}));
+  EXPECT_NEAR(sky.julianDay, 2460310.5 - 1.0 / 24, 1e-9);
 }
 
 TEST_F(AnimationTest, StartCommandsByOptions) {

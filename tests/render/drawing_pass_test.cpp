@@ -33,14 +33,21 @@ TEST(DrawingPass, DrawsIntoAPictureLargerThanTheWindow) {
   EXPECT_EQ(img.size(), QSize(350, 300));
 }
 
-TEST(DrawingPass, WithoutBrightStarsNothingIsDrawn) {
-  ChartFixture f;
-  QImage img(10, 10, QImage::Format_RGB32);
-  img.fill(Qt::red);
-  EXPECT_FALSE(RunDrawingPass(f.sky(), f.view, f.inputs, img));
-  EXPECT_EQ(img.size(), QSize(10, 10));
-  EXPECT_EQ(img.pixel(5, 5), qRgb(255, 0, 0));
-  EXPECT_FALSE(f.view.drawnOnce);
+// A data folder without its star files still shows the Sun, the Moon and the
+// planets.
+TEST(DrawingPass, WithoutStarFilesTheSunMoonAndPlanetsAreDrawn) {
+  ChartFixture f;  // no star at all
+  SkyState& s = f.sky();
+  ASSERT_EQ(f.catalogues().stars.count, 0);
+  for (BodyState& b : s.bodies) b.altitude = -80 * kDeg;
+  s.bodies[kJupiter].azimuth = 180 * kDeg;  // the centre of the window
+  s.bodies[kJupiter].altitude = 60 * kDeg;
+  s.bodies[kJupiter].apparentDiameter = 40.0 / 3600.0 * kDeg;
+  QImage img;
+  ASSERT_TRUE(RunDrawingPass(s, f.view, f.inputs, img));
+  EXPECT_GT(LitPixels(img, 190, 140, 210, 160), 0);
+  EXPECT_EQ(LitPixels(img, 0, 0, 100, 100), 0);
+  EXPECT_TRUE(f.view.drawnOnce);
 }
 
 TEST(DrawingPass, LayersWithoutDataAreSwitchedOff) {

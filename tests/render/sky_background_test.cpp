@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "core/sky_state.h"
+#include "render/landscape.h"
 
 namespace orbisto {
 namespace {
@@ -256,24 +257,55 @@ TEST(Landscape, TheViewsAzimuthPicksTheColumn) {
   EXPECT_EQ(qRed(img.pixel(399, 160)), (399 - 117) / 12);
 }
 
-TEST(Landscape, AMissingDescriptionFallsBackToTheDefaultMountains) {
+// The data folder is only read: without a description of the default
+// mountains the built-in one stands in, and nothing is written.
+TEST(Landscape, AMissingDescriptionFallsBackToTheDefaultMountainsWithoutWriting) {
   LandscapeFolder folder;
-  // The default description, naming the fallback pictures, is absent; the
-  // fallback pictures are the test's pictures under their default names.
   QFile::copy(folder.images() + "mask.png", folder.images() + "paysage.jpg");
   QFile::copy(folder.images() + "colour.png", folder.images() + "paysage2.jpg");
-  LayerHarness h(folder.path());
-  SkyState& s = h.f.sky();
-  s.options.landscapeFile = "nowhere.cfg";
-  h.f.view.CentreOnPoint(180 * kDeg, 0);
-  const QImage img = h.Draw({DrawLandscape});
-  EXPECT_EQ(qGreen(img.pixel(200, 160)), 200);
-  EXPECT_EQ(s.options.landscapeFile, "montagnes(mountains).cfg");
-  // The default description is written where it was missing, with the
-  // default pictures for day, twilight and night and the colour picture.
-  QFile written(folder.images() + "montagnes(mountains).cfg");
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  EXPECT_EQ(written.readAll(), QByteArray("paysage.jpg\r\npaysage.jpg\r\npaysage.jpg\r\npaysage2.jpg\r\n"));
+  folder.Write("badmask.cfg", "nosuch.png\r\nnosuch.png\r\nnosuch.png\r\ncolour.png\r\n");
+  const QStringList before = QDir(folder.images()).entryList(QDir::Files);
+  for (const char* named : {"nowhere.cfg", "badmask.cfg"}) {
+    LayerHarness h(folder.path());
+    SkyState& s = h.f.sky();
+    s.options.landscapeFile = named;
+    h.f.view.CentreOnPoint(180 * kDeg, 0);
+    const QImage img = h.Draw({DrawLandscape});
+    EXPECT_EQ(qGreen(img.pixel(200, 160)), 200) << named;
+    EXPECT_EQ(s.options.landscapeFile, "montagnes(mountains).cfg") << named;
+    EXPECT_EQ(h.pictures.landscape().lines()[0], named == std::string("nowhere.cfg") ? "paysage.jpg" : "nosuch.png");
+  }
+  EXPECT_EQ(QDir(folder.images()).entryList(QDir::Files), before);
+}
+
+// Descriptions saved on any system read alike.
+TEST(Landscape, DescriptionsWithAnyLineEnds) {
+  const struct {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"CR LF", "mask.png\r\nmask.png\r\nmask.png\r\ncolour.png\r\n"},
+      {"LF", "mask.png\nmask.png\nmask.png\ncolour.png\n"},
+      {"LF, none at the end", "mask.png\nmask.png\nmask.png\ncolour.png"},
+      {"CR", "mask.png\rmask.png\rmask.png\rcolour.png\r"},
+  };
+  for (const auto& c : cases) {
+    LandscapeFolder folder;
+    folder.Write("ends.cfg", c.text);
+    LayerHarness h(folder.path());
+    SkyState& s = h.f.sky();
+    s.options.landscapeFile = "ends.cfg";
+    h.f.view.CentreOnPoint(180 * kDeg, 0);
+    const QImage img = h.Draw({DrawLandscape});
+    EXPECT_EQ(s.options.landscapeFile, "ends.cfg") << c.what;
+    EXPECT_EQ(h.pictures.landscape().lines(),
+              (std::array<std::string, 4>{"mask.png", "mask.png", "mask.png", "colour.png"}))
+        << c.what;
+    EXPECT_EQ(qGreen(img.pixel(200, 160)), 200) << c.what;
+  }
+  // A blank line is an empty line, whichever the line ends.
+  EXPECT_EQ(Landscape::SplitDescription("a\n\nb\nc\n")[1], "");
+  EXPECT_EQ(Landscape::SplitDescription("a\r\n\r\nb\r\nc\r\n")[1], "");
 }
 
 TEST(Landscape, MasksFollowTheSunWithNaturalColours) {

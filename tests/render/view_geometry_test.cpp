@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "catalogs/catalogue_set.h"
+#include "catalogs/catalogue_steps.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 
@@ -295,6 +297,47 @@ TEST(FollowingStep, KeepsTheFollowedBodyCentredWhileAboveTheHorizon) {
   s.followOn = false;
   s.steps.following(s);
   EXPECT_EQ(a.viewTilt, before);
+}
+
+// The view's projection is the one in use; the configuration's byte is taken
+// once, at start. A file's 0 draws projection 3, and projection 3 gets its
+// Milky Way; only the polar chart, which does not draw it, skips it.
+TEST(ViewGeometry, TheSavedProjectionIsTakenOnceWithItsMilkyWay) {
+  constexpr double kUntouched = -99;
+  const struct {
+    int saved, inUse;
+    bool converted;
+  } cases[] = {{0, 3, true}, {1, 1, false}, {2, 2, true}, {3, 3, true}, {7, 3, true}};
+  for (const auto& c : cases) {
+    SkyState s;
+    InstallCatalogueSteps(s);
+    MilkyWayOutline& outline = s.catalogues->milkyWay1;
+    MilkyWayContour& contour = outline.contours[0];
+    contour.count = 2;
+    for (int slot = outline.firstSlot; slot < outline.firstSlot + 2; ++slot) {
+      contour.points[static_cast<std::size_t>(slot)].declination = 0.3f;
+      contour.points[static_cast<std::size_t>(slot)].altitude = kUntouched;
+    }
+    s.milkyWayActive = true;
+    s.options.milkyWayMode = 1;
+    s.options.projection = static_cast<std::uint8_t>(c.saved);
+    ViewGeometry view;
+    view.TakeSavedProjection(s.options.projection);
+    InstallViewSteps(s, view);
+    ASSERT_TRUE(s.steps.milkyWay);
+    s.steps.milkyWay(s);
+    EXPECT_EQ(view.projection, c.inUse) << c.saved;
+    EXPECT_EQ(contour.points[static_cast<std::size_t>(outline.firstSlot)].altitude != kUntouched,
+              c.converted)
+        << c.saved;
+    // The catalogue steps installed again later keep the view's step.
+    InstallCatalogueSteps(s);
+    contour.points[static_cast<std::size_t>(outline.firstSlot)].altitude = kUntouched;
+    s.steps.milkyWay(s);
+    EXPECT_EQ(contour.points[static_cast<std::size_t>(outline.firstSlot)].altitude != kUntouched,
+              c.converted)
+        << c.saved;
+  }
 }
 
 }  // namespace
