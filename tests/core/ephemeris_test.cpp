@@ -557,7 +557,7 @@ struct FixtureRow {
 };
 
 std::vector<FixtureRow> ReadFixture() {
-  const fs::path path = fs::path(__FILE__).parent_path() / "fixtures" / "ephem_fixture.csv";
+  const fs::path path = fs::path(ORBISTO_TESTS_DIR) / "core" / "fixtures" / "ephem_fixture.csv";
   std::ifstream f(path);
   EXPECT_TRUE(f.good()) << path;
   std::vector<FixtureRow> rows;
