@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -43,8 +44,6 @@ constexpr double kDaylightDeg = 10.0;
 // The landscape's vertical position setting moves it by this many pixels a step.
 constexpr int kPixelsPerPositionStep = 4;
 
-// Milky Way points further below the horizon than this are left out (radians).
-constexpr double kMilkyWayLowestAltitude = -0.3;
 // The Milky Way shows once the Sun is this far down (degrees).
 constexpr double kMilkyWayDarkDeg = -13.0;
 // The middle of the luminosity slider, and the change of each component per step.
@@ -136,41 +135,122 @@ Rgb MilkyWayColour(int set, const ChartPass& pass) {
   return c;
 }
 
+using Direction = std::array<double, 3>;  // unit vector: x north, y east, z zenith
+
+Direction HorizontalDirection(double azimuth, double altitude) {
+  const double ch = std::cos(altitude);
+  return {ch * std::cos(azimuth), ch * std::sin(azimuth), std::sin(altitude)};
+}
+
+double Dot(const Direction& a, const Direction& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+Direction Normalized(const Direction& v) {
+  const double n = std::sqrt(Dot(v, v));
+  return {v[0] / n, v[1] / n, v[2] / n};
+}
+
+// Clips a closed polygon of directions to the side of a plane where
+// dot(v, normal) >= offset (Sutherland-Hodgman; the outline's edges are a few
+// degrees long, so the straight chords between points are close enough to
+// great circles). Where the outline leaves the half-space and comes back, the
+// cut runs along the plane; for a plane through the centre of the sphere
+// (the horizon, the limb of the orthographic view) it follows the great
+// circle in steps of 2 degrees, so that the fill ends on the horizon's and
+// the limb's curves.
+void ClipToHalfSpace(std::vector<Direction>& polygon, const Direction& normal, double offset,
+                     std::vector<Direction>& out) {
+  out.clear();
+  const std::size_t n = polygon.size();
+  if (n == 0) return;
+  constexpr double kArcStep = 2.0 * kPi / 180.0;
+  const bool greatCircle = offset == 0.0;
+  auto arc = [&](const Direction& from, const Direction& to) {
+    if (!greatCircle) return;
+    const double angle = std::acos(std::clamp(Dot(from, to), -1.0, 1.0));
+    const int steps = static_cast<int>(std::ceil(angle / kArcStep));
+    const double s = std::sin(angle);
+    if (steps < 2 || !(s > 1e-9)) return;
+    for (int k = 1; k < steps; ++k) {
+      const double f = static_cast<double>(k) / steps;
+      const double a = std::sin((1 - f) * angle) / s, b = std::sin(f * angle) / s;
+      out.push_back({a * from[0] + b * to[0], a * from[1] + b * to[1], a * from[2] + b * to[2]});
+    }
+  };
+  bool haveExit = false, firstIsEntry = false;
+  Direction exitPoint{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const Direction& p = polygon[i];
+    const Direction& q = polygon[(i + 1) % n];
+    const double dp = Dot(p, normal) - offset, dq = Dot(q, normal) - offset;
+    if (dp >= 0) out.push_back(p);
+    if ((dp >= 0) != (dq >= 0)) {
+      const double f = dp / (dp - dq);
+      const Direction r =
+          Normalized({p[0] + f * (q[0] - p[0]), p[1] + f * (q[1] - p[1]), p[2] + f * (q[2] - p[2])});
+      if (dp >= 0) {  // leaving
+        out.push_back(r);
+        exitPoint = r;
+        haveExit = true;
+      } else {  // coming back: along the plane from where it left
+        if (haveExit) {
+          arc(exitPoint, r);
+        } else {
+          firstIsEntry = true;
+        }
+        out.push_back(r);
+        haveExit = false;
+      }
+    }
+  }
+  // The polygon started outside: its last exit joins its first entry.
+  if (haveExit && firstIsEntry && !out.empty()) arc(exitPoint, out.front());
+}
+
 // Builds and fills one Milky Way polygon from contour slots [1, count) of
-// each contour given, each point kept above the horizon row and inside the
-// window.
+// each contour given (the polygon leaving out its last point), clipped on the
+// sphere to the sky above the horizon and to the side of the view that the
+// projection shows, then projected. The window clips the rest.
 class MilkyWayPolygon {
  public:
-  MilkyWayPolygon(ChartPass& pass, double horizonRow) : pass_(pass), yh_(horizonRow) {
+  explicit MilkyWayPolygon(ChartPass& pass)
+      : pass_(pass), centre_(pass.frame.CentreDirection()) {
     points_.reserve(2 * kMilkyWay1Points);
   }
 
   void Begin() { points_.clear(); }
 
   void Add(const MilkyWayContour& contour) {
-    const ViewFrame& f = pass_.frame;
     for (int i = 1; i < contour.count; ++i) {
       const MilkyWayPoint& p = contour.points[static_cast<size_t>(i)];
-      if (!(p.altitude >= kMilkyWayLowestAltitude)) continue;
-      double x, y;
-      if (!(f.ProjectToScreen(p.azimuth, p.altitude, x, y) >= 0)) continue;
-      y = f.invertVertical ? std::max(y, yh_) : std::min(y, yh_);
-      x = std::clamp(x, 0.0, f.width);
-      y = std::clamp(y, 0.0, f.height);
-      points_.push_back(QPoint(static_cast<int>(x), static_cast<int>(y)));
+      points_.push_back(HorizontalDirection(p.azimuth, p.altitude));
     }
   }
 
-  // The polygon leaves out its last point.
   void Fill() {
-    if (points_.size() < 2) return;
-    pass_.painter.drawPolygon(points_.data(), static_cast<int>(points_.size()) - 1);
+    if (points_.size() < 3) return;
+    points_.pop_back();
+    ClipToHalfSpace(points_, {0.0, 0.0, 1.0}, 0.0, clipped_);
+    // Orthographic: the near hemisphere. Gnomonic: a little short of 90
+    // degrees from the centre, where the projection runs off to infinity.
+    const double front = pass_.frame.projection == 2 ? 0.0 : kGnomonicEdge;
+    ClipToHalfSpace(clipped_, centre_, front, points_);
+    if (points_.size() < 3) return;
+    screen_.clear();
+    for (const Direction& v : points_) {
+      double x, y;
+      if (pass_.frame.ProjectDirection(v, x, y) >= 0) screen_.push_back(QPointF(x, y));
+    }
+    if (screen_.size() >= 3)
+      pass_.painter.drawPolygon(screen_.data(), static_cast<int>(screen_.size()));
   }
 
  private:
+  static constexpr double kGnomonicEdge = 0.05;  // cosine of 87 degrees
+
   ChartPass& pass_;
-  double yh_;
-  std::vector<QPoint> points_;
+  Direction centre_;
+  std::vector<Direction> points_, clipped_;
+  std::vector<QPointF> screen_;
 };
 
 // Selects a one-pixel pen and a brush of the colour; false when the colour is
@@ -220,9 +300,7 @@ void DrawMilkyWay(ChartPass& pass) {
   if (!pass.catalogues || !s.milkyWayActive || o.milkyWayMode < 1) return;
   if (!IsOrthographicOrGnomonic(pass.frame)) return;
   const CatalogueSet& c = *pass.catalogues;
-  double yh = HorizonRow(pass.frame);
-  if (pass.frame.invertVertical) yh = pass.frame.height - yh;
-  MilkyWayPolygon polygon(pass, yh);
+  MilkyWayPolygon polygon(pass);
 
   // Set 1: contour d and contour d + 10 are the two edges of one stretch of
   // the band, joined into one polygon.
