@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "catalogs/deep_sky_pictures.h"
 #include "core/coordinates.h"
@@ -165,6 +169,61 @@ TEST(DeepSky, PicturesDarkenForFaintObjectsAtLowZoom) {
     AddObject(h, "NGC 6205", " Gb", "V", c.magnitude, 300 / c.zoom, 300 / c.zoom);
     const QImage img = h.Draw({DrawDeepSkyObjects});
     EXPECT_NEAR(qRed(img.pixel(200, 150)), c.level, 1) << c.zoom << " " << c.magnitude;
+  }
+}
+
+// A photograph whose field the data folder lists is laid on that field, not
+// on the catalogue size: M 31 (189 arcmin, which would make a picture 4.1
+// degrees wide) with a photograph 2 degrees wide at zoom 2 (70 pixels), north
+// and east on it towards north and east on the sky under every mirror.
+TEST(DeepSky, APhotographLiesOnItsOwnField) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = dir.path().toStdString();
+  ASSERT_TRUE(QDir(dir.path()).mkpath("images"));
+  ASSERT_TRUE(Compass().save(dir.path() + "/images/M31.jpg", "JPG"));
+  const struct {
+    bool invertH, invertV;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    LayerHarness h(folder);
+    SkyState& s = h.f.sky();
+    h.f.view.zoom = 2;
+    h.f.view.invertHorizontal = c.invertH;
+    h.f.view.invertVertical = c.invertV;
+    const DeepSkyRecord& r = AddObject(h, "M 31", " Gx", "SA(s)b", 1, 189, 62, 35);  // bright: not darkened
+    {
+      QFile fields(dir.path() + "/images/deep_sky_fields.txt");
+      ASSERT_TRUE(fields.open(QIODevice::WriteOnly));
+      fields.write(QString("# name RA Dec width\nM31.jpg %1 %2 2.0\n")
+                       .arg(r.rightAscension / kDeg, 0, 'f', 6)
+                       .arg(r.declination / kDeg, 0, 'f', 6)
+                       .toLatin1());
+    }
+    h.pictures.LoadPicture({PictureKind::DeepSky, 1, folder + "/images/M31.jpg"});
+    ASSERT_TRUE(h.pictures.DeepSkyFieldOf(1).known);
+    h.pictures.SetPicture(PictureKind::DeepSky, 1, Compass());  // the exact colours
+    const QImage img = h.Draw({DrawDeepSkyObjects});
+
+    const ViewFrame f = h.f.view.Frame();
+    double x0, y0, xn, yn, xe, ye, a, alt;
+    f.ProjectToScreen(r.azimuth, r.altitude, x0, y0);
+    EquatorialToHorizontal(s, s.localSiderealTime, r.rightAscension, r.declination + 0.001, a, alt);
+    f.ProjectToScreen(a, alt, xn, yn);
+    EquatorialToHorizontal(s, s.localSiderealTime, r.rightAscension + 0.001, r.declination, a, alt);
+    f.ProjectToScreen(a, alt, xe, ye);
+    const double ln = std::hypot(xn - x0, yn - y0), le = std::hypot(xe - x0, ye - y0);
+    auto at = [&](double north, double east) {
+      return img.pixel(static_cast<int>(x0 + north * (xn - x0) / ln + east * (xe - x0) / le),
+                       static_cast<int>(y0 + north * (yn - y0) / ln + east * (ye - y0) / le));
+    };
+    const double half = 1.0 * kDeg * 2000;  // 34.9 pixels
+    EXPECT_EQ(at(12, 12), qRgb(200, 0, 0)) << c.invertH << c.invertV;   // north-east
+    EXPECT_EQ(at(12, -12), qRgb(0, 200, 0)) << c.invertH << c.invertV;  // north-west
+    EXPECT_EQ(at(-12, 0), qRgb(0, 0, 200)) << c.invertH << c.invertV;   // south
+    EXPECT_NE(at(-0.85 * half, 0), qRgb(0, 0, 0)) << c.invertH << c.invertV;
+    EXPECT_EQ(at(-1.1 * half, 0), qRgb(0, 0, 0)) << c.invertH << c.invertV;
+    EXPECT_EQ(at(0, 1.1 * half), qRgb(0, 0, 0)) << c.invertH << c.invertV;
   }
 }
 
