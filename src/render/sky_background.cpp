@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "core/coordinates.h"
 #include "core/sky_state.h"
@@ -149,61 +150,98 @@ Direction Normalized(const Direction& v) {
   return {v[0] / n, v[1] / n, v[2] / n};
 }
 
+Direction Cross(const Direction& a, const Direction& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// The angle by which the direction turns about the axis n from a to b, seen
+// from the tip of n (anticlockwise positive), -pi..pi.
+double TurnAbout(const Direction& n, const Direction& a, const Direction& b) {
+  const double an = Dot(a, n), bn = Dot(b, n);
+  const double along = Dot(a, b) - an * bn;  // dot product of the parts across n
+  return std::atan2(Dot(n, Cross(a, b)), along);
+}
+
 // Clips a closed polygon of directions to the side of a plane where
 // dot(v, normal) >= offset (Sutherland-Hodgman; the outline's edges are a few
 // degrees long, so the straight chords between points are close enough to
-// great circles). Where the outline leaves the half-space and comes back, the
-// cut runs along the plane; for a plane through the centre of the sphere
-// (the horizon, the limb of the orthographic view) it follows the great
-// circle in steps of 2 degrees, so that the fill ends on the horizon's and
-// the limb's curves.
-void ClipToHalfSpace(std::vector<Direction>& polygon, const Direction& normal, double offset,
+// great circles). Where the outline leaves the kept side and comes back, the
+// hidden stretch is replaced by the circle where the plane cuts the sphere
+// (the horizon, the limb of the orthographic view, the edge of the gnomonic
+// one), walked round the normal by as much as the hidden stretch turned about
+// it, in steps of 2 degrees: the stretch's shadow on the circle. Choosing the
+// shorter way round instead would fill the rest of the sky whenever a hidden
+// stretch goes more than half way round.
+void ClipToHalfSpace(const std::vector<Direction>& polygon, const Direction& normal, double offset,
                      std::vector<Direction>& out) {
   out.clear();
   const std::size_t n = polygon.size();
   if (n == 0) return;
   constexpr double kArcStep = 2.0 * kPi / 180.0;
-  const bool greatCircle = offset == 0.0;
-  auto arc = [&](const Direction& from, const Direction& to) {
-    if (!greatCircle) return;
-    const double angle = std::acos(std::clamp(Dot(from, to), -1.0, 1.0));
-    const int steps = static_cast<int>(std::ceil(angle / kArcStep));
-    const double s = std::sin(angle);
-    if (steps < 2 || !(s > 1e-9)) return;
+  auto walkRound = [&](const Direction& from, double turn) {
+    const double height = Dot(from, normal);
+    Direction u = {from[0] - height * normal[0], from[1] - height * normal[1],
+                   from[2] - height * normal[2]};
+    const double radius = std::sqrt(Dot(u, u));
+    if (!(radius > 1e-12)) return;
+    u = {u[0] / radius, u[1] / radius, u[2] / radius};
+    const Direction w = Cross(normal, u);
+    const int steps = static_cast<int>(std::ceil(std::fabs(turn) / kArcStep));
     for (int k = 1; k < steps; ++k) {
-      const double f = static_cast<double>(k) / steps;
-      const double a = std::sin((1 - f) * angle) / s, b = std::sin(f * angle) / s;
-      out.push_back({a * from[0] + b * to[0], a * from[1] + b * to[1], a * from[2] + b * to[2]});
+      const double a = turn * k / steps, c = radius * std::cos(a), s = radius * std::sin(a);
+      out.push_back({height * normal[0] + c * u[0] + s * w[0], height * normal[1] + c * u[1] + s * w[1],
+                     height * normal[2] + c * u[2] + s * w[2]});
     }
   };
-  bool haveExit = false, firstIsEntry = false;
-  Direction exitPoint{};
+  auto inside = [&](const Direction& v) { return Dot(v, normal) - offset >= 0; };
+
+  // The hidden stretch being walked: where it left, the last hidden point and
+  // how far it has turned. A polygon that starts hidden has its first stretch
+  // finished by its last one.
+  bool walking = false, leading = !inside(polygon[0]), entered = false;
+  Direction exitPoint{}, previous{}, leadPrevious = polygon[0];
+  double turn = 0, leadTurn = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Direction& p = polygon[i];
     const Direction& q = polygon[(i + 1) % n];
     const double dp = Dot(p, normal) - offset, dq = Dot(q, normal) - offset;
-    if (dp >= 0) out.push_back(p);
-    if ((dp >= 0) != (dq >= 0)) {
-      const double f = dp / (dp - dq);
-      const Direction r =
-          Normalized({p[0] + f * (q[0] - p[0]), p[1] + f * (q[1] - p[1]), p[2] + f * (q[2] - p[2])});
-      if (dp >= 0) {  // leaving
-        out.push_back(r);
-        exitPoint = r;
-        haveExit = true;
-      } else {  // coming back: along the plane from where it left
-        if (haveExit) {
-          arc(exitPoint, r);
-        } else {
-          firstIsEntry = true;
-        }
-        out.push_back(r);
-        haveExit = false;
+    if (dp >= 0) {
+      out.push_back(p);
+    } else {
+      if (walking) {
+        turn += TurnAbout(normal, previous, p);
+        previous = p;
+      }
+      if (leading) {
+        leadTurn += TurnAbout(normal, leadPrevious, p);
+        leadPrevious = p;
       }
     }
+    if ((dp >= 0) == (dq >= 0)) continue;
+    const double f = dp / (dp - dq);
+    const Direction r =
+        Normalized({p[0] + f * (q[0] - p[0]), p[1] + f * (q[1] - p[1]), p[2] + f * (q[2] - p[2])});
+    if (dp >= 0) {  // leaving
+      out.push_back(r);
+      walking = true;
+      exitPoint = previous = r;
+      turn = 0;
+    } else {  // coming back
+      if (walking) {
+        walkRound(exitPoint, turn + TurnAbout(normal, previous, r));
+      } else if (leading) {
+        leadTurn += TurnAbout(normal, leadPrevious, r);
+        leading = false;
+        entered = true;
+      }
+      out.push_back(r);
+      walking = false;
+    }
   }
-  // The polygon started outside: its last exit joins its first entry.
-  if (haveExit && firstIsEntry && !out.empty()) arc(exitPoint, out.front());
+  // The last hidden stretch runs on through the polygon's start to its first
+  // way back in, which is out.front().
+  if (walking && entered)
+    walkRound(exitPoint, turn + TurnAbout(normal, previous, polygon[0]) + leadTurn);
 }
 
 // Builds and fills one Milky Way polygon from contour slots [1, count) of
@@ -226,17 +264,50 @@ class MilkyWayPolygon {
     }
   }
 
+  // The band file strings its pieces together with paths walked out and
+  // back and loops closed on a repeated point; those enclose nothing, but a
+  // hidden one can wind round the hidden side of a clipping plane and turn
+  // the clipped polygon inside out. So the polygon is cut at every point it
+  // comes back to, and each loop with an inside is clipped and filled alone.
   void Fill() {
     if (points_.size() < 3) return;
     points_.pop_back();
-    ClipToHalfSpace(points_, {0.0, 0.0, 1.0}, 0.0, clipped_);
+    chain_.clear();
+    seen_.clear();
+    for (const Direction& v : points_) {
+      const auto found = seen_.find(v);
+      if (found == seen_.end()) {
+        seen_.emplace(v, chain_.size());
+        chain_.push_back(v);
+        continue;
+      }
+      // Back at an earlier point: the chain from there on is a closed loop.
+      const std::size_t from = found->second;
+      if (chain_.size() - from >= 3) FillLoop(chain_.begin() + static_cast<std::ptrdiff_t>(from), chain_.end());
+      for (std::size_t k = from + 1; k < chain_.size(); ++k) seen_.erase(chain_[k]);
+      chain_.resize(from + 1);
+    }
+    if (chain_.size() >= 3) FillLoop(chain_.begin(), chain_.end());
+  }
+
+ private:
+  struct DirectionHash {
+    std::size_t operator()(const Direction& v) const {
+      const std::hash<double> h;
+      return h(v[0]) ^ (h(v[1]) * 31) ^ (h(v[2]) * 1009);
+    }
+  };
+
+  void FillLoop(std::vector<Direction>::const_iterator begin, std::vector<Direction>::const_iterator end) {
+    loop_.assign(begin, end);
+    ClipToHalfSpace(loop_, {0.0, 0.0, 1.0}, 0.0, clipped_);
     // Orthographic: the near hemisphere. Gnomonic: a little short of 90
     // degrees from the centre, where the projection runs off to infinity.
     const double front = pass_.frame.projection == 2 ? 0.0 : kGnomonicEdge;
-    ClipToHalfSpace(clipped_, centre_, front, points_);
-    if (points_.size() < 3) return;
+    ClipToHalfSpace(clipped_, centre_, front, loop_);
+    if (loop_.size() < 3) return;
     screen_.clear();
-    for (const Direction& v : points_) {
+    for (const Direction& v : loop_) {
       double x, y;
       if (pass_.frame.ProjectDirection(v, x, y) >= 0) screen_.push_back(QPointF(x, y));
     }
@@ -244,12 +315,12 @@ class MilkyWayPolygon {
       pass_.painter.drawPolygon(screen_.data(), static_cast<int>(screen_.size()));
   }
 
- private:
   static constexpr double kGnomonicEdge = 0.05;  // cosine of 87 degrees
 
   ChartPass& pass_;
   Direction centre_;
-  std::vector<Direction> points_, clipped_;
+  std::vector<Direction> points_, chain_, loop_, clipped_;
+  std::unordered_map<Direction, std::size_t, DirectionHash> seen_;
   std::vector<QPointF> screen_;
 };
 

@@ -137,6 +137,10 @@ TEST(MilkyWay, FillsOnlyTheBand) {
         if ((img.pixel(x, y) & 0xFFFFFF) == 0) continue;
         ++lit;
         double azimuth, altitude, ra, dec, l, b;
+        // The rim of the orthographic view's disc is drawn to the pixel.
+        if (p.projection == 2 &&
+            std::hypot(x + 0.5 - frame.centreX, y + 0.5 - frame.centreY) > frame.R - 2)
+          continue;
         if (!frame.ScreenToSky(x + 0.5, y + 0.5, azimuth, altitude) || altitude < -0.5 * kDeg) {
           if (!stray++) first << "pixel " << x << "," << y << " below the horizon or off the sky";
           continue;
