@@ -6,6 +6,7 @@
 // of valid records beside it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -155,6 +156,10 @@ struct MilkyWayPoint {
   float declination = 0;
   double azimuth = 0;   // computed
   double altitude = 0;  // computed
+  // The same direction as a unit vector to the north, the east and the zenith
+  // (without refraction), computed with the azimuth and altitude; zero until
+  // then.
+  std::array<double, 3> horizontal{};
 };
 
 struct MilkyWayContour {

@@ -82,8 +82,9 @@ void ConvertOutline(const HorizontalFrame& frame, MilkyWayOutline& outline) {
     const int last = std::min(first + contour.count, static_cast<int>(contour.points.size()));
     for (int slot = first; slot < last; ++slot) {
       MilkyWayPoint& p = contour.points[static_cast<std::size_t>(slot)];
-      frame.Convert(p.rightAscension, p.declination, contour.directions[static_cast<std::size_t>(slot)],
-                    p.azimuth, p.altitude);
+      SkyDirection& d = contour.directions[static_cast<std::size_t>(slot)];
+      frame.Convert(p.rightAscension, p.declination, d, p.azimuth, p.altitude);
+      p.horizontal = frame.Horizontal(d);
       if (p.altitude > 0) contour.visible = true;
     }
   }

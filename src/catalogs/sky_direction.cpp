@@ -43,6 +43,15 @@ void HorizontalFrame::Convert(double ra, double dec, double& azimuth, double& al
   Convert(ra, dec, d, azimuth, altitude);
 }
 
+std::array<double, 3> HorizontalFrame::Horizontal(const SkyDirection& d) const {
+  const double chcd = hc_[0] * d.x + hc_[1] * d.y + hc_[2] * d.z;
+  const double shcd = hs_[0] * d.x + hs_[1] * d.y + hs_[2] * d.z;
+  const double sd = z_[0] * d.x + z_[1] * d.y + z_[2] * d.z;
+  // The azimuth below is atan2(sin h cos dec, ...) turned by pi: the same
+  // components, negated, point north and east.
+  return {-(sinLatitude_ * chcd - cosLatitude_ * sd), -shcd, sinLatitude_ * sd + cosLatitude_ * chcd};
+}
+
 void HorizontalFrame::FromVector(const SkyDirection& d, double& azimuth, double& altitude) const {
   const double chcd = hc_[0] * d.x + hc_[1] * d.y + hc_[2] * d.z;
   const double shcd = hs_[0] * d.x + hs_[1] * d.y + hs_[2] * d.z;

@@ -5,6 +5,7 @@
 // the position it was made from and is remade whenever that changes.
 #pragma once
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -30,6 +31,9 @@ class HorizontalFrame {
                double& altitude) const;
   // Without a kept direction (positions converted once per load).
   void Convert(double rightAscension, double declination, double& azimuth, double& altitude) const;
+  // The horizontal unit vector (north, east, zenith; no refraction) of a kept
+  // direction, as the conversion above turned it.
+  std::array<double, 3> Horizontal(const SkyDirection& d) const;
 
  private:
   void FromVector(const SkyDirection& d, double& azimuth, double& altitude) const;

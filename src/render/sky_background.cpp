@@ -260,7 +260,8 @@ class MilkyWayPolygon {
   void Add(const MilkyWayContour& contour) {
     for (int i = 1; i < contour.count; ++i) {
       const MilkyWayPoint& p = contour.points[static_cast<size_t>(i)];
-      points_.push_back(HorizontalDirection(p.azimuth, p.altitude));
+      const bool converted = p.horizontal[0] != 0 || p.horizontal[1] != 0 || p.horizontal[2] != 0;
+      points_.push_back(converted ? p.horizontal : HorizontalDirection(p.azimuth, p.altitude));
     }
   }
 
