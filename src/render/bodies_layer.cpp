@@ -451,9 +451,9 @@ class BodyPainter {
     };
     // Radii in equatorial radii of the globe: the C ring, the B ring, and the
     // A ring beyond the Cassini division.
-    const Ring rings[] = {{1.239, 1.527, QColor(95, 88, 72)},
-                          {1.527, 1.950, QColor(225, 210, 170)},
-                          {2.025, 2.270, QColor(190, 178, 145)}};
+    const Ring rings[] = {{1.239, 1.527, QColor(105, 98, 84)},
+                          {1.527, 1.950, QColor(240, 232, 205)},
+                          {2.025, 2.270, QColor(200, 190, 162)}};
     auto drawRings = [&](const QPainterPath& side) {
       for (const Ring& r : rings) {
         p.setBrush(r.colour);
@@ -463,7 +463,7 @@ class BodyPainter {
     drawRings(farSide);
     // The globe: polar radius 0.902 of the equatorial one, seen from B.
     const double polar = std::sqrt(sinB * sinB + 0.902 * 0.902 * (1 - sinB * sinB));
-    p.setBrush(QColor(226, 203, 150));
+    p.setBrush(QColor(205, 172, 112));  // darker than the B ring, which shows across it
     p.drawEllipse(QPointF(0, 0), globeRadius, globeRadius * polar);
     drawRings(nearSide);
     p.restore();
