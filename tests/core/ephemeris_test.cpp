@@ -592,7 +592,10 @@ struct FixtureRow {
 };
 
 std::vector<FixtureRow> ReadFixture() {
-  const fs::path path = fs::path(__FILE__).parent_path() / "fixtures" / "ephem_fixture.csv";
+  // From the source tree's tests folder: __FILE__ is relative when ccache
+  // rewrites paths under its base folder, and the tests run elsewhere.
+  const fs::path path =
+      fs::path(ORBISTO_TEST_DATA).parent_path() / "core" / "fixtures" / "ephem_fixture.csv";
   std::ifstream f(path);
   EXPECT_TRUE(f.good()) << path;
   std::vector<FixtureRow> rows;
