@@ -6,6 +6,7 @@
 // of valid records beside it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -19,8 +20,13 @@ namespace orbisto {
 inline constexpr int kCatalogueZoneCount = 50;  // bright-star and deep-sky zone files
 inline constexpr int kBrightStarCapacity = 9100;
 inline constexpr int kDeepSkyCapacity = 11000;
-inline constexpr int kSky2000Capacity = 40000;
-inline constexpr int kTycho2Capacity = 30000;       // part 1
+// The faint-star arrays hold the largest selection one drawing pass can load
+// (every zone listed for a 1920 x 1080 window at the lowest zoom that uses
+// the catalogue, in any projection; projection 1 at low zoom lists the most),
+// measured on our data by tools/catalogs/validate.py, with room to spare; the
+// validator reads these numbers and fails when a selection comes near them.
+inline constexpr int kSky2000Capacity = 72000;      // worst 63,446 (projection 1, zoom 3.01)
+inline constexpr int kTycho2Capacity = 36000;       // part 1: worst 31,677 (projection 1, zoom 10)
 inline constexpr int kTycho2FaintCapacity = 50000;  // part 2
 inline constexpr int kSky2000ZoneCount = 184;
 inline constexpr int kTycho2ZoneCount = 746;
@@ -76,7 +82,18 @@ struct CatalogueZone {
   double centreAltitude = 0;  // computed
   double spare = 0;
   std::int32_t end = 0;
+  // Angular distance of the zone's farthest member from the centre, radians
+  // (set by the loader; a half-turn until then, so that nothing is culled).
+  double radius = 3.141592653589793;
 };
+
+// Whether any member of a zone can stand above the horizon: the centre is
+// less than the zone's radius below it. A little slack covers the rounding of
+// the centre's altitude; refraction only lifts what is already above 0.1 deg.
+inline bool ZoneReachesHorizon(const CatalogueZone& z) {
+  constexpr double kSlack = 0.1 * 3.141592653589793 / 180.0;
+  return z.centreAltitude > -(z.radius + kSlack);
+}
 
 // ---- faint stars ----------------------------------------------------------------
 struct Sky2000Record {
@@ -139,6 +156,10 @@ struct MilkyWayPoint {
   float declination = 0;
   double azimuth = 0;   // computed
   double altitude = 0;  // computed
+  // The same direction as a unit vector to the north, the east and the zenith
+  // (without refraction), computed with the azimuth and altitude; zero until
+  // then.
+  std::array<double, 3> horizontal{};
 };
 
 struct MilkyWayContour {

@@ -13,8 +13,7 @@ namespace {
 void ConvertCentres(const SkyState& s, FaintZoneCentre* centres, int zones) {
   for (int zone = 1; zone <= zones; ++zone) {
     FaintZoneCentre& z = centres[zone];
-    EquatorialToHorizontal(s, s.localSiderealTime, z.rightAscension, z.declination, z.azimuth,
-                           z.altitude);
+    CatalogueToHorizontal(s, z.rightAscension, z.declination, z.azimuth, z.altitude);
   }
 }
 
@@ -32,9 +31,9 @@ void ConvertZones(const SkyState& s, const HorizontalFrame& frame, CatalogueZone
   for (int zone = 1; zone <= kCatalogueZoneCount; ++zone) {
     CatalogueZone& z = zones[zone];
     double centreAzimuth;
-    EquatorialToHorizontal(s, s.localSiderealTime, z.centreRightAscension, z.centreDeclination,
-                           centreAzimuth, z.centreAltitude);
-    if (!(z.centreAltitude > SkyState::zoneCullAltitude)) continue;
+    CatalogueToHorizontal(s, z.centreRightAscension, z.centreDeclination, centreAzimuth,
+                          z.centreAltitude);
+    if (!ZoneReachesHorizon(z)) continue;
     const int begin = std::max(zones[zone - 1].end, 0);
     const int end = std::min(z.end, objects.count);
     for (int i = begin; i < end; ++i) {
@@ -61,8 +60,7 @@ void ConvertConstellations(const SkyState& s, const HorizontalFrame& frame, Cata
   const DisplayOptions& o = s.options;
   if (o.showConstellationNames) {
     for (ConstellationLabel& l : c.constellationLabels)
-      EquatorialToHorizontal(s, s.localSiderealTime, l.rightAscension, l.declination, l.azimuth,
-                             l.altitude);
+      CatalogueToHorizontal(s, l.rightAscension, l.declination, l.azimuth, l.altitude);
   }
   if (o.showConstellationBorders) {
     ConvertPoints(frame, c.borderPoints, c.borderPointDirections);
@@ -84,8 +82,9 @@ void ConvertOutline(const HorizontalFrame& frame, MilkyWayOutline& outline) {
     const int last = std::min(first + contour.count, static_cast<int>(contour.points.size()));
     for (int slot = first; slot < last; ++slot) {
       MilkyWayPoint& p = contour.points[static_cast<std::size_t>(slot)];
-      frame.Convert(p.rightAscension, p.declination, contour.directions[static_cast<std::size_t>(slot)],
-                    p.azimuth, p.altitude);
+      SkyDirection& d = contour.directions[static_cast<std::size_t>(slot)];
+      frame.Convert(p.rightAscension, p.declination, d, p.azimuth, p.altitude);
+      p.horizontal = frame.Horizontal(d);
       if (p.altitude > 0) contour.visible = true;
     }
   }

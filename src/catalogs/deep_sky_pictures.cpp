@@ -89,7 +89,7 @@ DeepSkyPicture DeepSkyPictureFor(const CatalogueSet& c, int index, bool picture7
   }
   halfSize *= entry->sizeFactor;
   angle += entry->angle;
-  return {true, entry->picture, entry->nominalSize};
+  return {true, entry->picture, entry->nominalSize, entry == &kGlobularCluster};
 }
 
 }  // namespace orbisto

@@ -29,6 +29,7 @@ struct DeepSkyPicture {
   bool found = false;
   int picture = -1;  // -1: draw neither picture nor ellipse
   int nominalSize = 0;
+  bool standIn = false;  // another object's picture at this object's size (globular clusters)
 };
 
 // The picture of deep-sky object `index`: the globular-cluster picture for an

@@ -13,11 +13,17 @@ constexpr double kPi = std::numbers::pi;
 }
 
 HorizontalFrame::HorizontalFrame(const SkyState& s)
-    : s_(s),
-      cosLst_(std::cos(s.localSiderealTime)),
-      sinLst_(std::sin(s.localSiderealTime)),
-      sinLatitude_(s.sinLatitude),
-      cosLatitude_(s.cosLatitude) {}
+    : s_(s), sinLatitude_(s.sinLatitude), cosLatitude_(s.cosLatitude) {
+  // With h = lst - ra: cos h cos dec = cos lst x + sin lst y and
+  // sin h cos dec = sin lst x - cos lst y, x and y of date = P times J2000.
+  const double cl = std::cos(s.localSiderealTime), sl = std::sin(s.localSiderealTime);
+  const auto& p = s.precession;
+  for (int k = 0; k < 3; ++k) {
+    hc_[k] = cl * p[0][k] + sl * p[1][k];
+    hs_[k] = sl * p[0][k] - cl * p[1][k];
+    z_[k] = p[2][k];
+  }
+}
 
 void HorizontalFrame::Convert(double ra, double dec, SkyDirection& d, double& azimuth,
                               double& altitude) const {
@@ -29,13 +35,31 @@ void HorizontalFrame::Convert(double ra, double dec, SkyDirection& d, double& az
     d.rightAscension = ra;
     d.declination = dec;
   }
-  // The hour angle h = lst - ra: cos h cos dec and sin h cos dec.
-  const double chcd = cosLst_ * d.x + sinLst_ * d.y;
-  const double shcd = sinLst_ * d.x - cosLst_ * d.y;
-  const double sinAltitude = sinLatitude_ * d.z + cosLatitude_ * chcd;
+  FromVector(d, azimuth, altitude);
+}
+
+void HorizontalFrame::Convert(double ra, double dec, double& azimuth, double& altitude) const {
+  SkyDirection d;
+  Convert(ra, dec, d, azimuth, altitude);
+}
+
+std::array<double, 3> HorizontalFrame::Horizontal(const SkyDirection& d) const {
+  const double chcd = hc_[0] * d.x + hc_[1] * d.y + hc_[2] * d.z;
+  const double shcd = hs_[0] * d.x + hs_[1] * d.y + hs_[2] * d.z;
+  const double sd = z_[0] * d.x + z_[1] * d.y + z_[2] * d.z;
+  // The azimuth below is atan2(sin h cos dec, ...) turned by pi: the same
+  // components, negated, point north and east.
+  return {-(sinLatitude_ * chcd - cosLatitude_ * sd), -shcd, sinLatitude_ * sd + cosLatitude_ * chcd};
+}
+
+void HorizontalFrame::FromVector(const SkyDirection& d, double& azimuth, double& altitude) const {
+  const double chcd = hc_[0] * d.x + hc_[1] * d.y + hc_[2] * d.z;
+  const double shcd = hs_[0] * d.x + hs_[1] * d.y + hs_[2] * d.z;
+  const double sd = z_[0] * d.x + z_[1] * d.y + z_[2] * d.z;
+  const double sinAltitude = sinLatitude_ * sd + cosLatitude_ * chcd;
   const double alt = std::asin(std::clamp(sinAltitude, -1.0, 1.0));
   // Azimuth from the south towards the west, turned to count from the north.
-  double az = std::atan2(shcd, sinLatitude_ * chcd - cosLatitude_ * d.z) + kPi;
+  double az = std::atan2(shcd, sinLatitude_ * chcd - cosLatitude_ * sd) + kPi;
   if (az >= 2.0 * kPi) az -= 2.0 * kPi;
   azimuth = az;
   altitude = alt + Refraction(s_, alt);

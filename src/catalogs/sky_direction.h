@@ -5,6 +5,7 @@
 // the position it was made from and is remade whenever that changes.
 #pragma once
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -18,18 +19,30 @@ struct SkyDirection {
   double x = 0, y = 0, z = 0;  // x to the equinox, z to the north pole
 };
 
-// The same azimuth and altitude as EquatorialToHorizontal (refraction added
-// when on), at the state's local sidereal time.
+// Catalogue (J2000) positions to the horizon: the same azimuth and altitude as
+// CatalogueToHorizontal (precession to the mean equator of date, refraction
+// added when on), at the state's local sidereal time. The precession is folded
+// into the one rotation to the horizon, so it costs nothing per object.
 class HorizontalFrame {
  public:
   explicit HorizontalFrame(const SkyState& s);
 
   void Convert(double rightAscension, double declination, SkyDirection& d, double& azimuth,
                double& altitude) const;
+  // Without a kept direction (positions converted once per load).
+  void Convert(double rightAscension, double declination, double& azimuth, double& altitude) const;
+  // The horizontal unit vector (north, east, zenith; no refraction) of a kept
+  // direction, as the conversion above turned it.
+  std::array<double, 3> Horizontal(const SkyDirection& d) const;
 
  private:
+  void FromVector(const SkyDirection& d, double& azimuth, double& altitude) const;
+
   const SkyState& s_;
-  double cosLst_, sinLst_, sinLatitude_, cosLatitude_;
+  // Rows of the rotation from J2000 vectors to (cos h cos dec, sin h cos dec,
+  // sin dec) of date, h the hour angle.
+  double hc_[3], hs_[3], z_[3];
+  double sinLatitude_, cosLatitude_;
 };
 
 // Keeps a cache of directions as long as the records it stands beside.

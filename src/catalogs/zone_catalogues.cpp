@@ -1,6 +1,7 @@
 #include "catalogs/zone_catalogues.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "catalogs/catalogue_set.h"
@@ -30,6 +31,20 @@ struct ZoneExtent {
     z.end = end;
   }
 };
+
+// The farthest member's distance from the zone centre, radians.
+template <class Record>
+void StoreZoneRadius(CatalogueZone& z, const RecordArray<Record>& records, int begin) {
+  const double cd0 = std::cos(z.centreDeclination), sd0 = std::sin(z.centreDeclination);
+  double minCos = 1.0;
+  for (int i = std::max(begin, 0); i < z.end; ++i) {
+    const double dec = records[i].declination;
+    const double c = sd0 * std::sin(dec) +
+                     cd0 * std::cos(dec) * std::cos(records[i].rightAscension - z.centreRightAscension);
+    minCos = std::min(minCos, c);
+  }
+  z.radius = std::acos(std::clamp(minCos, -1.0, 1.0));
+}
 
 bool ValidZone(int zone) { return zone >= 1 && zone <= kCatalogueZoneCount; }
 
@@ -86,6 +101,7 @@ bool DecodeBrightStarZone(CatalogueSet& c, std::span<const unsigned char> file, 
     extent.Add(s.rightAscension, s.declination);
   }
   extent.Store(c.starZones[zone], c.stars.count);
+  StoreZoneRadius(c.starZones[zone], c.stars, c.starZones[zone - 1].end);
   return true;
 }
 
@@ -114,6 +130,7 @@ bool DecodeDeepSkyZone(CatalogueSet& c, std::span<const unsigned char> file, int
     extent.Add(o.rightAscension, o.declination);
   }
   extent.Store(c.deepSkyZones[zone], c.deepSky.count);
+  StoreZoneRadius(c.deepSkyZones[zone], c.deepSky, c.deepSkyZones[zone - 1].end);
   return true;
 }
 

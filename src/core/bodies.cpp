@@ -58,4 +58,36 @@ void ComputeBodyQuantities(SkyState& s, int i) {
   }
 }
 
+SaturnRingView SaturnRings(double julianDay, double lambda, double beta, double distanceAu,
+                           double nutationLongitude, double trueObliquity) {
+  constexpr double kDeg = kPi / 180.0;
+  const double t = (julianDay - 2451545.0) / 36525.0;
+  // Inclination and ascending node of the ring plane on the ecliptic of date.
+  const double i = (28.075216 - 0.012998 * t + 0.000004 * t * t) * kDeg;
+  const double node = (169.508470 + 1.394681 * t + 0.000412 * t * t) * kDeg;
+  SaturnRingView v;
+  v.earthLatitude = std::asin(std::sin(i) * std::cos(beta) * std::sin(lambda - node) -
+                              std::cos(i) * std::sin(beta));
+  v.majorAxis = 375.35 / distanceAu / 3600.0 * kDeg;
+  // The pole of the ring plane and Saturn, both to the true equator of date.
+  const double ce = std::cos(trueObliquity), se = std::sin(trueObliquity);
+  auto equatorial = [&](double l, double b, double& ra, double& dec) {
+    ra = std::atan2(std::sin(l) * ce - std::tan(b) * se, std::cos(l));
+    dec = std::asin(std::sin(b) * ce + std::cos(b) * se * std::sin(l));
+  };
+  double ra0, dec0, ra, dec;
+  equatorial(node - kPi / 2 + nutationLongitude, kPi / 2 - i, ra0, dec0);
+  equatorial(lambda + nutationLongitude, beta, ra, dec);
+  v.positionAngle = NormalizeAngle(
+      std::atan2(std::cos(dec0) * std::sin(ra0 - ra),
+                 std::sin(dec0) * std::cos(dec) - std::cos(dec0) * std::sin(dec) * std::cos(ra0 - ra)));
+  return v;
+}
+
+SaturnRingView SaturnRings(const SkyState& s) {
+  const BodyState& b = s.bodies[kSaturn];
+  return SaturnRings(s.julianDay, b.eclipticLongitude, b.eclipticLatitude, b.distance,
+                     s.nutationLongitude, s.obliquity + s.nutationObliquity);
+}
+
 }  // namespace orbisto

@@ -116,12 +116,23 @@ void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRa, 
   dec = dec + years * pmDec * toRad;
 }
 
-void PrecessFromJ2000(const SkyState& s, double& ra, double& dec) {
-  const double t = (s.julianDay - 2451544.5) / 36524.2199;
+namespace {
+struct PrecessionAngles {
+  double zeta, z, theta;
+};
+
+// The three precession angles from J2000 to a Julian day, radians.
+PrecessionAngles AnglesFromJ2000(double julianDay) {
+  const double t = (julianDay - 2451544.5) / 36524.2199;
   const double as = kDeg / 3600.0;
-  const double zeta = (2304.948 * t + 0.302 * t * t + 0.018 * t * t * t) * as;
-  const double z = (2304.948 * t + 1.093 * t * t + 0.019 * t * t * t) * as;
-  const double theta = (2004.255 * t - 0.426 * t * t - 0.042 * t * t * t) * as;
+  return {(2304.948 * t + 0.302 * t * t + 0.018 * t * t * t) * as,
+          (2304.948 * t + 1.093 * t * t + 0.019 * t * t * t) * as,
+          (2004.255 * t - 0.426 * t * t - 0.042 * t * t * t) * as};
+}
+}  // namespace
+
+void PrecessFromJ2000(const SkyState& s, double& ra, double& dec) {
+  const auto [zeta, z, theta] = AnglesFromJ2000(s.julianDay);
   const double cd = std::cos(dec), sd = std::sin(dec);
   const double ct = std::cos(theta), st = std::sin(theta);
   const double a = cd * std::sin(ra + zeta);
@@ -131,6 +142,29 @@ void PrecessFromJ2000(const SkyState& s, double& ra, double& dec) {
   if (b < 0) r += kPi;
   ra = NormalizeAngle(r + z);
   dec = std::asin(std::clamp(c, -1.0, 1.0));
+}
+
+std::array<std::array<double, 3>, 3> PrecessionMatrix(double julianDay) {
+  // R3(-z) R2(theta) R3(-zeta), written out.
+  const auto [zeta, z, theta] = AnglesFromJ2000(julianDay);
+  const double cze = std::cos(zeta), sze = std::sin(zeta);
+  const double cz = std::cos(z), sz = std::sin(z);
+  const double ct = std::cos(theta), st = std::sin(theta);
+  return {{{cz * ct * cze - sz * sze, -cz * ct * sze - sz * cze, -cz * st},
+           {sz * ct * cze + cz * sze, -sz * ct * sze + cz * cze, -sz * st},
+           {st * cze, -st * sze, ct}}};
+}
+
+void CatalogueToHorizontal(const SkyState& s, double ra, double dec, double& azimuth,
+                           double& altitude) {
+  const auto& m = s.precession;
+  const double cd = std::cos(dec);
+  const double x = cd * std::cos(ra), y = cd * std::sin(ra), zz = std::sin(dec);
+  const double px = m[0][0] * x + m[0][1] * y + m[0][2] * zz;
+  const double py = m[1][0] * x + m[1][1] * y + m[1][2] * zz;
+  const double pz = m[2][0] * x + m[2][1] * y + m[2][2] * zz;
+  EquatorialToHorizontal(s, s.localSiderealTime, NormalizeAngle(std::atan2(py, px)),
+                         std::asin(std::clamp(pz, -1.0, 1.0)), azimuth, altitude);
 }
 
 }  // namespace orbisto

@@ -4,6 +4,8 @@
 // from the SkyState given.
 #pragma once
 
+#include <array>
+
 namespace orbisto {
 
 struct SkyState;
@@ -24,5 +26,15 @@ double Refraction(const SkyState& s, double altitude);
 // Proper motions in milliarcseconds per year.
 void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRa, double pmDec);
 void PrecessFromJ2000(const SkyState& s, double& ra, double& dec);
+
+// The rotation that PrecessFromJ2000 applies, as a matrix for a Julian day:
+// v(date) = M v(J2000) for unit vectors (x to the equinox, z to the pole).
+std::array<std::array<double, 3>, 3> PrecessionMatrix(double julianDay);
+
+// A catalogue position (J2000) to the horizon of the observation: precessed
+// to the mean equator of date with s.precession, then EquatorialToHorizontal.
+// Nutation and aberration are not applied to catalogue objects on the chart.
+void CatalogueToHorizontal(const SkyState& s, double ra, double dec, double& azimuth,
+                           double& altitude);
 
 }  // namespace orbisto

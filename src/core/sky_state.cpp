@@ -99,6 +99,8 @@ void Nutation(SkyState& s) {
   s.nutationObliquity = deps * kArcsec;
 }
 
+void UpdatePrecession(SkyState& s) { s.precession = PrecessionMatrix(s.julianDay); }
+
 double SiderealTime(const SkyState& s, double julianDay, double dayFraction, double longitude) {
   const double t = CenturiesFrom1900(julianDay);
   // Mean sidereal time at Greenwich in revolutions: the part at 0h UT plus the
@@ -173,6 +175,7 @@ void ComputeSkyState(SkyState& s) {
   // 3: obliquity, nutation, sidereal time.
   MeanObliquity(s);
   Nutation(s);
+  UpdatePrecession(s);
   s.localSiderealTime = SiderealTime(s, s.julianDay, s.dayFraction, s.longitude);
 
   // 4-6: the Earth, every body, the satellites.

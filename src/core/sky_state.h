@@ -86,13 +86,16 @@ struct SkyState {
   double rhoSinPhi = 0, rhoCosPhi = 1;
   double refractionFactor = 1;
   double sunMoonSeparation = 0;  // degrees
+  // Rotation from the J2000 equator and equinox of the catalogues to the mean
+  // equator and equinox of julianDay (rows: the date's x, y, z axes in J2000
+  // components). Identity until ComputeSkyState has run.
+  std::array<std::array<double, 3>, 3> precession{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
   // ---- constants ------------------------------------------------------------
   static constexpr double degToRad = std::numbers::pi / 180.0;
   static constexpr double radToDeg = 180.0 / std::numbers::pi;
   static constexpr double twoPi = 2.0 * std::numbers::pi;
   static constexpr double halfPi = std::numbers::pi / 2.0;
-  static constexpr double zoneCullAltitude = -15.0 * degToRad;
 
   // ---- mode and layer flags -------------------------------------------------
   bool planetariumMode = true;
@@ -154,6 +157,8 @@ double SiderealTime(const SkyState& s, double julianDay, double dayFraction, dou
 
 void MeanObliquity(SkyState& s);
 void Nutation(SkyState& s);
+// The precession rotation of julianDay into s.precession.
+void UpdatePrecession(SkyState& s);
 
 // Steps 4 to 6 at the record's julianDay as it stands (obliquity, nutation and
 // sidereal time already computed): the Earth, every body, the satellites.

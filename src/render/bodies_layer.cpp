@@ -15,13 +15,16 @@
 #include "catalogs/catalogue_set.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
 #include "catalogs/generated/constellation_tables.h"
+#include "core/bodies.h"
 #include "core/coordinates.h"
 #include "core/satellites.h"
 #include "core/sky_state.h"
@@ -345,6 +348,8 @@ class BodyPainter {
       p_.setPen(greyPen_);
       p_.setBrush(Qt::white);
       DrawDisc(p_, x, y, trueSize);
+    } else if (i == kSaturn && s <= trueSize && s != 0) {
+      DrawSaturn(x, y, trueSize);
     } else if (i != kSun && s <= trueSize && s != 0 && pictures_) {
       DrawPlanetPicture(i, px, py, x, y, trueSize);
     }
@@ -383,6 +388,85 @@ class BodyPainter {
       if (e < -kPi) e += kTwoPi;
       DrawPhaseShape(p_, x, y, trueSize * 0.94 / 2, b.illumination, angle, e, 1.1);
     }
+  }
+
+  // Saturn with its rings as they are seen on the date: the rings' opening
+  // and the position angle of their minor axis (Meeus, chapter 45), the
+  // globe flattened, the far half of the rings behind the globe and the near
+  // half in front of it. trueSize is the globe's equatorial diameter.
+  void DrawSaturn(double x, double y, double trueSize) {
+    const double globeRadius = trueSize / 2;
+    if (!(4 * globeRadius < pass_.width)) return;
+    const BodyState& b = s_.bodies[kSaturn];
+    const SaturnRingView view = SaturnRings(s_);
+    // Screen directions of north and east at Saturn (mirrors included).
+    auto screenStep = [&](double ra, double dec, double& dx, double& dy) {
+      double azimuth, altitude, x2, y2;
+      EquatorialToHorizontal(s_, s_.localSiderealTime, ra, dec, azimuth, altitude);
+      if (!(f_.ProjectToScreen(azimuth, altitude, x2, y2) > 0)) return false;
+      const double n = std::hypot(x2 - x, y2 - y);
+      if (!(n > 0)) return false;
+      dx = (x2 - x) / n;
+      dy = (y2 - y) / n;
+      return true;
+    };
+    double nx, ny, ex, ey;
+    if (!screenStep(b.rightAscension, b.declination + kOrientationStep, nx, ny) ||
+        !screenStep(NormalizeAngle(b.rightAscension + kOrientationStep), b.declination, ex, ey))
+      return;
+    // East made square to north, keeping its side.
+    const double along = ex * nx + ey * ny;
+    ex -= along * nx;
+    ey -= along * ny;
+    const double en = std::hypot(ex, ey);
+    if (!(en > 0)) return;
+    ex /= en;
+    ey /= en;
+    // v: the rings' northern minor axis on the screen; u: their major axis.
+    const double cp = std::cos(view.positionAngle), sp = std::sin(view.positionAngle);
+    const double vx = cp * nx + sp * ex, vy = cp * ny + sp * ey;
+    const double ux = -vy, uy = vx;
+    const double sinB = std::sin(view.earthLatitude);
+    const double opening = std::max(std::fabs(sinB), 0.002);
+
+    QPainter& p = p_;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setTransform(QTransform(ux, uy, vx, vy, x, y), true);
+    p.setPen(Qt::NoPen);
+    auto ellipse = [&](double radius) {
+      QPainterPath path;
+      path.addEllipse(QPointF(0, 0), radius * globeRadius, radius * globeRadius * opening);
+      return path;
+    };
+    // The far half of the rings lies on the side of the visible pole.
+    const double far = sinB >= 0 ? 1.0 : -1.0;
+    const double reach = 2.4 * globeRadius;
+    QPainterPath farSide, nearSide;
+    farSide.addRect(QRectF(-reach, far > 0 ? 0 : -reach, 2 * reach, reach));
+    nearSide.addRect(QRectF(-reach, far > 0 ? -reach : 0, 2 * reach, reach));
+    struct Ring {
+      double inner, outer;
+      QColor colour;
+    };
+    // Radii in equatorial radii of the globe: the C ring, the B ring, and the
+    // A ring beyond the Cassini division.
+    const Ring rings[] = {{1.239, 1.527, QColor(105, 98, 84)},
+                          {1.527, 1.950, QColor(240, 232, 205)},
+                          {2.025, 2.270, QColor(200, 190, 162)}};
+    auto drawRings = [&](const QPainterPath& side) {
+      for (const Ring& r : rings) {
+        p.setBrush(r.colour);
+        p.drawPath(ellipse(r.outer).subtracted(ellipse(r.inner)).intersected(side));
+      }
+    };
+    drawRings(farSide);
+    // The globe: polar radius 0.902 of the equatorial one, seen from B.
+    const double polar = std::sqrt(sinB * sinB + 0.902 * 0.902 * (1 - sinB * sinB));
+    p.setBrush(QColor(205, 172, 112));  // darker than the B ring, which shows across it
+    p.drawEllipse(QPointF(0, 0), globeRadius, globeRadius * polar);
+    drawRings(nearSide);
+    p.restore();
   }
 
   // The satellites of Mars, Jupiter, Saturn and Uranus, from their offsets

@@ -1,7 +1,9 @@
 #include "render/chart_pictures.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -64,6 +66,30 @@ QRect LitRect(const QImage& picture) {
   return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The line of images/deep_sky_fields.txt for the picture at `path`: "name RA
+// Dec width", the name relative to images/, the angles in degrees (J2000).
+// Lines starting with # are comments.
+DeepSkyField ReadDeepSkyField(const std::string& installPath, const std::string& path) {
+  DeepSkyField field;
+  const std::string images = installPath + "/images/";
+  if (path.compare(0, images.size(), images) != 0) return field;
+  const QString name = QString::fromStdString(path.substr(images.size()));
+  QFile file(QString::fromStdString(images + "deep_sky_fields.txt"));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return field;
+  constexpr qint64 kLongestList = 64 * 1024;
+  const QStringList lines = QString::fromUtf8(file.read(kLongestList)).split('\n');
+  for (const QString& line : lines) {
+    const QStringList f = line.simplified().split(' ');
+    if (f.size() != 4 || f[0].startsWith('#') || f[0] != name) continue;
+    bool ok[3];
+    const double ra = f[1].toDouble(&ok[0]), dec = f[2].toDouble(&ok[1]), width = f[3].toDouble(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || !(std::fabs(dec) <= 90) || !(width > 0 && width < 90)) return field;
+    field = {true, ra * SkyState::degToRad, dec * SkyState::degToRad, width * SkyState::degToRad};
+    return field;
+  }
+  return field;
+}
+
 }  // namespace
 
 int ChartPictures::HaloLevel(double r) {
@@ -89,6 +115,8 @@ ChartPictures::ChartPictures(const std::string& installPath)
 bool ChartPictures::LoadPicture(const StartupPicture& picture) {
   const QImage image = ReadPicture(picture.path);
   SetPicture(picture.kind, picture.number, image);
+  if (picture.kind == PictureKind::DeepSky && picture.number >= 0 && picture.number < kDeepSkyPictures)
+    deepSkyFields_[static_cast<size_t>(picture.number)] = ReadDeepSkyField(installPath_, picture.path);
   return !image.isNull();
 }
 
@@ -126,6 +154,10 @@ void ChartPictures::SetPicture(PictureKind kind, int number, const QImage& pictu
 
 const ScaledPicture& ChartPictures::DeepSky(int n) const {
   return n >= 0 && n < kDeepSkyPictures ? deepSky_[static_cast<size_t>(n)] : none_;
+}
+
+const DeepSkyField& ChartPictures::DeepSkyFieldOf(int n) const {
+  return n >= 0 && n < kDeepSkyPictures ? deepSkyFields_[static_cast<size_t>(n)] : unknownField_;
 }
 
 const ScaledPicture& ChartPictures::MoonPhase(int n) const {

@@ -12,9 +12,13 @@
 //                 while waning; 11 to 13 are full, 1 and 23 black;
 //   planets       square, the globe filling the picture, except Saturn whose
 //                 picture holds the rings: the globe spans 0.4 of its width
-//                 and the rings run 11.2 degrees clockwise from horizontal;
+//                 and the rings run 11.2 degrees clockwise from horizontal
+//                 (the chart draws Saturn itself, with the rings of the date);
 //   deep sky      square, north up and east on the left, the catalogue's
-//                 major axis spanning 1 / 1.3 of the width;
+//                 major axis spanning about 1 / 1.3 of the width; the data
+//                 compiler lists each photograph's real field, the J2000
+//                 place of its centre and its width, in
+//                 images/deep_sky_fields.txt (see DeepSkyField);
 //   comet         nucleus at the centre, tail towards the upper right;
 //   all           black where there is nothing: they are laid by OR.
 #pragma once
@@ -28,6 +32,13 @@
 #include "render/picture_ops.h"
 
 namespace orbisto {
+
+// Where a deep-sky photograph lies on the sky: the J2000 place of its centre
+// and the angle its width spans (radians), north up and east on the left.
+struct DeepSkyField {
+  bool known = false;
+  double rightAscension = 0, declination = 0, width = 0;
+};
 
 class ChartPictures : public PictureLoader {
  public:
@@ -54,6 +65,9 @@ class ChartPictures : public PictureLoader {
   // The part of the night strip that is not black: the rest adds nothing.
   const QRect& NightGlowLit() const { return nightGlowLit_; }
   const ScaledPicture& DeepSky(int n) const;    // 0..28; null when absent
+  // The field of deep-sky picture n as the data folder lists it; not known
+  // when the list or the picture's line is missing.
+  const DeepSkyField& DeepSkyFieldOf(int n) const;
   const ScaledPicture& MoonPhase(int n) const;  // 1..23; null when absent
   // The picture of body i of the sky state (Mercury 0 .. Pluto 8, not the Sun
   // or the Moon); null when absent.
@@ -73,6 +87,8 @@ class ChartPictures : public PictureLoader {
   QImage dayGlow_, nightGlow_;
   QRect nightGlowLit_;
   std::array<ScaledPicture, kDeepSkyPictures> deepSky_;
+  std::array<DeepSkyField, kDeepSkyPictures> deepSkyFields_;
+  DeepSkyField unknownField_;
   std::array<ScaledPicture, kMoonPhases + 1> moon_;  // index 0 unused
   std::array<ScaledPicture, kPlanetPictures> planets_;
   ScaledPicture comet_;

@@ -40,6 +40,9 @@ constexpr double kOrientationStep = 0.01;
 constexpr int kNoPositionAngle = 255;
 // The photographs span this many times the object's major axis.
 constexpr double kPictureFrame = 1.3;
+// Step to the north and east of a photograph's centre that measures its scale
+// and turn on the chart (radians, 0.01 degree).
+constexpr double kFieldStep = 0.01 * SkyState::degToRad;
 // Dark nebulae stay dimmer than the other ellipses.
 constexpr int kBrightestEllipse = 50, kBrightestDarkNebula = 30;
 constexpr int kCoreBrightening = 50;
@@ -74,7 +77,7 @@ class DeepSkyPainter {
 
   void DrawAll() {
     for (int zone = 1; zone <= kCatalogueZoneCount; ++zone) {
-      if (!(c_.deepSkyZones[zone].centreAltitude > SkyState::zoneCullAltitude)) continue;
+      if (!ZoneReachesHorizon(c_.deepSkyZones[zone])) continue;
       const int end = std::min(c_.deepSkyZones[zone].end, c_.deepSky.count);
       for (int i = std::max(0, c_.deepSkyZones[zone - 1].end); i < end; ++i) Draw(i);
     }
@@ -106,8 +109,8 @@ class DeepSkyPainter {
     double east = 0;
     {
       double azimuth, altitude, x2, y2;
-      EquatorialToHorizontal(s_, s_.localSiderealTime, NormalizeAngle(r.rightAscension + kOrientationStep),
-                             r.declination, azimuth, altitude);
+      CatalogueToHorizontal(s_, NormalizeAngle(r.rightAscension + kOrientationStep), r.declination,
+                            azimuth, altitude);
       if (f_.ProjectToScreen(azimuth, altitude, x2, y2) > 0 && (x2 != x || y2 != y)) {
         double slope = (y2 - y) / (x2 - x);
         if (f_.invertHorizontal != f_.invertVertical) slope = -slope;
@@ -126,7 +129,12 @@ class DeepSkyPainter {
         if (entry.picture < 0) return;  // inside a neighbour's picture
         const ScaledPicture& picture = pictures_->DeepSky(entry.picture);
         if (!picture.isNull()) {
-          DrawPicture(picture, r, x, y, a, east);
+          const DeepSkyField& field = pictures_->DeepSkyFieldOf(entry.picture);
+          if (!entry.standIn && field.known) {
+            DrawPictureOnItsField(picture, field, r);
+          } else {
+            DrawPicture(picture, r, x, y, a, east);
+          }
           return;
         }
       }
@@ -149,6 +157,44 @@ class DeepSkyPainter {
     place.flip = f_.invertHorizontal != f_.invertVertical;
     place.darken = std::max(1.0, (r.magnitude - 1.0) * 5.0 / f_.zoom + 1.0);
     DrawPlacedPicture(pass_.image, picture, place, RasterOp::kOr, pass_.image.rect());
+  }
+
+  // A photograph whose field is known: centred on the place of its centre,
+  // as wide as the angle it spans, and turned so that its north (up) lies
+  // along the chart's north there. The screen steps to the north and to the
+  // east of the centre give the scale and the turn in every projection, and
+  // show when a mirror has turned east to the other side.
+  void DrawPictureOnItsField(const ScaledPicture& picture, const DeepSkyField& field,
+                             const DeepSkyRecord& r) {
+    const double ra = field.rightAscension, dec = field.declination;
+    double cx, cy, nx, ny, ex, ey;
+    if (!ScreenPoint(ra, dec, cx, cy) || !ScreenPoint(ra, dec + kFieldStep, nx, ny) ||
+        !ScreenPoint(NormalizeAngle(ra + kFieldStep / std::cos(dec)), dec, ex, ey))
+      return;
+    const double pixelsPerRadian = std::hypot(nx - cx, ny - cy) / kFieldStep;
+    const double half = field.width / 2 * pixelsPerRadian;
+    if (!(half < f_.centreX) || !(half >= 1)) return;  // larger than half the window: only the name
+    // Screen angles (y down). The picture laid at angle t puts its right (west)
+    // along t and its top (north) along t - 90 degrees; flipped, its right
+    // along -t and its top along 90 degrees - t. On an unmirrored chart east
+    // lies a quarter-turn anticlockwise from north; clockwise, the chart is
+    // mirrored and the picture is flipped.
+    const double north = std::atan2(ny - cy, nx - cx);
+    const double cross = (nx - cx) * (ey - cy) - (ny - cy) * (ex - cx);
+    const bool flipped = cross > 0;
+    Placement place = CentredSquare(cx, cy, static_cast<int>(2 * half));
+    place.left = cx - half;
+    place.top = cy - half;
+    place.degrees = NormalizeAngle(flipped ? kPi / 2 - north : north + kPi / 2) * SkyState::radToDeg;
+    place.flip = flipped;
+    place.darken = std::max(1.0, (r.magnitude - 1.0) * 5.0 / f_.zoom + 1.0);
+    DrawPlacedPicture(pass_.image, picture, place, RasterOp::kOr, pass_.image.rect());
+  }
+
+  bool ScreenPoint(double ra, double dec, double& x, double& y) const {
+    double azimuth, altitude;
+    CatalogueToHorizontal(s_, ra, dec, azimuth, altitude);
+    return f_.ProjectToScreen(azimuth, altitude, x, y) > 0;
   }
 
   void DrawEllipse(const DeepSkyRecord& r, double x, double y, double a, double b, double angle) {

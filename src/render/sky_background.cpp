@@ -16,8 +16,10 @@
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "core/coordinates.h"
 #include "core/sky_state.h"
@@ -43,8 +45,6 @@ constexpr double kDaylightDeg = 10.0;
 // The landscape's vertical position setting moves it by this many pixels a step.
 constexpr int kPixelsPerPositionStep = 4;
 
-// Milky Way points further below the horizon than this are left out (radians).
-constexpr double kMilkyWayLowestAltitude = -0.3;
 // The Milky Way shows once the Sun is this far down (degrees).
 constexpr double kMilkyWayDarkDeg = -13.0;
 // The middle of the luminosity slider, and the change of each component per step.
@@ -136,41 +136,193 @@ Rgb MilkyWayColour(int set, const ChartPass& pass) {
   return c;
 }
 
+using Direction = std::array<double, 3>;  // unit vector: x north, y east, z zenith
+
+Direction HorizontalDirection(double azimuth, double altitude) {
+  const double ch = std::cos(altitude);
+  return {ch * std::cos(azimuth), ch * std::sin(azimuth), std::sin(altitude)};
+}
+
+double Dot(const Direction& a, const Direction& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+Direction Normalized(const Direction& v) {
+  const double n = std::sqrt(Dot(v, v));
+  return {v[0] / n, v[1] / n, v[2] / n};
+}
+
+Direction Cross(const Direction& a, const Direction& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// The angle by which the direction turns about the axis n from a to b, seen
+// from the tip of n (anticlockwise positive), -pi..pi.
+double TurnAbout(const Direction& n, const Direction& a, const Direction& b) {
+  const double an = Dot(a, n), bn = Dot(b, n);
+  const double along = Dot(a, b) - an * bn;  // dot product of the parts across n
+  return std::atan2(Dot(n, Cross(a, b)), along);
+}
+
+// Clips a closed polygon of directions to the side of a plane where
+// dot(v, normal) >= offset (Sutherland-Hodgman; the outline's edges are a few
+// degrees long, so the straight chords between points are close enough to
+// great circles). Where the outline leaves the kept side and comes back, the
+// hidden stretch is replaced by the circle where the plane cuts the sphere
+// (the horizon, the limb of the orthographic view, the edge of the gnomonic
+// one), walked round the normal by as much as the hidden stretch turned about
+// it, in steps of 2 degrees: the stretch's shadow on the circle. Choosing the
+// shorter way round instead would fill the rest of the sky whenever a hidden
+// stretch goes more than half way round.
+void ClipToHalfSpace(const std::vector<Direction>& polygon, const Direction& normal, double offset,
+                     std::vector<Direction>& out) {
+  out.clear();
+  const std::size_t n = polygon.size();
+  if (n == 0) return;
+  constexpr double kArcStep = 2.0 * kPi / 180.0;
+  auto walkRound = [&](const Direction& from, double turn) {
+    const double height = Dot(from, normal);
+    Direction u = {from[0] - height * normal[0], from[1] - height * normal[1],
+                   from[2] - height * normal[2]};
+    const double radius = std::sqrt(Dot(u, u));
+    if (!(radius > 1e-12)) return;
+    u = {u[0] / radius, u[1] / radius, u[2] / radius};
+    const Direction w = Cross(normal, u);
+    const int steps = static_cast<int>(std::ceil(std::fabs(turn) / kArcStep));
+    for (int k = 1; k < steps; ++k) {
+      const double a = turn * k / steps, c = radius * std::cos(a), s = radius * std::sin(a);
+      out.push_back({height * normal[0] + c * u[0] + s * w[0], height * normal[1] + c * u[1] + s * w[1],
+                     height * normal[2] + c * u[2] + s * w[2]});
+    }
+  };
+  auto inside = [&](const Direction& v) { return Dot(v, normal) - offset >= 0; };
+
+  // The hidden stretch being walked: where it left, the last hidden point and
+  // how far it has turned. A polygon that starts hidden has its first stretch
+  // finished by its last one.
+  bool walking = false, leading = !inside(polygon[0]), entered = false;
+  Direction exitPoint{}, previous{}, leadPrevious = polygon[0];
+  double turn = 0, leadTurn = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Direction& p = polygon[i];
+    const Direction& q = polygon[(i + 1) % n];
+    const double dp = Dot(p, normal) - offset, dq = Dot(q, normal) - offset;
+    if (dp >= 0) {
+      out.push_back(p);
+    } else {
+      if (walking) {
+        turn += TurnAbout(normal, previous, p);
+        previous = p;
+      }
+      if (leading) {
+        leadTurn += TurnAbout(normal, leadPrevious, p);
+        leadPrevious = p;
+      }
+    }
+    if ((dp >= 0) == (dq >= 0)) continue;
+    const double f = dp / (dp - dq);
+    const Direction r =
+        Normalized({p[0] + f * (q[0] - p[0]), p[1] + f * (q[1] - p[1]), p[2] + f * (q[2] - p[2])});
+    if (dp >= 0) {  // leaving
+      out.push_back(r);
+      walking = true;
+      exitPoint = previous = r;
+      turn = 0;
+    } else {  // coming back
+      if (walking) {
+        walkRound(exitPoint, turn + TurnAbout(normal, previous, r));
+      } else if (leading) {
+        leadTurn += TurnAbout(normal, leadPrevious, r);
+        leading = false;
+        entered = true;
+      }
+      out.push_back(r);
+      walking = false;
+    }
+  }
+  // The last hidden stretch runs on through the polygon's start to its first
+  // way back in, which is out.front().
+  if (walking && entered)
+    walkRound(exitPoint, turn + TurnAbout(normal, previous, polygon[0]) + leadTurn);
+}
+
 // Builds and fills one Milky Way polygon from contour slots [1, count) of
-// each contour given, each point kept above the horizon row and inside the
-// window.
+// each contour given (the polygon leaving out its last point), clipped on the
+// sphere to the sky above the horizon and to the side of the view that the
+// projection shows, then projected. The window clips the rest.
 class MilkyWayPolygon {
  public:
-  MilkyWayPolygon(ChartPass& pass, double horizonRow) : pass_(pass), yh_(horizonRow) {
+  explicit MilkyWayPolygon(ChartPass& pass)
+      : pass_(pass), centre_(pass.frame.CentreDirection()) {
     points_.reserve(2 * kMilkyWay1Points);
   }
 
   void Begin() { points_.clear(); }
 
   void Add(const MilkyWayContour& contour) {
-    const ViewFrame& f = pass_.frame;
     for (int i = 1; i < contour.count; ++i) {
       const MilkyWayPoint& p = contour.points[static_cast<size_t>(i)];
-      if (!(p.altitude >= kMilkyWayLowestAltitude)) continue;
-      double x, y;
-      if (!(f.ProjectToScreen(p.azimuth, p.altitude, x, y) >= 0)) continue;
-      y = f.invertVertical ? std::max(y, yh_) : std::min(y, yh_);
-      x = std::clamp(x, 0.0, f.width);
-      y = std::clamp(y, 0.0, f.height);
-      points_.push_back(QPoint(static_cast<int>(x), static_cast<int>(y)));
+      const bool converted = p.horizontal[0] != 0 || p.horizontal[1] != 0 || p.horizontal[2] != 0;
+      points_.push_back(converted ? p.horizontal : HorizontalDirection(p.azimuth, p.altitude));
     }
   }
 
-  // The polygon leaves out its last point.
+  // The band file strings its pieces together with paths walked out and
+  // back and loops closed on a repeated point; those enclose nothing, but a
+  // hidden one can wind round the hidden side of a clipping plane and turn
+  // the clipped polygon inside out. So the polygon is cut at every point it
+  // comes back to, and each loop with an inside is clipped and filled alone.
   void Fill() {
-    if (points_.size() < 2) return;
-    pass_.painter.drawPolygon(points_.data(), static_cast<int>(points_.size()) - 1);
+    if (points_.size() < 3) return;
+    points_.pop_back();
+    chain_.clear();
+    seen_.clear();
+    for (const Direction& v : points_) {
+      const auto found = seen_.find(v);
+      if (found == seen_.end()) {
+        seen_.emplace(v, chain_.size());
+        chain_.push_back(v);
+        continue;
+      }
+      // Back at an earlier point: the chain from there on is a closed loop.
+      const std::size_t from = found->second;
+      if (chain_.size() - from >= 3) FillLoop(chain_.begin() + static_cast<std::ptrdiff_t>(from), chain_.end());
+      for (std::size_t k = from + 1; k < chain_.size(); ++k) seen_.erase(chain_[k]);
+      chain_.resize(from + 1);
+    }
+    if (chain_.size() >= 3) FillLoop(chain_.begin(), chain_.end());
   }
 
  private:
+  struct DirectionHash {
+    std::size_t operator()(const Direction& v) const {
+      const std::hash<double> h;
+      return h(v[0]) ^ (h(v[1]) * 31) ^ (h(v[2]) * 1009);
+    }
+  };
+
+  void FillLoop(std::vector<Direction>::const_iterator begin, std::vector<Direction>::const_iterator end) {
+    loop_.assign(begin, end);
+    ClipToHalfSpace(loop_, {0.0, 0.0, 1.0}, 0.0, clipped_);
+    // Orthographic: the near hemisphere. Gnomonic: a little short of 90
+    // degrees from the centre, where the projection runs off to infinity.
+    const double front = pass_.frame.projection == 2 ? 0.0 : kGnomonicEdge;
+    ClipToHalfSpace(clipped_, centre_, front, loop_);
+    if (loop_.size() < 3) return;
+    screen_.clear();
+    for (const Direction& v : loop_) {
+      double x, y;
+      if (pass_.frame.ProjectDirection(v, x, y) >= 0) screen_.push_back(QPointF(x, y));
+    }
+    if (screen_.size() >= 3)
+      pass_.painter.drawPolygon(screen_.data(), static_cast<int>(screen_.size()));
+  }
+
+  static constexpr double kGnomonicEdge = 0.05;  // cosine of 87 degrees
+
   ChartPass& pass_;
-  double yh_;
-  std::vector<QPoint> points_;
+  Direction centre_;
+  std::vector<Direction> points_, chain_, loop_, clipped_;
+  std::unordered_map<Direction, std::size_t, DirectionHash> seen_;
+  std::vector<QPointF> screen_;
 };
 
 // Selects a one-pixel pen and a brush of the colour; false when the colour is
@@ -220,9 +372,7 @@ void DrawMilkyWay(ChartPass& pass) {
   if (!pass.catalogues || !s.milkyWayActive || o.milkyWayMode < 1) return;
   if (!IsOrthographicOrGnomonic(pass.frame)) return;
   const CatalogueSet& c = *pass.catalogues;
-  double yh = HorizonRow(pass.frame);
-  if (pass.frame.invertVertical) yh = pass.frame.height - yh;
-  MilkyWayPolygon polygon(pass, yh);
+  MilkyWayPolygon polygon(pass);
 
   // Set 1: contour d and contour d + 10 are the two edges of one stretch of
   // the band, joined into one polygon.

@@ -173,7 +173,7 @@ void DrawBrightStars(ChartPass& pass, StarPainter& painter) {
   const QColor labelColour = ColourOf(o.starNamesColor);
   const QPen discPen(QColor(100, 100, 100), 1);
   for (int zone = 1; zone <= kCatalogueZoneCount; ++zone) {
-    if (!(c.starZones[zone].centreAltitude > SkyState::zoneCullAltitude)) continue;
+    if (!ZoneReachesHorizon(c.starZones[zone])) continue;
     const int end = std::min(c.starZones[zone].end, c.stars.count);
     for (int i = c.starZones[zone - 1].end; i < end; ++i) {
       const StarRecord& star = c.stars[i];
@@ -234,9 +234,8 @@ void KeepVisibleZones(FaintZoneCache& fz, FaintZoneCache::Catalogue catalogue) {
 
 template <class Record>
 void ConvertLoaded(const SkyState& s, RecordArray<Record>& stars) {
-  const double lst = s.localSiderealTime;
-  for (Record& r : stars.loaded())
-    EquatorialToHorizontal(s, lst, r.rightAscension, r.declination, r.azimuth, r.altitude);
+  const HorizontalFrame frame(s);
+  for (Record& r : stars.loaded()) frame.Convert(r.rightAscension, r.declination, r.azimuth, r.altitude);
 }
 
 // Loads the listed zones into a catalogue's selection; false when a zone could

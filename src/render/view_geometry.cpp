@@ -90,6 +90,36 @@ double ViewFrame::ProjectToScreen(double a, double h, double& x, double& y) cons
   return flag;
 }
 
+std::array<double, 3> ViewFrame::CentreDirection() const {
+  if (projection == 2) return {-sT * cA, -sT * sA, cT};
+  return {cT * cA, cT * sA, -sT};
+}
+
+double ViewFrame::ProjectDirection(const std::array<double, 3>& v, double& x, double& y) const {
+  // cos h cos(A - viewAzimuth), cos h sin(A - viewAzimuth) and sin h.
+  const double chcd = v[0] * cA + v[1] * sA;
+  const double chsd = v[1] * cA - v[0] * sA;
+  const double sh = v[2];
+  double px, py, flag;
+  if (projection == 2) {
+    const double depth = R * (cT * sh - sT * chcd);
+    if (depth < 0) return depth;
+    px = centreX + R * chsd;
+    py = centreY + R * (cT * chcd + sT * sh);
+    flag = depth;
+  } else {
+    const double q = cT * chcd - sT * sh;
+    if (q <= kTangentPlaneEdge) return -1.0;
+    const double k = R / q;
+    px = centreX - k * chsd;
+    py = centreY + k * (sT * chcd + cT * sh);
+    flag = 1.0;
+  }
+  x = invertHorizontal ? width - px : px;
+  y = invertVertical ? height - py : py;
+  return flag;
+}
+
 bool ViewFrame::ScreenToSky(double x, double y, double& a, double& h) const {
   const double xs = invertHorizontal ? width - x : x;
   const double ys = invertVertical ? height - y : y;

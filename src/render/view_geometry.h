@@ -62,6 +62,14 @@ class ViewFrame {
   // their mirror image inside it.
   bool ScreenToSky(double x, double y, double& azimuth, double& altitude) const;
 
+  // Projections 2 and 3, for directions given as unit vectors of the
+  // horizontal frame (x to the north, y to the east, z to the zenith): the
+  // direction of the view centre, whose dot product with a direction is the
+  // cosine of that direction's distance from the centre; and the screen point
+  // of a direction, as ProjectToScreen gives it (same flag).
+  std::array<double, 3> CentreDirection() const;
+  double ProjectDirection(const std::array<double, 3>& v, double& x, double& y) const;
+
   int projection = 3;
   double cA = 1, sA = 0, cT = 1, sT = 0;  // cos and sin of the view angles
   double R = 1000;                        // sphereRadius

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/faint_stars.h"
@@ -84,32 +85,98 @@ TEST(CatalogueSteps, FrameMatchesTheCoordinateTransform) {
   }
 }
 
-// Zones whose centre is not above -15 degrees are skipped whole; within the
-// others, stars fainter than the limit keep their old coordinates.
+// Catalogue positions are J2000: the frame precesses them to the date as
+// CatalogueToHorizontal does, in 2100 that moves them by up to 1.4 degrees.
+TEST(CatalogueSteps, FramePrecessesToTheDate) {
+  SkyState s;
+  s.latitude = 48.85 * kDeg;
+  UpdateObserverTerms(s);
+  s.julianDay = 2488069.5;  // 2100 January 1
+  UpdatePrecession(s);
+  s.localSiderealTime = 2.0;
+  const HorizontalFrame frame(s);
+  for (const auto& [raDeg, decDeg] : {std::pair{88.79, 7.41}, {37.95, 89.26}, {250.0, -30.0}}) {
+    double az, alt, az2, alt2, az0, alt0;
+    CatalogueToHorizontal(s, raDeg * kDeg, decDeg * kDeg, az, alt);
+    SkyDirection d;
+    frame.Convert(raDeg * kDeg, decDeg * kDeg, d, az2, alt2);
+    EXPECT_NEAR(alt2, alt, 1e-12) << raDeg;
+    EXPECT_NEAR(std::remainder(az2 - az, 2 * std::numbers::pi) * std::cos(alt), 0, 1e-9) << raDeg;
+    EquatorialToHorizontal(s, s.localSiderealTime, raDeg * kDeg, decDeg * kDeg, az0, alt0);
+    const double moved = std::acos(std::sin(alt) * std::sin(alt0) +
+                                   std::cos(alt) * std::cos(alt0) * std::cos(az - az0));
+    EXPECT_GT(moved, 0.5 * kDeg) << raDeg;
+  }
+}
+
+// Within the converted zones, stars fainter than the limit keep their old
+// coordinates; a zone wholly below the horizon is skipped.
 TEST(CatalogueSteps, BrightStarsByZoneAndMagnitude) {
   SkyState s;
   AtThePole(s);
   s.options.starLimitMagnitude = 6.5;
   CatalogueSet& c = *s.catalogues;
-  DecodeBrightStarZone(c, StarsAt(-14.9, {650, 651, -146}), 1);
+  Bytes zone1 = StarsAt(-14.9, {650, 651, -146});
+  Append(zone1, StarsAt(1.0, {500}));  // brings the zone above the horizon
+  DecodeBrightStarZone(c, zone1, 1);
   DecodeBrightStarZone(c, StarsAt(-15.1, {100}), 2);
   DecodeBrightStarZone(c, StarsAt(40.0, {1300}), 3);
   for (int z = 4; z <= kCatalogueZoneCount; ++z) DecodeBrightStarZone(c, {}, z);
   MarkUntouched(c);
 
   ConvertCatalogueObjects(s);
-  EXPECT_NEAR(c.starZones[1].centreAltitude, -14.9 * kDeg, 1e-9);
+  EXPECT_NEAR(c.starZones[1].centreAltitude, -6.95 * kDeg, 1e-9);
   EXPECT_NEAR(c.starZones[2].centreAltitude, -15.1 * kDeg, 1e-9);
   EXPECT_NEAR(c.stars[0].altitude, -14.9 * kDeg, 1e-9);  // exactly at the limit
   EXPECT_EQ(c.stars[1].altitude, kUntouched);            // 0.01 fainter
   EXPECT_NEAR(c.stars[2].altitude, -14.9 * kDeg, 1e-9);
-  EXPECT_EQ(c.stars[3].altitude, kUntouched);  // its zone lies below -15 degrees
-  EXPECT_EQ(c.stars[4].altitude, kUntouched);  // magnitude 13 > 6.5
+  EXPECT_NEAR(c.stars[3].altitude, 1.0 * kDeg, 0.5 * kDeg);  // refraction added
+  EXPECT_EQ(c.stars[4].altitude, kUntouched);  // its zone lies wholly below the horizon
+  EXPECT_EQ(c.stars[5].altitude, kUntouched);  // magnitude 13 > 6.5
 
   MarkUntouched(c);
   s.brightStarsActive = false;
   ConvertCatalogueObjects(s);
   EXPECT_EQ(c.stars[0].altitude, kUntouched);
+}
+
+// Zones are culled by their own radius: a wide zone whose centre is 16.5
+// degrees below the horizon still has a member 3 degrees above it, which is
+// converted and drawn; a small zone 5 degrees down is skipped. Deep-sky zones
+// alike.
+TEST(CatalogueSteps, ZonesAreCulledByTheirOwnRadius) {
+  SkyState s;
+  AtThePole(s);
+  CatalogueSet& c = *s.catalogues;
+  Bytes wide = StarsAt(-36.0, {300});
+  Append(wide, StarsAt(3.0, {300}));
+  DecodeBrightStarZone(c, wide, 1);
+  Bytes small = StarsAt(-5.5, {300});
+  Append(small, StarsAt(-4.5, {300}));
+  DecodeBrightStarZone(c, small, 2);
+  for (int z = 3; z <= kCatalogueZoneCount; ++z) DecodeBrightStarZone(c, {}, z);
+  EXPECT_NEAR(c.starZones[1].radius, 19.5 * kDeg, 0.05 * kDeg);
+  EXPECT_NEAR(c.starZones[2].radius, 0.5 * kDeg, 0.05 * kDeg);
+  MarkUntouched(c);
+  ConvertCatalogueObjects(s);
+  EXPECT_NEAR(c.stars[1].altitude, 3.0 * kDeg, 0.3 * kDeg);  // refraction added
+  EXPECT_EQ(c.stars[2].altitude, kUntouched);
+  EXPECT_EQ(c.stars[3].altitude, kUntouched);
+
+  Bytes objects;
+  for (double dec : {-36.0, 3.0}) {
+    testing::DeepSky o;
+    o.raDeg = 50;
+    o.decDeg = static_cast<float>(dec);
+    Append(objects, DeepSkyBytes(o));
+  }
+  DecodeDeepSkyZone(c, objects, 1);
+  for (int z = 2; z <= kCatalogueZoneCount; ++z) DecodeDeepSkyZone(c, {}, z);
+  s.options.showDeepSky = true;
+  s.options.deepSkyLimitMagnitude = 20;
+  MarkUntouched(c);
+  ConvertCatalogueObjects(s);
+  EXPECT_NEAR(c.deepSky[1].altitude, 3.0 * kDeg, 0.3 * kDeg);
 }
 
 TEST(CatalogueSteps, DeepSkyLimitIsComparedInSinglePrecision) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "core/bodies.h"
 #include "core/scripted_theory.h"
 #include "core/sky_state.h"
 
@@ -75,6 +76,27 @@ TEST(BodyQuantities, MagnitudesAtOppositionAndInferiorConjunction) {
     SkyState s = testing::StateAtJ2000(theory);
     ComputeSkyState(s);
     EXPECT_NEAR(s.bodies[c.body].magnitude, c.expected, 1e-9);
+  }
+}
+
+// Saturn's rings: Meeus' example 45.a (1992 December 16, 0h TD: B 16.442,
+// P 6.741, a 35.87"), and 2026 December 15, 20h UT, six degrees from edge-on
+// (B -6.137, P 3.541, a 41.14"), Saturn's place of date from PyEphem 4.1.4.
+// PyEphem's own earth_tilt is 16.437 and -6.122.
+TEST(SaturnRings, OpeningAndPositionAngle) {
+  constexpr double kDeg = kPi / 180;
+  const struct {
+    double jd, lambda, beta, distance, b, p, majorArcsec;
+  } cases[] = {{2448972.50068, 314.777835, -1.013882, 10.464567, 16.442, 6.741, 35.87},
+               {2461390.33333, 7.948577, -2.524517, 9.123731, -6.137, 3.541, 41.14}};
+  for (const auto& c : cases) {
+    const double t = (c.jd - 2451545.0) / 36525.0;
+    const double obliquity = (23.4392911 - 0.0130042 * t) * kDeg;
+    const SaturnRingView v =
+        SaturnRings(c.jd, c.lambda * kDeg, c.beta * kDeg, c.distance, 0.0, obliquity);
+    EXPECT_NEAR(v.earthLatitude / kDeg, c.b, 0.001) << c.jd;
+    EXPECT_NEAR(v.positionAngle / kDeg, c.p, 0.002) << c.jd;
+    EXPECT_NEAR(v.majorAxis / kDeg * 3600, c.majorArcsec, 0.005) << c.jd;
   }
 }
 

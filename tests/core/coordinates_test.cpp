@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/coordinates.h"
 #include "core/sky_state.h"
@@ -119,6 +120,55 @@ TEST(PrecessFromJ2000, MeeusExampleAndIdentity) {
   PrecessFromJ2000(s, ra, dec);
   EXPECT_NEAR(ra / kDeg * 240, (2 * 3600 + 46 * 60 + 11.331), 0.05);  // seconds of time
   EXPECT_NEAR(dec / kDeg * 3600, (49 * 3600 + 20 * 60 + 54.54), 0.5);
+}
+
+// The matrix form turns a position exactly as the three-angle rotation does,
+// over two centuries either side of J2000 and near the poles.
+TEST(PrecessionMatrix, AgreesWithTheRotation) {
+  for (double jd : {2415020.5, 2451544.5, 2460325.375, 2488069.5}) {
+    SkyState s = StateAt(jd, 45);
+    const auto m = PrecessionMatrix(jd);
+    for (const auto& [raDeg, decDeg] : {std::pair{0.0, 0.0}, {88.79, 7.41}, {37.95, 89.26},
+                                       {250.0, -75.0}, {359.9, -89.5}}) {
+      double ra = raDeg * kDeg, dec = decDeg * kDeg;
+      const double x = std::cos(dec) * std::cos(ra), y = std::cos(dec) * std::sin(ra),
+                   z = std::sin(dec);
+      PrecessFromJ2000(s, ra, dec);
+      EXPECT_NEAR(m[0][0] * x + m[0][1] * y + m[0][2] * z, std::cos(dec) * std::cos(ra), 1e-12);
+      EXPECT_NEAR(m[1][0] * x + m[1][1] * y + m[1][2] * z, std::cos(dec) * std::sin(ra), 1e-12);
+      EXPECT_NEAR(m[2][0] * x + m[2][1] * y + m[2][2] * z, std::sin(dec), 1e-12);
+    }
+  }
+}
+
+// Betelgeuse (J2000 88.792939, +7.407064) from Paris on 2024 January 15,
+// 21:00 at UTC+1, without refraction. PyEphem 4.1.4 (python3-ephem) puts its
+// mean place of date (precession only) at altitude 40.580087, azimuth
+// 136.224893 degrees; the J2000 place is 19.4' away from there. One pixel at
+// zoom 30 is 6.9".
+TEST(CatalogueToHorizontal, BetelgeuseAtItsPlaceOfDate) {
+  SkyState s;
+  s.latitude = 48.85 * kDeg;
+  s.longitude = -2.35 * kDeg;  // west positive
+  s.refractionOn = false;
+  UpdateObserverTerms(s);
+  s.year = 2024;
+  s.month = 1;
+  s.day = 15;
+  s.hour = 21;
+  s.timeZoneHours = 1;
+  s.dayFraction = 20.0 / 24.0;
+  s.julianDay = CalendarToJulianDay(s, s.dayFraction);
+  MeanObliquity(s);
+  Nutation(s);
+  UpdatePrecession(s);
+  s.localSiderealTime = SiderealTime(s, s.julianDay, s.dayFraction, s.longitude);
+
+  double az, alt;
+  CatalogueToHorizontal(s, 88.792939 * kDeg, 7.407064 * kDeg, az, alt);
+  const double arcsec = kDeg / 3600;
+  EXPECT_NEAR(alt / kDeg, 40.580087, 2 * arcsec / kDeg);
+  EXPECT_NEAR((az / kDeg - 136.224893) * std::cos(alt), 0.0, 2 * arcsec / kDeg);
 }
 
 TEST(Corrections, NutationAberrationParallax) {

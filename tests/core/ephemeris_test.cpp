@@ -98,21 +98,55 @@ double UTForTT(double jdTT) {
 }
 
 // ---------------------------------------------------------------------------
-// Delta T (Espenak & Meeus 2006)
+// Delta T
 
 TEST(DeltaT, ValuesAtThePieceOrigins) {
+  // Espenak & Meeus (2006) before 1955, the long-term parabola from 2150.
   const struct {
     double year, seconds;
-  } cases[] = {{1000.0, 1574.2}, {1700.0, 8.83},   {1900.0, -2.79},
-               {1950.0, 29.07},  {2000.0, 63.86},  {2005.0, 64.67},
-               {2050.0, 93.00},  {2100.0, 202.74}, {2024.0, 73.87}};
+  } cases[] = {{1000.0, 1574.2}, {1700.0, 8.83}, {1900.0, -2.79}, {1950.0, 29.07},
+               {2150.0, -20.0 + 32.0 * 3.3 * 3.3}, {2500.0, -20.0 + 32.0 * 6.8 * 6.8}};
   for (const auto& c : cases) EXPECT_NEAR(DeltaTSeconds(c.year), c.seconds, 0.005) << c.year;
 }
 
+// The measured values of 1 January (IERS), and linear between them.
+TEST(DeltaT, FollowsTheMeasuredValues) {
+  const struct {
+    double year, seconds;
+  } cases[] = {{1955.0, 31.07}, {1972.0, 42.23}, {1990.5, 57.215}, {2000.0, 63.83},
+               {2005.0, 64.69}, {2017.0, 68.59}, {2020.0, 69.36},  {2022.0, 69.29},
+               {2024.0, 69.17}, {2025.0, 69.14}};
+  for (const auto& c : cases) EXPECT_NEAR(DeltaTSeconds(c.year), c.seconds, 0.001) << c.year;
+}
+
+// After the last measured year the values stay near the measured ones for a
+// while (the old polynomial gave 76.4 s in 2028 and 89.2 s in 2045), then
+// rise monotonically onto the long-term parabola.
+TEST(DeltaT, BeyondTheMeasuredYears) {
+  EXPECT_NEAR(DeltaTSeconds(2026.0), 69.1, 0.3);
+  EXPECT_NEAR(DeltaTSeconds(2028.0), 69.4, 0.5);
+  EXPECT_GT(DeltaTSeconds(2045.0), 69.0);
+  EXPECT_LT(DeltaTSeconds(2045.0), 82.0);
+  double previous = DeltaTSeconds(2030.0);
+  for (double y = 2031.0; y <= 2300.0; y += 1.0) {
+    const double v = DeltaTSeconds(y);
+    EXPECT_GT(v, previous) << y;
+    previous = v;
+  }
+}
+
+// No jump and no kink where the pieces meet (the rate on either side of the
+// measured table's ends and of 2150 agrees).
 TEST(DeltaT, JoinsAreNearlyContinuous) {
-  for (double y : {-500.0, 500.0, 1600.0, 1700.0, 1800.0, 1860.0, 1900.0, 1920.0, 1941.0, 1961.0,
-                   1986.0, 2005.0, 2050.0, 2150.0}) {
+  for (double y : {-500.0, 500.0, 1600.0, 1700.0, 1800.0, 1860.0, 1900.0, 1920.0, 1941.0, 1955.0,
+                   2025.0, 2150.0}) {
     EXPECT_NEAR(DeltaTSeconds(y), DeltaTSeconds(y - 1e-9), 0.3) << y;
+  }
+  for (double y : {2025.0, 2150.0}) {
+    const double before = DeltaTSeconds(y) - DeltaTSeconds(y - 0.01);
+    const double after = DeltaTSeconds(y + 0.01) - DeltaTSeconds(y);
+    EXPECT_NEAR(DeltaTSeconds(y), DeltaTSeconds(y - 1e-9), 1e-6) << y;
+    EXPECT_NEAR(after / 0.01, before / 0.01, 0.05) << y;
   }
 }
 
@@ -120,7 +154,8 @@ TEST(DeltaT, JulianDayUsesDecimalYears) {
   // J2000.0 is the year 2000.0 of the formula; 2000 + 24 years of 365.25 days.
   EXPECT_DOUBLE_EQ(ephemeris::DeltaTForJulianDayUT(2451545.0), DeltaTSeconds(2000.0));
   EXPECT_DOUBLE_EQ(ephemeris::DeltaTForJulianDayUT(2451545.0 + 24 * 365.25), DeltaTSeconds(2024.0));
-  EXPECT_DOUBLE_EQ(ephemeris::TerrestrialTimeFromUT(2451545.0), 2451545.0 + 63.86 / kSecondsPerDay);
+  EXPECT_DOUBLE_EQ(ephemeris::TerrestrialTimeFromUT(2451545.0),
+                   2451545.0 + DeltaTSeconds(2000.0) / kSecondsPerDay);
 }
 
 // ---------------------------------------------------------------------------
@@ -486,14 +521,14 @@ TEST(Ephemeris, LoadsTheChosenTruncation) {
 }
 
 // JPL DE405, geometric, mean ecliptic and equinox of date (values published
-// with the coefficient source); the Julian days are UT under Espenak-Meeus Delta T. Tolerances:
+// with the coefficient source) at two instants of Terrestrial Time. Tolerances:
 // the measured error of the chosen truncation plus 0.1".
 TEST(Ephemeris, MatchesDe405) {
   REQUIRE_DATA();
   struct Ref {
     double lon, lat, r;
   };
-  const double jdUT[2] = {2440423.49953996, 2469807.49892361};
+  const double jdUT[2] = {UTForTT(2440423.5), UTForTT(2469807.5)};
   const Ref ref[10][2] = {
       {{110.1209557, 6.1999655, 0.316373538}, {124.5329346, 6.7881157, 0.324682967}},
       {{2.8706275, -3.2554103, 0.726354613}, {281.9393962, -1.4259439, 0.727560419}},

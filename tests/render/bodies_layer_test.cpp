@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -252,22 +253,64 @@ TEST(Planets, DiscOrPictureByZoom) {
   }
 }
 
-// Saturn's picture holds its rings: the globe spans 0.4 of it, so the picture
-// is drawn 2.5 times the globe's true size.
-TEST(Planets, SaturnsPictureIsWideEnoughForItsRings) {
+// Saturn on 2026 December 15 (Meeus, chapter 45: B -6.14, P 3.54 degrees):
+// the rings nearly edge-on, their major axis 2.27 globe radii from the
+// centre and turned 3.5 degrees from the horizontal of a chart with north up,
+// the right end up (the northern minor axis leans to the east, on the left).
+// Measured from the moments of the lit pixels.
+TEST(Planets, SaturnsRingsAsSeenOnTheDate) {
   LayerHarness h;
   SkyState& s = h.f.sky();
   ClearBodies(s);
+  s.satelliteLibraryLoaded = false;
   h.pictures.SetPicture(PictureKind::Planet, 4, Uniform(100, 100, qRgb(200, 180, 120)));
-  h.f.view.zoom = 300;
-  PutBody(s, kSaturn, 180, 60);
-  s.bodies[kSaturn].magnitude = 0.5;
-  s.bodies[kSaturn].apparentDiameter = 16 * kArcsec;  // 23.3 pixels at zoom 300
+  h.f.view.zoom = 1000;
+  s.julianDay = 2461390.33333;
+  MeanObliquity(s);
+  s.nutationLongitude = s.nutationObliquity = 0;
+  BodyState& b = s.bodies[kSaturn];
+  b.eclipticLongitude = 7.948577 * kDeg;
+  b.eclipticLatitude = -2.524517 * kDeg;
+  b.distance = 9.123731;
+  b.rightAscension = s.localSiderealTime;
+  b.declination = 10 * kDeg;
+  EquatorialToHorizontal(s, s.localSiderealTime, b.rightAscension, b.declination, b.azimuth, b.altitude);
+  h.f.view.CentreOnPoint(b.azimuth, b.altitude);
+  b.magnitude = 0.5;
+  b.apparentDiameter = 18.2 * kArcsec;  // 88 pixels at zoom 1000
   const QImage img = h.Draw({DrawSolarSystemBodies});
-  int width = 0;
-  for (int x = 100; x <= 300; ++x)
-    if (img.pixel(x, 150) == qRgb(200, 180, 120)) ++width;
-  EXPECT_EQ(width, static_cast<int>(16 * kArcsec * 300000 * 2.5));
+  double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if ((img.pixel(x, y) & 0xFFFFFF) != 0) {
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += double(x) * x;
+        syy += double(y) * y;
+        sxy += double(x) * y;
+      }
+  ASSERT_GT(n, 1000);
+  const double mx = sx / n, my = sy / n;
+  const double cxx = sxx / n - mx * mx, cyy = syy / n - my * my, cxy = sxy / n - mx * my;
+  EXPECT_NEAR(mx, 200, 1.0);
+  EXPECT_NEAR(my, 150, 1.0);
+  const double angle = 0.5 * std::atan2(2 * cxy, cxx - cyy) / kDeg;
+  EXPECT_NEAR(angle, -3.54, 0.5);
+  // Extents along the major axis (the rings, 2 x 2.27 radii) and across it
+  // (the globe's polar diameter, 0.90 of the equatorial one, the rings being
+  // thinner than that).
+  const double ca = std::cos(angle * kDeg), sa = std::sin(angle * kDeg);
+  double along = 0, across = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if ((img.pixel(x, y) & 0xFFFFFF) != 0) {
+        along = std::max(along, std::fabs((x + 0.5 - mx) * ca + (y + 0.5 - my) * sa));
+        across = std::max(across, std::fabs(-(x + 0.5 - mx) * sa + (y + 0.5 - my) * ca));
+      }
+  const double globeRadius = 18.2 * kArcsec * 1e6 / 2;
+  EXPECT_NEAR(along, 2.27 * globeRadius, 2.0);
+  EXPECT_NEAR(across, 0.904 * globeRadius, 2.0);
 }
 
 // Jupiter where the sky state puts it, on the meridian, its satellites' offsets

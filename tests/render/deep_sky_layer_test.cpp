@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "catalogs/deep_sky_pictures.h"
 #include "core/coordinates.h"
@@ -113,6 +117,32 @@ QImage Compass() {
   return img;
 }
 
+// The pixel of a chart at a number of pixels north and east of an object,
+// along the screen directions of north and east there.
+class SkyCompass {
+ public:
+  SkyCompass(LayerHarness& h, const DeepSkyRecord& r, const QImage& img) : img_(img) {
+    const SkyState& s = h.f.sky();
+    const ViewFrame f = h.f.view.Frame();
+    double a, alt;
+    f.ProjectToScreen(r.azimuth, r.altitude, x0_, y0_);
+    EquatorialToHorizontal(s, s.localSiderealTime, r.rightAscension, r.declination + 0.001, a, alt);
+    f.ProjectToScreen(a, alt, xn_, yn_);
+    EquatorialToHorizontal(s, s.localSiderealTime, r.rightAscension + 0.001, r.declination, a, alt);
+    f.ProjectToScreen(a, alt, xe_, ye_);
+    ln_ = std::hypot(xn_ - x0_, yn_ - y0_);
+    le_ = std::hypot(xe_ - x0_, ye_ - y0_);
+  }
+  QRgb operator()(double north, double east) const {
+    return img_.pixel(static_cast<int>(x0_ + north * (xn_ - x0_) / ln_ + east * (xe_ - x0_) / le_),
+                      static_cast<int>(y0_ + north * (yn_ - y0_) / ln_ + east * (ye_ - y0_) / le_));
+  }
+
+ private:
+  const QImage& img_;
+  double x0_, y0_, xn_, yn_, xe_, ye_, ln_, le_;
+};
+
 // Every globular cluster shows the picture of M 3, framed so that its size
 // spans 1 / 1.3 of the picture, turned so that north and east on it lie
 // towards north and east on the sky, with or without the mirrors.
@@ -122,27 +152,13 @@ TEST(DeepSky, GlobularClustersShowTheirPictureTheRightWayRound) {
   } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
   for (const auto& c : cases) {
     LayerHarness h;
-    SkyState& s = h.f.sky();
     h.pictures.SetPicture(PictureKind::DeepSky, kGlobularClusterPicture, Compass());
     h.f.view.zoom = 10;
     h.f.view.invertHorizontal = c.invertH;
     h.f.view.invertVertical = c.invertV;
     const DeepSkyRecord& r = AddObject(h, "NGC 5272", " Gb", "VI", 1, 20, 20);
     const QImage img = h.Draw({DrawDeepSkyObjects});
-
-    // Screen directions of north and east at the cluster.
-    const ViewFrame f = h.f.view.Frame();
-    double x0, y0, xn, yn, xe, ye, a, alt;
-    f.ProjectToScreen(r.azimuth, r.altitude, x0, y0);
-    EquatorialToHorizontal(s, s.localSiderealTime, r.rightAscension, r.declination + 0.001, a, alt);
-    f.ProjectToScreen(a, alt, xn, yn);
-    EquatorialToHorizontal(s, s.localSiderealTime, r.rightAscension + 0.001, r.declination, a, alt);
-    f.ProjectToScreen(a, alt, xe, ye);
-    const double ln = std::hypot(xn - x0, yn - y0), le = std::hypot(xe - x0, ye - y0);
-    auto at = [&](double north, double east) {
-      return img.pixel(static_cast<int>(x0 + north * (xn - x0) / ln + east * (xe - x0) / le),
-                       static_cast<int>(y0 + north * (yn - y0) / ln + east * (ye - y0) / le));
-    };
+    const SkyCompass at(h, r, img);
     // 20 arcmin at zoom 10: a = 29 pixels, the picture 76 pixels wide.
     EXPECT_EQ(at(15, 15), qRgb(200, 0, 0)) << c.invertH << c.invertV;   // north-east
     EXPECT_EQ(at(15, -15), qRgb(0, 200, 0)) << c.invertH << c.invertV;  // north-west
@@ -165,6 +181,48 @@ TEST(DeepSky, PicturesDarkenForFaintObjectsAtLowZoom) {
     AddObject(h, "NGC 6205", " Gb", "V", c.magnitude, 300 / c.zoom, 300 / c.zoom);
     const QImage img = h.Draw({DrawDeepSkyObjects});
     EXPECT_NEAR(qRed(img.pixel(200, 150)), c.level, 1) << c.zoom << " " << c.magnitude;
+  }
+}
+
+// A photograph whose field the data folder lists is laid on that field, not
+// on the catalogue size: M 31 (189 arcmin, which would make a picture 4.1
+// degrees wide) with a photograph 2 degrees wide at zoom 2 (70 pixels), north
+// and east on it towards north and east on the sky under every mirror.
+TEST(DeepSky, APhotographLiesOnItsOwnField) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = dir.path().toStdString();
+  ASSERT_TRUE(QDir(dir.path()).mkpath("images"));
+  ASSERT_TRUE(Compass().save(dir.path() + "/images/M31.jpg", "JPG"));
+  const struct {
+    bool invertH, invertV;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    LayerHarness h(folder);
+    h.f.view.zoom = 2;
+    h.f.view.invertHorizontal = c.invertH;
+    h.f.view.invertVertical = c.invertV;
+    const DeepSkyRecord& r = AddObject(h, "M 31", " Gx", "SA(s)b", 1, 189, 62, 35);  // bright: not darkened
+    {
+      QFile fields(dir.path() + "/images/deep_sky_fields.txt");
+      ASSERT_TRUE(fields.open(QIODevice::WriteOnly));
+      fields.write(QString("# name RA Dec width\nM31.jpg %1 %2 2.0\n")
+                       .arg(r.rightAscension / kDeg, 0, 'f', 6)
+                       .arg(r.declination / kDeg, 0, 'f', 6)
+                       .toLatin1());
+    }
+    h.pictures.LoadPicture({PictureKind::DeepSky, 1, folder + "/images/M31.jpg"});
+    ASSERT_TRUE(h.pictures.DeepSkyFieldOf(1).known);
+    h.pictures.SetPicture(PictureKind::DeepSky, 1, Compass());  // the exact colours
+    const QImage img = h.Draw({DrawDeepSkyObjects});
+    const SkyCompass at(h, r, img);
+    const double half = 1.0 * kDeg * 2000;  // 34.9 pixels
+    EXPECT_EQ(at(12, 12), qRgb(200, 0, 0)) << c.invertH << c.invertV;   // north-east
+    EXPECT_EQ(at(12, -12), qRgb(0, 200, 0)) << c.invertH << c.invertV;  // north-west
+    EXPECT_EQ(at(-12, 0), qRgb(0, 0, 200)) << c.invertH << c.invertV;   // south
+    EXPECT_NE(at(-0.85 * half, 0), qRgb(0, 0, 0)) << c.invertH << c.invertV;
+    EXPECT_EQ(at(-1.1 * half, 0), qRgb(0, 0, 0)) << c.invertH << c.invertV;
+    EXPECT_EQ(at(0, 1.1 * half), qRgb(0, 0, 0)) << c.invertH << c.invertV;
   }
 }
 

@@ -18,6 +18,7 @@ search. Exit status 1 when a check fails.
 
 import math
 import os
+import re
 import struct
 import sys
 
@@ -29,12 +30,30 @@ import selection  # noqa: E402
 
 DEG = math.pi / 180.0
 
-BRIGHT_CAPACITY = 9100
-DEEP_SKY_CAPACITY = 11000
-SKY2000_CAPACITY = 40000
-TYCHO1_CAPACITY = 30000
-TYCHO2_CAPACITY = 50000
-ZONE_CULL = 15.0            # degrees below the horizon at which a whole zone is skipped
+CAPACITY_HEADER = os.path.join(HERE, "..", "..", "src", "catalogs", "catalogue_set.h")
+
+
+def program_capacities(path=CAPACITY_HEADER):
+    """The array capacities as the program declares them (inline constexpr int kXCapacity = N;),
+    so that the checks below follow the program and cannot drift from it."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    found = {m.group(1): int(m.group(2).replace("'", ""))
+             for m in re.finditer(r"constexpr\s+int\s+k(\w+)Capacity\s*=\s*([0-9']+)\s*;", text)}
+    names = ("BrightStar", "DeepSky", "Sky2000", "Tycho2", "Tycho2Faint")
+    missing = [n for n in names if n not in found]
+    if missing:
+        raise ValueError("%s declares no capacity for %s" % (path, ", ".join(missing)))
+    return {n: found[n] for n in names}
+
+
+_CAPACITIES = program_capacities()
+BRIGHT_CAPACITY = _CAPACITIES["BrightStar"]
+DEEP_SKY_CAPACITY = _CAPACITIES["DeepSky"]
+SKY2000_CAPACITY = _CAPACITIES["Sky2000"]
+TYCHO1_CAPACITY = _CAPACITIES["Tycho2"]
+TYCHO2_CAPACITY = _CAPACITIES["Tycho2Faint"]
+SELECTION_MARGIN = 1.05     # a selection must leave this much room in its array
 MAX_ZONE_RADIUS = 20.0      # degrees; fails above (see sky_zones.py)
 MATCH_LIMIT = 0.0001        # radians, the star reports' cross-match distance
 
@@ -210,9 +229,8 @@ def check_compact_zones(ck, name, zones):
     d, z, _m = worst
     sizes = [len(m) for m in zones.values()]
     ck.report.append("%s: %d in 50 zones (%d..%d per zone); farthest member %.2f deg from its "
-                     "zone centre (zone %d): members up to %.2f deg above the horizon can be "
-                     "skipped by the -15 deg zone cull"
-                     % (name, sum(sizes), min(sizes), max(sizes), d, z, d - ZONE_CULL))
+                     "zone centre (zone %d)"
+                     % (name, sum(sizes), min(sizes), max(sizes), d, z))
     ck.expect(d <= MAX_ZONE_RADIUS, "%s: a member lies %.2f deg from its zone centre" % (name, d))
 
 
@@ -416,9 +434,9 @@ def check_selections(ck, sky, t1, t2, width=1920, height=1080):
                                                             width, height)
             rows.append("%s: %d stars in %d zones (near RA %.0f Dec %+.0f), capacity %d"
                         % (label, total, nz, ra, dec, cap))
-            if proj != 1:
-                ck.expect(total <= cap, "projection %d, %s: a selection loads %d stars > %d"
-                          % (proj, label, total, cap))
+            ck.expect(total * SELECTION_MARGIN <= cap,
+                      "projection %d, %s: a selection loads %d stars, too many for %d"
+                      % (proj, label, total, cap))
         ck.report.append("largest selections, %dx%d window, projection %d:" % (width, height, proj))
         ck.report.extend("    " + r for r in rows)
 

@@ -52,6 +52,12 @@ SOURCES = [
     ("Landscape 'campagne(countryside).cfg'",
      "Guereins, Fabien Chereau, Stellarium (GPL-2+)", "GPL-2+",
      "Debian package stellarium-data 0.22.2-1 (landscapes/guereins)"),
+    ("Delta T (TT - UT) of 1955-2025, yearly (built into the program)",
+     "International Earth Rotation and Reference Systems Service (IERS): EOP 14 C04 series and "
+     "Bulletin A, as 32.184 s + (TAI - UTC) - (UT1 - UTC); before 1973 the Astronomical "
+     "Almanac's table of Delta T (U.S. Naval Observatory). Beyond: Morrison & Stephenson (2004), "
+     "J. Hist. Astron. 35, 327; before 1955: Espenak & Meeus (2006), NASA/TP-2006-214141",
+     "published values (facts)", "typed into src/core/ephemeris/delta_t.cpp"),
     ("Positions of the Sun, Moon and planets (ephemeris coefficients)",
      "astronomia 4.3.0, (c) 2013 Sonia Keys, (c) 2016 Commenthol (MIT)", "MIT",
      "npm package astronomia 4.3.0"),

@@ -275,6 +275,7 @@ def messier_pictures(out):
     tiles = texture_catalogue()
     places = messier_places()
     credits = []
+    fields = []
     for number, name, texture, size in MESSIER:
         tile = tiles.get(texture)
         if tile is None or number not in places:
@@ -319,10 +320,22 @@ def messier_pictures(out):
              "-distort", "Perspective", "  ".join(pairs), "+repage",
              "-channel", "RGB", "-contrast-stretch", "2%x0.3%", "+channel",
              *JPEG, "90", dest], package_label("stellarium-data"))
+        fields.append(f"{name} {ra0:.6f} {dec0:.6f} {frame:.6f}")
         credit = tile.get("imageCredits", {})
         credit = credit.get("short") or credit.get("Short") or "Stellarium"
         credits.append((name, f"M{number}", credit))
+    write_fields(out, fields)
     return credits
+
+
+def write_fields(out, fields):
+    """images/deep_sky_fields.txt: for every photograph, the J2000 place of its
+    centre and the width of its square frame (degrees), north up and east on the
+    left; the chart lays each photograph on this field."""
+    head = ["# Deep-sky photographs: name (under images/), centre RA and Dec (J2000,",
+            "# degrees), width of the square frame (degrees); north up, east on the left."]
+    with open(os.path.join(out, "images", "deep_sky_fields.txt"), "w", encoding="ascii", newline="\n") as f:
+        f.write("\n".join(head + fields) + "\n")
 
 
 # ------------------------------------------------------------ landscapes

@@ -1,5 +1,8 @@
-// Delta T = TT - UT after Espenak & Meeus (2006), "Five Millennium Canon of
-// Solar Eclipses", NASA/TP-2006-214141: polynomials by interval of years.
+// Delta T = TT - UT. Before 1955 the polynomials of Espenak & Meeus (2006),
+// "Five Millennium Canon of Solar Eclipses", NASA/TP-2006-214141; from 1955 to
+// the last published year the measured values of 1 January, linearly between
+// them; after that a cubic bend onto the long-term parabola of Morrison &
+// Stephenson (2004), reached in 2150 and followed beyond.
 #pragma once
 
 namespace orbisto::ephemeris {

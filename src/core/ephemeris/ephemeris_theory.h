@@ -1,5 +1,5 @@
 // Tarvune on top of the ephemeris: Universal Time in, converted to TT once per
-// instant (Espenak-Meeus Delta T), and the three quantities of a body computed
+// instant (Delta T of delta_t.h), and the three quantities of a body computed
 // together. The object keeps, for each body, the result of the last Julian day
 // asked, and the time arguments and precession matrix of the last instant, so
 // that asking longitude, latitude and distance costs one evaluation; cached
