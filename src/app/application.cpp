@@ -5,12 +5,14 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/install_path.h"
 #include "app/main_frame.h"
 #include "app/splash.h"
 #include "catalogs/config_file.h"
+#include "catalogs/file_read.h"
 #include "catalogs/startup.h"
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
@@ -30,6 +32,7 @@ namespace orbisto {
 namespace {
 
 constexpr int kInfoCaption = 1027;     // "Orbisto 1.0"
+constexpr int kErrorCaption = 1001;    // "Error !  Orbisto 1.0"
 constexpr int kRecoverColours = 1000;  // the question about colours left over
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -142,6 +145,19 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
     if (!RunDrawingPass(*sky_, view_, passInputs_, picture) && picture.isNull()) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
+    }
+    // A faint-star zone this pass loaded for the first time may have been
+    // refused or damaged: said once, after the painting.
+    std::string problems;
+    for (const std::string& p : TakeFileProblems()) problems += (problems.empty() ? "" : "\r\n") + p;
+    if (!problems.empty()) {
+      QTimer::singleShot(0, frame_.get(), [this, problems] {
+        if (options_.quietStartup) {
+          std::fprintf(stderr, "orbisto: %s\n", problems.c_str());
+        } else {
+          QMessageBox::warning(frame_.get(), Q(Str(kErrorCaption)), Q(problems));
+        }
+      });
     }
   };
   WireCommands();

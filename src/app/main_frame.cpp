@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -259,8 +260,9 @@ void MainFrame::RegisterShellCommands() {
   t.Add(cmd::kSave, {[this] {
                        const QString path = QFileDialog::getSaveFileName(this, QString(), Q(Str(kChildTitle)));
                        if (path.isEmpty()) return;
-                       QFile file(path);
-                       if (file.open(QIODevice::WriteOnly)) file.close();
+                       // Replaced whole when done, never left half-written.
+                       QSaveFile file(path);
+                       if (file.open(QIODevice::WriteOnly)) file.commit();
                      },
                      [this] { return view_ != nullptr; }, {}});
 }

@@ -141,21 +141,24 @@ void DecodeTycho2Zone(CatalogueSet& c, std::span<const unsigned char> file, bool
 
 bool LoadSky2000Zone(CatalogueSet& c, const std::string& installPath, int zone) {
   if (!ValidZone(kSky2000Grid, zone)) return false;
-  if (!ReadWholeFile(ZoneFilePath(installPath, "sky2000", zone, 3), c.readBuffer)) return false;
+  if (!ReadBoundedFile(ZoneFilePath(installPath, "sky2000", zone, 3), c.readBuffer,
+                       FileLimit(kSky2000Capacity, kSky2000RecordSize))) return false;
   DecodeSky2000Zone(c, c.readBuffer);
   return true;
 }
 
 bool LoadTycho2Zone(CatalogueSet& c, const std::string& installPath, int zone) {
   if (!ValidZone(kTycho2Grid, zone)) return false;
-  if (!ReadWholeFile(ZoneFilePath(installPath, "tycho2-1", zone, 3), c.readBuffer)) return false;
+  if (!ReadBoundedFile(ZoneFilePath(installPath, "tycho2-1", zone, 3), c.readBuffer,
+                       FileLimit(kTycho2Capacity, kTycho2RecordSize))) return false;
   DecodeTycho2Zone(c, c.readBuffer, false);
   return true;
 }
 
 bool LoadTycho2FaintZone(CatalogueSet& c, const std::string& installPath, int zone) {
   if (!ValidZone(kTycho2Grid, zone)) return false;
-  if (!ReadWholeFile(ZoneFilePath(installPath, "tycho2-2", zone, 3), c.readBuffer)) return false;
+  if (!ReadBoundedFile(ZoneFilePath(installPath, "tycho2-2", zone, 3), c.readBuffer,
+                       FileLimit(kTycho2FaintCapacity, kTycho2RecordSize))) return false;
   DecodeTycho2Zone(c, c.readBuffer, true);
   return true;
 }

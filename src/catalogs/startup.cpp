@@ -1,6 +1,7 @@
 #include "catalogs/startup.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/catalogue_steps.h"
@@ -9,6 +10,7 @@
 #include "catalogs/deep_sky_pictures.h"
 #include "catalogs/element_files.h"
 #include "catalogs/faint_stars.h"
+#include "catalogs/file_read.h"
 #include "catalogs/milky_way.h"
 #include "catalogs/zone_catalogues.h"
 #include "core/planetary_theory.h"
@@ -48,13 +50,39 @@ std::tm ComputerLocalTime() {
 
 void LoadPictures(const std::string& installPath, StartupMessages& messages,
                   PictureLoader& loader) {
+  // The Moon's phases are one set: what is missing of it is told in one
+  // message, after the pictures before it and before those after it.
+  std::string missingPhases;
+  bool phasesTold = false;
+  auto tellPhases = [&] {
+    if (phasesTold || missingPhases.empty()) return;
+    phasesTold = true;
+    messages.Message(Str(kMoonPhaseMissing) + "\r\n" + missingPhases, Str(kErrorCaption),
+                     MessageIcon::None);
+  };
   for (const StartupPicture& p : StartupPictures(installPath)) {
+    if (p.kind != PictureKind::MoonPhase) tellPhases();
     if (loader.LoadPicture(p)) continue;
+    if (p.kind == PictureKind::MoonPhase) {
+      if (!missingPhases.empty()) missingPhases += ", ";
+      missingPhases += std::filesystem::path(p.path).filename().string();
+      continue;
+    }
     int text = 0;
     if (p.kind == PictureKind::SkyGlow) text = p.number == 0 ? kDayGlowMissing : kNightGlowMissing;
-    if (p.kind == PictureKind::MoonPhase) text = kMoonPhaseMissing;
     if (text) messages.Message(Str(text), Str(kErrorCaption), MessageIcon::None);
   }
+  tellPhases();
+}
+
+// What loading found wrong with the data folder's files, in one message.
+void TellFileProblems(StartupMessages& messages) {
+  std::string text;
+  for (const std::string& problem : TakeFileProblems()) {
+    if (!text.empty()) text += "\r\n";
+    text += problem;
+  }
+  if (!text.empty()) messages.Message(text, Str(kErrorCaption), MessageIcon::Exclamation);
 }
 
 }  // namespace
@@ -114,6 +142,7 @@ void LoadCatalogues(SkyState& s, const std::string& installPath, StartupMessages
   const bool outline1 = ReadMilkyWayOutline1(c, installPath);
   const bool outline2 = ReadMilkyWayOutline2(c, installPath);
   if (!outline1 || !outline2) s.milkyWayActive = false;
+  TellFileProblems(messages);
 }
 
 bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::string& configPath,

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSaveFile>
 
 #include "core/display_options.h"
 #include "render/picture_ops.h"
@@ -53,10 +54,11 @@ bool Landscape::ReadDescription(const std::string& name, std::string& landscapeF
 }
 
 bool Landscape::WriteDefaultDescription() const {
-  QFile file(Q(imagesPath_ + kDefaultDescription));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  // Written beside it and renamed into place when complete.
+  QSaveFile file(Q(imagesPath_ + kDefaultDescription));
+  if (!file.open(QIODevice::WriteOnly)) return false;
   const qint64 n = static_cast<qint64>(sizeof kDefaultDescriptionText - 1);
-  return file.write(kDefaultDescriptionText, n) == n;
+  return file.write(kDefaultDescriptionText, n) == n && file.commit();
 }
 
 QImage Landscape::LoadLandscapePicture(const std::string& name) const {

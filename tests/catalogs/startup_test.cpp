@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <tuple>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
@@ -88,8 +90,14 @@ TEST(Startup, EmptyDataFolder) {
   std::vector<Shown> expected;
   expected.push_back({"Impossible to open the ciel.bmp file", "Error !  Orbisto 1.0", MessageIcon::None});
   expected.push_back({"Impossible to open the ciel2.bmp file", "Error !  Orbisto 1.0", MessageIcon::None});
-  for (int i = 0; i < 23; ++i)
-    expected.push_back({"Impossible to open the Moon's files", "Error !  Orbisto 1.0", MessageIcon::None});
+  // One message for the whole set of Moon pictures, naming each one missing.
+  std::string moon = "Impossible to open the Moon's files\r\n";
+  for (int i = 1; i <= 23; ++i) {
+    char name[40];
+    std::snprintf(name, sizeof name, "%slunation_small %02d.jpg", i > 1 ? ", " : "", i);
+    moon += name;
+  }
+  expected.push_back({moon, "Error !  Orbisto 1.0", MessageIcon::None});
   expected.push_back({"<beep>", "", MessageIcon::None});
   expected.push_back({"Impossible to open Orbisto' catalogues !\r\n              Please, reinstall Orbisto.",
                       "Error !  Orbisto 1.0", MessageIcon::Exclamation});
@@ -129,7 +137,7 @@ TEST(Startup, NoPlanetaryTheoryNoSkyView) {
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_EQ(messages.shown.back(),
             (Shown{"Impossible to load the Plovex.dll file", "Orbisto 1.0", MessageIcon::None}));
-  EXPECT_EQ(messages.shown.size(), 2u + 23u + 1u);  // the picture messages came before it
+  EXPECT_EQ(messages.shown.size(), 2u + 1u + 1u);  // the picture messages came before it
   EXPECT_FALSE(orbitTables);
   EXPECT_EQ(s.year, 0);
   EXPECT_FALSE(s.skyStateValid);
@@ -228,6 +236,52 @@ TEST(Startup, CompleteFolderShowsNoMessage) {
 }
 
 // The data folder the build prepared, when it exists: no message either.
+// A damaged folder: a zone with records no star can have, and a deep-sky
+// zone and a comet list far larger than any such file (sparse files, no
+// disk used). Loading goes on without what is wrong; one message names each
+// file, and a second load says nothing more about them.
+TEST(Startup, DamagedFilesAreLeftOutAndNamedOnce) {
+  TempFolder folder;
+  Bytes zone1;
+  for (const auto& [ra, dec, mag] : std::initializer_list<std::tuple<double, double, int>>{
+           {10, 20, 300}, {11, 21, 2000}, {12, 22, 2001}, {400, 20, 300}, {13, 95, 300}, {14, 20, -201}}) {
+    testing::Star star;
+    star.raDeg = ra;
+    star.decDeg = dec;
+    star.magnitudeHundredths = mag;
+    Append(zone1, testing::StarBytes(star));
+  }
+  const std::string damaged = folder.Write("bsc5/01.dat", zone1);
+  testing::Star star;
+  star.raDeg = 50;
+  folder.Write("bsc5/02.dat", testing::StarBytes(star));
+  testing::DeepSky object;
+  folder.Write("sac/50.dat", testing::DeepSkyBytes(object));
+  const std::string huge = folder.Write("sac/01.dat", std::string());
+  const std::string comets = folder.Write("cometes.dat", std::string());
+  std::filesystem::resize_file(huge, std::uintmax_t{64} << 30);
+  std::filesystem::resize_file(comets, std::uintmax_t{64} << 30);
+
+  SkyState s;
+  s.options.showComets = true;
+  RecordedMessages messages;
+  LoadCatalogues(s, folder.path(), messages);
+  EXPECT_EQ(s.catalogues->stars.count, 3);  // two of zone 1, one of zone 2
+  EXPECT_EQ(s.catalogues->deepSky.count, 1);
+  EXPECT_FALSE(s.options.showComets);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  const Shown& m = messages.shown[0];
+  EXPECT_EQ(m.caption, "Error !  Orbisto 1.0");
+  EXPECT_NE(m.text.find(damaged + " holds 4 records that cannot be"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find(huge + " is 68719476736 bytes long"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find(comets + " is 68719476736 bytes long"), std::string::npos) << m.text;
+
+  RecordedMessages again;
+  LoadCatalogues(s, folder.path(), again);
+  EXPECT_TRUE(again.shown.empty());
+  EXPECT_EQ(s.catalogues->stars.count, 3);
+}
+
 TEST(Startup, RealDataFolder) {
   const char* env = std::getenv("ORBISTO_DATA");
   const std::string data = env && *env ? env : ORBISTO_DATA_DIR;
