@@ -148,9 +148,7 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
     }
     // A faint-star zone this pass loaded for the first time may have been
     // refused or damaged: said once, after the painting.
-    std::string problems;
-    for (const std::string& p : TakeFileProblems()) problems += (problems.empty() ? "" : "\r\n") + p;
-    if (!problems.empty()) {
+    if (const std::string problems = TakeFileProblemsText(); !problems.empty()) {
       QTimer::singleShot(0, frame_.get(), [this, problems] {
         if (options_.quietStartup) {
           std::fprintf(stderr, "orbisto: %s\n", problems.c_str());

@@ -1,12 +1,12 @@
 #include "catalogs/file_read.h"
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "core/string_table.h"
 
@@ -73,6 +73,15 @@ std::vector<std::string> TakeFileProblems() {
   FileProblems& p = Problems();
   std::lock_guard<std::mutex> hold(p.lock);
   return std::exchange(p.pending, {});
+}
+
+std::string TakeFileProblemsText() {
+  std::string text;
+  for (const std::string& problem : TakeFileProblems()) {
+    if (!text.empty()) text += "\r\n";
+    text += problem;
+  }
+  return text;
 }
 
 std::string ZoneFilePath(const std::string& installPath, const char* folder, int zone, int digits) {

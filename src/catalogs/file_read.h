@@ -35,8 +35,10 @@ constexpr std::size_t FileLimit(std::size_t records, std::size_t recordSize) {
 // for its size, a zone with records that cannot be): each file is noted once
 // in a run, whatever the number of loads; the start-up shows the notes.
 void NoteFileProblem(const std::string& path, const std::string& text);
-// The notes since the last call, in the order they came.
+// The notes since the last call, in the order they came; and the same as the
+// text of one message, a note a line (empty when there is none).
 std::vector<std::string> TakeFileProblems();
+std::string TakeFileProblemsText();
 
 // Zone file name: installPath + "/" + folder + "/" + zone with `digits` digits + ".dat".
 std::string ZoneFilePath(const std::string& installPath, const char* folder, int zone, int digits);

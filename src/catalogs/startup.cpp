@@ -77,11 +77,7 @@ void LoadPictures(const std::string& installPath, StartupMessages& messages,
 
 // What loading found wrong with the data folder's files, in one message.
 void TellFileProblems(StartupMessages& messages) {
-  std::string text;
-  for (const std::string& problem : TakeFileProblems()) {
-    if (!text.empty()) text += "\r\n";
-    text += problem;
-  }
+  const std::string text = TakeFileProblemsText();
   if (!text.empty()) messages.Message(text, Str(kErrorCaption), MessageIcon::Exclamation);
 }
 
