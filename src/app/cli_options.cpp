@@ -137,7 +137,7 @@ int ParseObservationOption(const std::vector<std::string>& args, size_t& i,
   const std::string& v = args[++i];
   if (a == "--at") {
     if (!ParseIsoLocalTime(v, o)) {
-      *error = "--at wants YYYY-MM-DDTHH:MM:SS, got '" + v + "'";
+      *error = "--at wants a date and time of the calendar, YYYY-MM-DDTHH:MM:SS, got '" + v + "'";
       return -1;
     }
     return 1;
