@@ -6,8 +6,8 @@
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/file_read.h"
+#include "catalogs/record_checks.h"
 #include "core/sky_state.h"
-#include "core/string_table.h"
 
 namespace orbisto {
 
@@ -44,27 +44,6 @@ void CopyTrimmedName(char* out, const unsigned char* in, std::size_t width) {
   out[n] = '\0';
 }
 
-constexpr int kRecordsDropped = 29002;
-
-// Values no catalogue record can hold: they come from a damaged file, and
-// would draw as discs filling the chart or land nowhere. Star magnitudes from
-// the brightest star to far below any catalogue's limit; deep-sky magnitudes
-// up to the deep-sky limit at its faintest default, and 79 and more for
-// "unknown"; sizes in arcminutes up to the largest object (the Magellanic
-// Clouds are a few hundred).
-constexpr double kBrightestMagnitude = -2.0, kFaintestMagnitude = 20.0;
-constexpr double kFaintestDeepSkyMagnitude = 30.0;
-constexpr double kUnknownMagnitude = 79.0, kLargestUnknownMagnitude = 100.0;
-constexpr double kLargestSizeArcmin = 3000.0;
-
-bool PlausibleMagnitude(double m, double faintest = kFaintestMagnitude) {
-  return m >= kBrightestMagnitude && m <= faintest;
-}
-
-bool PlausiblePosition(double raDeg, double decDeg) {
-  return raDeg >= 0.0 && raDeg < 360.0 && decDeg >= -90.0 && decDeg <= 90.0;
-}
-
 template <class Decode>
 bool LoadZoneFile(CatalogueSet& c, const std::string& path, int zone, std::size_t limit,
                   Decode decode) {
@@ -72,7 +51,7 @@ bool LoadZoneFile(CatalogueSet& c, const std::string& path, int zone, std::size_
   if (!ReadBoundedFile(path, c.readBuffer, limit)) return false;
   int dropped = 0;
   const bool decoded = decode(c, std::span<const unsigned char>(c.readBuffer), zone, &dropped);
-  if (dropped > 0) NoteFileProblem(path, StrFormat(kRecordsDropped, path.c_str(), dropped));
+  NoteDroppedRecords(path, dropped);
   return decoded;
 }
 
