@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 #include <clocale>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "app/night_vision.h"
 #include "app/splash.h"
 #include "catalogs/config_file.h"
+#include "catalogs/file_read.h"
 #include "catalogs/startup.h"
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
@@ -32,6 +34,7 @@ namespace orbisto {
 namespace {
 
 constexpr int kInfoCaption = 1027;     // "Orbisto 1.0"
+constexpr int kErrorCaption = 1001;    // "Error !  Orbisto 1.0"
 constexpr int kRecoverColours = 1000;  // the question about colours left over
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -145,6 +148,17 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
       picture.fill(Qt::black);
     }
     if (frame_->nightVision().ChartIsRed()) TurnChartRed(picture);
+    // A faint-star zone this pass loaded for the first time may have been
+    // refused or damaged: said once, after the painting.
+    if (const std::string problems = TakeFileProblemsText(); !problems.empty()) {
+      QTimer::singleShot(0, frame_.get(), [this, problems] {
+        if (options_.quietStartup) {
+          std::fprintf(stderr, "orbisto: %s\n", problems.c_str());
+        } else {
+          QMessageBox::warning(frame_.get(), Q(Str(kErrorCaption)), Q(problems));
+        }
+      });
+    }
   };
   WireCommands();
   frame_->SetSkyView(skyView_);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/cli_options.h"
 #include "app/install_path.h"
 #include "catalogs/catalogue_info.h"
 #include "catalogs/startup.h"
@@ -51,9 +52,13 @@ int CatalogsCommand(const std::vector<std::string>& args) {
         return 2;
       }
       dataDir = args[++i];
+      if (const std::string missing = MissingDataFolder(dataDir); !missing.empty()) {
+        std::fprintf(stderr, "orbisto: %s\n", OneLine(missing).c_str());
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "orbisto: unknown option '%s' (see orbisto catalogs --help)\n",
-                   args[i].c_str());
+                   OneLine(args[i]).c_str());
       return 2;
     }
   }

@@ -9,6 +9,7 @@
 #include "app/render_command.h"
 #include "app/sky_json.h"
 #include "catalogs/element_files.h"
+#include "catalogs/file_read.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
@@ -18,7 +19,7 @@ namespace orbisto {
 namespace {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "orbisto: %s\n", message.c_str());
+  std::fprintf(stderr, "orbisto: %s\n", OneLine(message).c_str());
   return 2;
 }
 
@@ -55,6 +56,7 @@ int SkyCommand(const std::vector<std::string>& args) {
   s.satelliteLibraryLoaded = true;
   s.options.showComets = LoadComets(s, installPath);
   s.options.showAsteroids = LoadAsteroids(s, installPath);
+  for (const std::string& problem : TakeFileProblems()) std::fprintf(stderr, "orbisto: %s\n", problem.c_str());
   ComputeSkyState(s);
   std::fputs(SkyStateToJson(s).c_str(), stdout);
   return 0;

@@ -1,34 +1,103 @@
 #include "app/cli_options.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string_view>
 
 #include "core/clock.h"
 #include "core/numbers.h"
 #include "core/sky_state.h"
+#include "core/string_table.h"
 
 namespace orbisto {
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A run of `minDigits` to `maxDigits` decimal digits at text[i], as a number;
+// i moves past it.
+bool Digits(std::string_view text, std::size_t& i, int minDigits, int maxDigits, int* out) {
+  int n = 0, value = 0;
+  while (i < text.size() && IsDigit(text[i]) && n < maxDigits) {
+    value = value * 10 + (text[i++] - '0');
+    ++n;
+  }
+  if (n < minDigits || (i < text.size() && IsDigit(text[i]))) return false;
+  *out = value;
+  return true;
+}
+
+bool Expect(std::string_view text, std::size_t& i, char c) {
+  if (i >= text.size() || text[i] != c) return false;
+  ++i;
+  return true;
+}
+
+}  // namespace
+
 bool ParseReal(const std::string& text, double* out) {
-  if (text.empty()) return false;
+  // Plain decimal notation, the same in every locale: an optional sign,
+  // digits with a decimal point, an exponent; no white space, no
+  // hexadecimal, no infinity or NaN.
+  std::string_view t = text;
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  if (t.empty() || t.front() == '+' || t.find_first_of("xXpP") != std::string_view::npos) return false;
   double v = 0;
-  if (ParseRealPrefix(text, v) != text.size() || !std::isfinite(v)) return false;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }
 
-bool ParseIsoLocalTime(const std::string& text, ObservationOptions& o) {
-  int y, mo, d, h, mi;
-  double s;
-  char tail = 0;
-  const ScopedCNumbers decimalPoint;
-  const int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf%c", &y, &mo, &d, &h, &mi, &s, &tail);
-  if (n != 6) return false;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
-      s >= 60)
+bool ParsePositiveInt(const std::string& text, int max, int* out) {
+  int v = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || v < 1 || v > max)
     return false;
+  *out = v;
+  return true;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // The Julian calendar's leap years before the Gregorian reform of 1582.
+  const bool leap = year > 1582 ? (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))
+                                : ((year % 4) + 4) % 4 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+bool ParseIsoLocalTime(const std::string& text, ObservationOptions& o) {
+  // YYYY-MM-DDTHH:MM:SS with an optional fraction of a second; the year has
+  // one to four digits and may be negative (astronomical numbering).
+  const std::string_view t = text;
+  std::size_t i = 0;
+  const bool negative = i < t.size() && t[i] == '-';
+  if (negative) ++i;
+  int y, mo, d, h, mi, whole;
+  if (!Digits(t, i, 1, 4, &y) || !Expect(t, i, '-') || !Digits(t, i, 2, 2, &mo) ||
+      !Expect(t, i, '-') || !Digits(t, i, 2, 2, &d) || !Expect(t, i, 'T') ||
+      !Digits(t, i, 2, 2, &h) || !Expect(t, i, ':') || !Digits(t, i, 2, 2, &mi) ||
+      !Expect(t, i, ':') || !Digits(t, i, 2, 2, &whole))
+    return false;
+  double s = whole;
+  if (i < t.size()) {
+    if (t[i] != '.' || i + 1 >= t.size()) return false;
+    double scale = 0.1;
+    for (++i; i < t.size(); ++i, scale /= 10) {
+      if (!IsDigit(t[i])) return false;
+      s += (t[i] - '0') * scale;
+    }
+  }
+  if (negative) y = -y;
+  if (mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || !(s < 60))
+    return false;
+  // The ten days the Gregorian reform left out.
+  if (y == 1582 && mo == 10 && d > 4 && d < 15) return false;
   o.year = y;
   o.month = mo;
   o.day = d;
@@ -70,14 +139,15 @@ int ParseObservationOption(const std::vector<std::string>& args, size_t& i,
   const std::string& v = args[++i];
   if (a == "--at") {
     if (!ParseIsoLocalTime(v, o)) {
-      *error = "--at wants YYYY-MM-DDTHH:MM:SS, got '" + v + "'";
+      *error = "--at wants a date and time of the calendar, YYYY-MM-DDTHH:MM:SS, got '" + v + "'";
       return -1;
     }
     return 1;
   }
   if (a == "--data") {
     o.dataDir = v;
-    return 1;
+    *error = MissingDataFolder(v);
+    return error->empty() ? 1 : -1;
   }
   for (const RealOption& r : reals) {
     if (a != r.name) continue;
@@ -90,6 +160,19 @@ int ParseObservationOption(const std::vector<std::string>& args, size_t& i,
     if (r.target == &o.utcOffsetHours) o.haveUtcOffset = true;
   }
   return 1;
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
+std::string MissingDataFolder(const std::string& dataDir) {
+  constexpr int kNoDataFolder = 29003;
+  std::error_code ec;
+  if (dataDir.empty() || std::filesystem::is_directory(dataDir, ec)) return {};
+  return StrFormat(kNoDataFolder, dataDir.c_str());
 }
 
 void ApplyObservation(const ObservationOptions& o, SkyState& s) {

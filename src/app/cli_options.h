@@ -37,8 +37,22 @@ void ApplyObservation(const ObservationOptions& o, SkyState& s);
 // The help lines of the observation options.
 const char* ObservationOptionsHelp();
 
-// Parses a whole number, a real or an ISO time; false on any junk.
+// Parses a real, a whole number from 1 to max, or an ISO time; false on any
+// junk, on values that do not fit (no wrapping) and on impossible dates.
 bool ParseReal(const std::string& text, double* out);
+bool ParsePositiveInt(const std::string& text, int max, int* out);
 bool ParseIsoLocalTime(const std::string& text, ObservationOptions& o);
+
+// The number of days of a month of the civil calendar (Julian before 1583,
+// Gregorian from then on).
+int DaysInMonth(int year, int month);
+
+// The text with its control characters (line ends among them) shown as '?',
+// so that an error message quoting the user's input stays on one line.
+std::string OneLine(std::string text);
+
+// The data folder named on the command line (empty: none), when it is not a
+// folder: the error's text; empty when all is well.
+std::string MissingDataFolder(const std::string& dataDir);
 
 }  // namespace orbisto

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QStatusBar>
 #include <QToolBar>
 #include <vector>
@@ -265,8 +265,9 @@ void MainFrame::RegisterShellCommands() {
   t.Add(cmd::kSave, {[this] {
                        const QString path = QFileDialog::getSaveFileName(this, QString(), Q(Str(kChildTitle)));
                        if (path.isEmpty()) return;
-                       QFile file(path);
-                       if (file.open(QIODevice::WriteOnly)) file.close();
+                       // Replaced whole when done, never left half-written.
+                       QSaveFile file(path);
+                       if (file.open(QIODevice::WriteOnly)) file.commit();
                      },
                      [this] { return view_ != nullptr; }, {}});
 }

@@ -3,16 +3,20 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QSaveFile>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/cli_options.h"
 #include "app/install_path.h"
 #include "catalogs/catalogue_set.h"
+#include "catalogs/config_file.h"
 #include "catalogs/startup.h"
 #include "core/sky_state.h"
+#include "core/string_table.h"
 #include "render/chart_pass.h"
 #include "render/chart_pictures.h"
 #include "render/reference_tables.h"
@@ -23,9 +27,10 @@ namespace orbisto {
 namespace {
 
 constexpr double kDeg = SkyState::degToRad;
+constexpr int kSettingsUnreadable = 29004;
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "orbisto render: %s\n", message.c_str());
+  std::fprintf(stderr, "orbisto render: %s\n", OneLine(message).c_str());
   return 2;
 }
 
@@ -85,10 +90,18 @@ struct RenderOptions {
   double starLimit = 0, starSize = 0;
 };
 
+// WxH, each from 1 to 20000 pixels.
 bool ParseSize(const std::string& text, int* w, int* h) {
-  char tail = 0;
-  return std::sscanf(text.c_str(), "%dx%d%c", w, h, &tail) == 2 && *w > 0 && *h > 0 &&
-         *w <= 20000 && *h <= 20000;
+  constexpr int kLargest = 20000;
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int width = 0, height = 0;
+  if (!ParsePositiveInt(text.substr(0, x), kLargest, &width) ||
+      !ParsePositiveInt(text.substr(x + 1), kLargest, &height))
+    return false;
+  *w = width;
+  *h = height;
+  return true;
 }
 
 void ApplyDisplayFlag(const std::string& f, DisplayOptions& o) {
@@ -186,6 +199,14 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
     }
   }
   if (r.out.empty()) return Fail("--out FILE.png is required (see orbisto render --help)");
+  if (!r.config.empty()) {
+    // The settings file the user named must be there and be one, tag and all.
+    std::error_code ec;
+    const bool tagged = std::filesystem::file_size(r.config, ec) >= sizeof kConfigurationVersion - 1 && !ec;
+    auto probe = std::make_unique<SkyState>();
+    if (!tagged || !ReadConfiguration(*probe, r.config))
+      return Fail(StrFormat(kSettingsUnreadable, r.config.c_str()));
+  }
   if (r.haveAzimuth != r.haveTilt) return Fail("--azimuth and --tilt go together");
   if (r.haveCentreAz != r.haveCentreAlt) return Fail("--centre-az and --centre-alt go together");
   if (r.haveAzimuth && r.haveCentreAz) return Fail("give either --azimuth/--tilt or --centre-az/--centre-alt");
@@ -275,7 +296,11 @@ int RenderCommand(const std::vector<std::string>& args) {
   }
   // The window shows the top-left viewWidth x viewHeight of the off-screen picture.
   const QImage shown = chart.copy(0, 0, r.width, r.height);
-  if (!shown.save(QString::fromStdString(r.out), "PNG")) return Fail("cannot write " + r.out);
+  // Into a file beside the target, renamed over it only once complete: a full
+  // disk or an interruption leaves the old picture (or none), never half of one.
+  QSaveFile file(QString::fromStdString(r.out));
+  if (!file.open(QIODevice::WriteOnly) || !shown.save(&file, "PNG") || !file.commit())
+    return Fail("cannot write " + r.out);
   return 0;
 }
 

@@ -3,11 +3,71 @@
 #include <cmath>
 #include <cstdio>
 
+#include "catalogs/element_files.h"
 #include "core/numbers.h"
 #include "core/satellites.h"
 #include "core/sky_state.h"
 
 namespace orbisto {
+
+std::string JsonQuoted(std::string_view utf8) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+      ++i;
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+      ++i;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+    } else {
+      // A whole, shortest-form UTF-8 sequence of a code point that is no
+      // surrogate is copied; any other byte becomes U+FFFD.
+      const std::size_t n = Utf8SequenceLength(utf8.substr(i));
+      if (n == 0) {
+        out += "\xEF\xBF\xBD";
+        ++i;
+      } else {
+        out.append(utf8.substr(i, n));
+        i += n;
+      }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::size_t Utf8SequenceLength(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  if (b0 < 0x80) return 1;
+  std::size_t n;
+  unsigned lowest;
+  unsigned c;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 2, lowest = 0x80, c = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 3, lowest = 0x800, c = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 4, lowest = 0x10000, c = b0 & 0x07;
+  } else {
+    return 0;
+  }
+  if (s.size() < n) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(s[k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return n;
+}
 
 namespace {
 
@@ -58,22 +118,7 @@ class JsonWriter {
     if (!first_) out_ += ',';
     first_ = false;
   }
-  void String(const std::string& v) {
-    out_ += '"';
-    for (unsigned char c : v) {
-      if (c == '"' || c == '\\') {
-        out_ += '\\';
-        out_ += static_cast<char>(c);
-      } else if (c < 0x20) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-        out_ += buf;
-      } else {
-        out_ += static_cast<char>(c);
-      }
-    }
-    out_ += '"';
-  }
+  void String(const std::string& v) { out_ += JsonQuoted(v); }
   std::string out_;
   bool first_ = true;
 };
@@ -81,7 +126,7 @@ class JsonWriter {
 // The computed place of a comet or an asteroid.
 template <typename Record>
 void SmallBodyFields(JsonWriter& w, const Record& r) {
-  w.Field("name", r.name);
+  w.Field("name", SingleByteNameToUtf8(r.name));  // the element files' single-byte text
   w.Field("rightAscension", r.rightAscension);
   w.Field("declination", r.declination);
   w.Field("azimuth", r.azimuth);

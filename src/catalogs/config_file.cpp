@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "catalogs/file_read.h"
+#include "catalogs/settings_limits.h"
 #include "core/numbers.h"
 #include "core/sky_state.h"
 
@@ -252,6 +253,7 @@ bool DecodeConfiguration(SkyState& s, std::span<const unsigned char> file) {
   if (file.size() < kVersionSize) return true;
   Reader r(file);
   VisitFields(s, r);
+  ClampSettingsToControls(s);
   return true;
 }
 

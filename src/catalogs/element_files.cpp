@@ -13,6 +13,11 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
+// The element lists are lines of text, as many as their source publishes
+// (the readers keep the first few hundred): a list of all known comets or
+// unusual asteroids stays well under this.
+constexpr std::size_t kElementFileLimit = std::size_t{16} << 20;
+
 // The characters of a field, those past the end of the text left out.
 std::string_view Field(std::string_view text, std::size_t start, std::size_t width) {
   if (start >= text.size()) return {};
@@ -128,6 +133,31 @@ void ParseAsteroidList(std::string_view text, std::size_t capacity,
   }
 }
 
+std::string SingleByteNameToUtf8(std::string_view name) {
+  // Code points of the bytes 0x80..0x9F.
+  static constexpr char16_t kHigh[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::string out;
+  out.reserve(name.size());
+  for (const char ch : name) {
+    const auto b = static_cast<unsigned char>(ch);
+    const unsigned c = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 void MergeCometUpdates(std::vector<CometRecord>& comets, const std::vector<CometRecord>& updates) {
   for (const CometRecord& u : updates) {
     bool found = false;
@@ -151,10 +181,10 @@ void MergeCometUpdates(std::vector<CometRecord>& comets, const std::vector<Comet
 
 bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets) {
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(installPath + "/cometes.dat", bytes)) return false;
+  if (!ReadBoundedFile(installPath + "/cometes.dat", bytes, kElementFileLimit)) return false;
   comets.clear();
   ParseCometList(View(bytes), kMaxComets, comets);
-  if (ReadWholeFile(installPath + "/cometes2.dat", bytes)) {
+  if (ReadBoundedFile(installPath + "/cometes2.dat", bytes, kElementFileLimit)) {
     std::vector<CometRecord> updates;
     ParseCometList(View(bytes), kMaxComets, updates);
     MergeCometUpdates(comets, updates);
@@ -168,10 +198,10 @@ bool LoadComets(SkyState& s, const std::string& installPath) {
 
 bool LoadAsteroids(const std::string& installPath, std::vector<AsteroidRecord>& asteroids) {
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(installPath + "/asteroides.dat", bytes)) return false;
+  if (!ReadBoundedFile(installPath + "/asteroides.dat", bytes, kElementFileLimit)) return false;
   asteroids.clear();
   ParseAsteroidList(View(bytes), kMaxBrightAsteroids, asteroids);
-  if (ReadWholeFile(installPath + "/asteroides2.dat", bytes)) {
+  if (ReadBoundedFile(installPath + "/asteroides2.dat", bytes, kElementFileLimit)) {
     ParseAsteroidList(View(bytes), kMaxAsteroids, asteroids);
   }
   return true;

@@ -42,6 +42,13 @@ void ParseAsteroidList(std::string_view text, std::size_t capacity,
 // same name, or is appended while the list holds fewer than 400 comets.
 void MergeCometUpdates(std::vector<CometRecord>& comets, const std::vector<CometRecord>& updates);
 
+// A name of the element lists, single-byte text in the Windows Western code
+// page (1252, Latin-1 with printable characters in 0x80..0x9F), as UTF-8:
+// the names stay as the files hold them, and are converted where text leaves
+// the program as Unicode. The five bytes that code page leaves unassigned
+// become the C1 control characters of the same value.
+std::string SingleByteNameToUtf8(std::string_view name);
+
 // Reads the base comet list and merges the update list over it. False, with
 // the list untouched, when the base list cannot be read; a missing update
 // list leaves the base list as it is.

@@ -4,6 +4,7 @@
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/file_read.h"
+#include "catalogs/record_checks.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 
@@ -69,13 +70,20 @@ void FillCentres(const ZoneGrid& grid, FaintZoneCentre* centres) {
   }
 }
 
-void DecodeTycho2(RecordArray<Tycho2Record>& stars, std::span<const unsigned char> file) {
+void DecodeTycho2(RecordArray<Tycho2Record>& stars, std::span<const unsigned char> file, int* dropped) {
   constexpr double kUnit = kDeg / 5000000.0;  // positions in 1/5000000 degree
   const std::size_t records = file.size() / kTycho2RecordSize;
+  int bad = 0;
   for (std::size_t i = 0; i < records && !stars.full(); ++i) {
     const unsigned char* p = file.data() + i * kTycho2RecordSize;
     const unsigned a = LoadU16(p + 8), b = LoadU16(p + 10);
     const unsigned cWord = LoadU16(p + 16), dWord = LoadU16(p + 18);
+    // The visual magnitude decides the drawing; the blue one only the colour.
+    if (!PlausiblePosition(LoadI32(p) / 5000000.0, LoadI32(p + 4) / 5000000.0) ||
+        !PlausibleMagnitude((static_cast<int>(dWord & 0x0FFF) - 200) / 100.0)) {
+      ++bad;
+      continue;
+    }
     Tycho2Record& s = stars.Append();
     s.rightAscension = LoadI32(p) * kUnit;
     s.declination = LoadI32(p + 4) * kUnit;
@@ -87,6 +95,7 @@ void DecodeTycho2(RecordArray<Tycho2Record>& stars, std::span<const unsigned cha
     s.pmRa = (static_cast<double>((cWord >> 12) * 65536 + a) - 100000.0) / 10.0;
     s.pmDec = (static_cast<double>((dWord >> 12) * 65536 + b) - 100000.0) / 10.0;
   }
+  if (dropped) *dropped = bad;
 }
 
 bool ValidZone(const ZoneGrid& grid, int zone) { return zone >= 1 && zone <= grid.zoneCount; }
@@ -115,11 +124,17 @@ void InitFaintZoneCentres(CatalogueSet& c) {
 int FindSky2000Zone(double ra, double dec) { return FindZone(kSky2000Grid, ra, dec); }
 int FindTycho2Zone(double ra, double dec) { return FindZone(kTycho2Grid, ra, dec); }
 
-void DecodeSky2000Zone(CatalogueSet& c, std::span<const unsigned char> file) {
+void DecodeSky2000Zone(CatalogueSet& c, std::span<const unsigned char> file, int* dropped) {
   constexpr double kUnit = kDeg / 100000.0;  // positions in 0.00001 degree
   const std::size_t records = file.size() / kSky2000RecordSize;
+  int bad = 0;
   for (std::size_t i = 0; i < records && !c.sky2000.full(); ++i) {
     const unsigned char* p = file.data() + i * kSky2000RecordSize;
+    if (!PlausiblePosition(LoadI32(p) / 100000.0, LoadI32(p + 4) / 100000.0) ||
+        !PlausibleMagnitude(LoadI16(p + 8) / 100.0)) {
+      ++bad;
+      continue;
+    }
     Sky2000Record& s = c.sky2000.Append();
     s.rightAscension = LoadI32(p) * kUnit;
     s.declination = LoadI32(p + 4) * kUnit;
@@ -133,30 +148,41 @@ void DecodeSky2000Zone(CatalogueSet& c, std::span<const unsigned char> file) {
     s.sao = LoadI32(p + 36);
     s.azimuth = s.altitude = 0;
   }
+  if (dropped) *dropped = bad;
 }
 
-void DecodeTycho2Zone(CatalogueSet& c, std::span<const unsigned char> file, bool faintPart) {
-  DecodeTycho2(faintPart ? c.tycho2Faint : c.tycho2, file);
+void DecodeTycho2Zone(CatalogueSet& c, std::span<const unsigned char> file, bool faintPart,
+                      int* dropped) {
+  DecodeTycho2(faintPart ? c.tycho2Faint : c.tycho2, file, dropped);
 }
 
 bool LoadSky2000Zone(CatalogueSet& c, const std::string& installPath, int zone) {
   if (!ValidZone(kSky2000Grid, zone)) return false;
-  if (!ReadWholeFile(ZoneFilePath(installPath, "sky2000", zone, 3), c.readBuffer)) return false;
-  DecodeSky2000Zone(c, c.readBuffer);
+  const std::string path = ZoneFilePath(installPath, "sky2000", zone, 3);
+  if (!ReadBoundedFile(path, c.readBuffer, FileLimit(kSky2000Capacity, kSky2000RecordSize))) return false;
+  int dropped = 0;
+  DecodeSky2000Zone(c, c.readBuffer, &dropped);
+  NoteDroppedRecords(path, dropped);
   return true;
 }
 
 bool LoadTycho2Zone(CatalogueSet& c, const std::string& installPath, int zone) {
   if (!ValidZone(kTycho2Grid, zone)) return false;
-  if (!ReadWholeFile(ZoneFilePath(installPath, "tycho2-1", zone, 3), c.readBuffer)) return false;
-  DecodeTycho2Zone(c, c.readBuffer, false);
+  const std::string path = ZoneFilePath(installPath, "tycho2-1", zone, 3);
+  if (!ReadBoundedFile(path, c.readBuffer, FileLimit(kTycho2Capacity, kTycho2RecordSize))) return false;
+  int dropped = 0;
+  DecodeTycho2Zone(c, c.readBuffer, false, &dropped);
+  NoteDroppedRecords(path, dropped);
   return true;
 }
 
 bool LoadTycho2FaintZone(CatalogueSet& c, const std::string& installPath, int zone) {
   if (!ValidZone(kTycho2Grid, zone)) return false;
-  if (!ReadWholeFile(ZoneFilePath(installPath, "tycho2-2", zone, 3), c.readBuffer)) return false;
-  DecodeTycho2Zone(c, c.readBuffer, true);
+  const std::string path = ZoneFilePath(installPath, "tycho2-2", zone, 3);
+  if (!ReadBoundedFile(path, c.readBuffer, FileLimit(kTycho2FaintCapacity, kTycho2RecordSize))) return false;
+  int dropped = 0;
+  DecodeTycho2Zone(c, c.readBuffer, true, &dropped);
+  NoteDroppedRecords(path, dropped);
   return true;
 }
 

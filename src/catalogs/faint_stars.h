@@ -55,8 +55,12 @@ bool LoadSky2000Zone(CatalogueSet& c, const std::string& installPath, int zone);
 bool LoadTycho2Zone(CatalogueSet& c, const std::string& installPath, int zone);
 bool LoadTycho2FaintZone(CatalogueSet& c, const std::string& installPath, int zone);
 
-// The decoding half of the loaders; a trailing partial record is ignored.
-void DecodeSky2000Zone(CatalogueSet& c, std::span<const unsigned char> file);
-void DecodeTycho2Zone(CatalogueSet& c, std::span<const unsigned char> file, bool faintPart);
+// The decoding half of the loaders; a trailing partial record is ignored, and
+// so is a record no star can have (a position outside the sphere, a visual
+// magnitude outside -2..20): *dropped counts those, and the loaders note a
+// zone with any once, naming its file.
+void DecodeSky2000Zone(CatalogueSet& c, std::span<const unsigned char> file, int* dropped = nullptr);
+void DecodeTycho2Zone(CatalogueSet& c, std::span<const unsigned char> file, bool faintPart,
+                      int* dropped = nullptr);
 
 }  // namespace orbisto

@@ -17,6 +17,29 @@ namespace orbisto {
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& buffer,
                    std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// Reads the regular file at `path` whole when it holds at most `limit` bytes.
+// A longer file is refused unread, and noted with NoteFileProblem: the files
+// of the data folder are bounded by what their arrays can take, and a file
+// far beyond that is damaged or foreign, and would only cost memory and time.
+// False when refused or when ReadWholeFile fails.
+bool ReadBoundedFile(const std::string& path, std::vector<unsigned char>& buffer, std::size_t limit);
+
+// The most bytes a file of `records` fixed-size records can sensibly hold: its
+// readers' capacity with a margin of as much again (and a little for a file of
+// text with longer lines).
+constexpr std::size_t FileLimit(std::size_t records, std::size_t recordSize) {
+  return 2 * records * recordSize + 65536;
+}
+
+// Problems with the data folder's files found while loading (a file refused
+// for its size, a zone with records that cannot be): each file is noted once
+// in a run, whatever the number of loads; the start-up shows the notes.
+void NoteFileProblem(const std::string& path, const std::string& text);
+// The notes since the last call, in the order they came; and the same as the
+// text of one message, a note a line (empty when there is none).
+std::vector<std::string> TakeFileProblems();
+std::string TakeFileProblemsText();
+
 // Zone file name: installPath + "/" + folder + "/" + zone with `digits` digits + ".dat".
 std::string ZoneFilePath(const std::string& installPath, const char* folder, int zone, int digits);
 

@@ -68,13 +68,35 @@ std::int64_t UtcNow(const StartupHooks& hooks) {
 
 void LoadPictures(const std::string& installPath, StartupMessages& messages,
                   PictureLoader& loader) {
+  // The Moon's phases are one set: what is missing of it is told in one
+  // message, after the pictures before it and before those after it.
+  std::string missingPhases;
+  bool phasesTold = false;
+  auto tellPhases = [&] {
+    if (phasesTold || missingPhases.empty()) return;
+    phasesTold = true;
+    messages.Message(Str(kMoonPhaseMissing) + "\r\n" + missingPhases, Str(kErrorCaption),
+                     MessageIcon::None);
+  };
   for (const StartupPicture& p : StartupPictures(installPath)) {
+    if (p.kind != PictureKind::MoonPhase) tellPhases();
     if (loader.LoadPicture(p)) continue;
+    if (p.kind == PictureKind::MoonPhase) {
+      if (!missingPhases.empty()) missingPhases += ", ";
+      missingPhases += std::filesystem::path(p.path).filename().string();
+      continue;
+    }
     int text = 0;
     if (p.kind == PictureKind::SkyGlow) text = p.number == 0 ? kDayGlowMissing : kNightGlowMissing;
-    if (p.kind == PictureKind::MoonPhase) text = kMoonPhaseMissing;
     if (text) messages.Message(Str(text), Str(kErrorCaption), MessageIcon::None);
   }
+  tellPhases();
+}
+
+// What loading found wrong with the data folder's files, in one message.
+void TellFileProblems(StartupMessages& messages) {
+  const std::string text = TakeFileProblemsText();
+  if (!text.empty()) messages.Message(text, Str(kErrorCaption), MessageIcon::Exclamation);
 }
 
 }  // namespace
@@ -134,6 +156,7 @@ void LoadCatalogues(SkyState& s, const std::string& installPath, StartupMessages
   const bool outline1 = ReadMilkyWayOutline1(c, installPath);
   const bool outline2 = ReadMilkyWayOutline2(c, installPath);
   if (!outline1 || !outline2) s.milkyWayActive = false;
+  TellFileProblems(messages);
 }
 
 bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::string& configPath,

@@ -6,6 +6,7 @@
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/file_read.h"
+#include "catalogs/record_checks.h"
 #include "core/sky_state.h"
 
 namespace orbisto {
@@ -58,10 +59,14 @@ void CopyTrimmedName(char* out, const unsigned char* in, std::size_t width) {
 }
 
 template <class Decode>
-bool LoadZoneFile(CatalogueSet& c, const std::string& path, int zone, Decode decode) {
+bool LoadZoneFile(CatalogueSet& c, const std::string& path, int zone, std::size_t limit,
+                  Decode decode) {
   if (!ValidZone(zone)) return false;
-  if (!ReadWholeFile(path, c.readBuffer)) return false;
-  return decode(c, std::span<const unsigned char>(c.readBuffer), zone);
+  if (!ReadBoundedFile(path, c.readBuffer, limit)) return false;
+  int dropped = 0;
+  const bool decoded = decode(c, std::span<const unsigned char>(c.readBuffer), zone, &dropped);
+  NoteDroppedRecords(path, dropped);
+  return decoded;
 }
 
 template <class LoadZone>
@@ -79,12 +84,19 @@ bool LoadAllZones(CatalogueSet& c, CatalogueZone* zones, int& count, const std::
 
 }  // namespace
 
-bool DecodeBrightStarZone(CatalogueSet& c, std::span<const unsigned char> file, int zone) {
+bool DecodeBrightStarZone(CatalogueSet& c, std::span<const unsigned char> file, int zone,
+                          int* dropped) {
   if (!ValidZone(zone)) return false;
   ZoneExtent extent;
+  int bad = 0;
   const std::size_t records = file.size() / kStarRecordSize;
   for (std::size_t i = 0; i < records && !c.stars.full(); ++i) {
     const unsigned char* p = file.data() + i * kStarRecordSize;
+    if (!PlausibleMagnitude(LoadI16(p + 20) / 100.0) ||
+        !PlausiblePosition(LoadI32(p + 8) / 100000.0, LoadI32(p + 12) / 100000.0)) {
+      ++bad;
+      continue;
+    }
     StarRecord& s = c.stars.Append();
     s.hd = LoadI32(p);
     s.hr = LoadI32(p + 4);
@@ -102,15 +114,28 @@ bool DecodeBrightStarZone(CatalogueSet& c, std::span<const unsigned char> file, 
   }
   extent.Store(c.starZones[zone], c.stars.count);
   StoreZoneRadius(c.starZones[zone], c.stars, c.starZones[zone - 1].end);
+  if (dropped) *dropped = bad;
   return true;
 }
 
-bool DecodeDeepSkyZone(CatalogueSet& c, std::span<const unsigned char> file, int zone) {
+bool DecodeDeepSkyZone(CatalogueSet& c, std::span<const unsigned char> file, int zone,
+                       int* dropped) {
   if (!ValidZone(zone)) return false;
   ZoneExtent extent;
+  int bad = 0;
   const std::size_t records = file.size() / kDeepSkyRecordSize;
   for (std::size_t i = 0; i < records && !c.deepSky.full(); ++i) {
     const unsigned char* p = file.data() + i * kDeepSkyRecordSize;
+    const double magnitude = LoadF32(p + 8);
+    const double large = LoadF32(p + 16), small = LoadF32(p + 20);
+    const bool known = PlausibleMagnitude(magnitude, kFaintestDeepSkyMagnitude);
+    const bool unknown = magnitude >= kUnknownMagnitude && magnitude <= kLargestUnknownMagnitude;
+    if (!(known || unknown) || !PlausiblePosition(LoadF32(p), LoadF32(p + 4)) ||
+        !(large >= 0.0 && large <= kLargestSizeArcmin) || !(small >= 0.0 && small <= kLargestSizeArcmin) ||
+        !std::isfinite(LoadF32(p + 12))) {
+      ++bad;
+      continue;
+    }
     DeepSkyRecord& o = c.deepSky.Append();
     o.rightAscension = static_cast<float>(LoadF32(p) * kDeg);
     o.declination = static_cast<float>(LoadF32(p + 4) * kDeg);
@@ -131,15 +156,18 @@ bool DecodeDeepSkyZone(CatalogueSet& c, std::span<const unsigned char> file, int
   }
   extent.Store(c.deepSkyZones[zone], c.deepSky.count);
   StoreZoneRadius(c.deepSkyZones[zone], c.deepSky, c.deepSkyZones[zone - 1].end);
+  if (dropped) *dropped = bad;
   return true;
 }
 
 bool LoadBrightStarZone(CatalogueSet& c, const std::string& installPath, int zone) {
-  return LoadZoneFile(c, ZoneFilePath(installPath, "bsc5", zone, 2), zone, DecodeBrightStarZone);
+  return LoadZoneFile(c, ZoneFilePath(installPath, "bsc5", zone, 2), zone,
+                      FileLimit(kBrightStarCapacity, kStarRecordSize), DecodeBrightStarZone);
 }
 
 bool LoadDeepSkyZone(CatalogueSet& c, const std::string& installPath, int zone) {
-  return LoadZoneFile(c, ZoneFilePath(installPath, "sac", zone, 2), zone, DecodeDeepSkyZone);
+  return LoadZoneFile(c, ZoneFilePath(installPath, "sac", zone, 2), zone,
+                      FileLimit(kDeepSkyCapacity, kDeepSkyRecordSize), DecodeDeepSkyZone);
 }
 
 bool LoadBrightStarCatalogue(CatalogueSet& c, const std::string& installPath) {

@@ -21,9 +21,16 @@ bool LoadBrightStarZone(CatalogueSet& c, const std::string& installPath, int zon
 bool LoadDeepSkyZone(CatalogueSet& c, const std::string& installPath, int zone);
 
 // The decoding half of the loaders: the bytes of one zone file. A trailing
-// partial record is ignored. False only for a zone number out of 1..50.
-bool DecodeBrightStarZone(CatalogueSet& c, std::span<const unsigned char> file, int zone);
-bool DecodeDeepSkyZone(CatalogueSet& c, std::span<const unsigned char> file, int zone);
+// partial record is ignored, and so is a record whose values no object can
+// have (a star magnitude outside -2..20, a deep-sky one outside -2..30 and
+// 79..100 for "unknown"; a position outside the sphere's ranges; a deep-sky
+// size below 0 or above 3000 arcminutes): *dropped counts those. The loaders note a zone
+// with dropped records once, naming its file. False only for a zone number
+// out of 1..50.
+bool DecodeBrightStarZone(CatalogueSet& c, std::span<const unsigned char> file, int zone,
+                          int* dropped = nullptr);
+bool DecodeDeepSkyZone(CatalogueSet& c, std::span<const unsigned char> file, int zone,
+                       int* dropped = nullptr);
 
 // Empties the catalogue and loads zones 1..50 in order. A zone that cannot be
 // read contributes no objects: its end index is the previous zone's. Returns

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "catalogs/element_files.h"
 #include "catalogs/generated/constellation_tables.h"
 #include "core/bodies.h"
 #include "core/coordinates.h"
@@ -124,7 +125,7 @@ void DrawComets(ChartPass& pass) {
       place.darken = std::max(1.0, (m - 1.0) * 5.0 / f.zoom + 1.0);
       DrawPlacedPicture(pass.image, *picture, place, RasterOp::kOr, pass.image.rect());
     }
-    WriteLabel(p, font, colour, x + 6, y - 9, QString::fromStdString(c.name));
+    WriteLabel(p, font, colour, x + 6, y - 9, QString::fromStdString(SingleByteNameToUtf8(c.name)));
   }
 }
 
@@ -143,7 +144,7 @@ void DrawAsteroids(ChartPass& pass) {
     double x, y;
     if (!(f.ProjectToScreen(a.azimuth, a.altitude, x, y) > 0) || !InsideMargin(pass, x, y, kSmallBodyMargin))
       continue;
-    WriteLabel(p, font, colour, x + 6, y - 9, QString::fromStdString(a.name));
+    WriteLabel(p, font, colour, x + 6, y - 9, QString::fromStdString(SingleByteNameToUtf8(a.name)));
     const double folded = m > 0 ? m : m / 1.6;
     double size = std::pow(1.45, -folded) * pass.stars.starScale * 0.9;
     const int v = static_cast<int>(std::min(255.0, RoundHalfAway(50.0 * size)));

@@ -100,6 +100,34 @@ std::uint32_t DarkenMultiplier(double factor) {
   return static_cast<std::uint32_t>(std::lround(256.0 / factor));
 }
 
+// One axis of a transfer: source pixels [s0, s1] of a picture spanning
+// [p0, p1], laid from chart coordinate `at` onwards on a chart spanning
+// [c0, c1]. Narrows [s0, s1] to what lands on both; 64-bit, so that no
+// offset overflows whatever the rectangles hold. False when nothing lands.
+bool ClipAxis(std::int64_t c0, std::int64_t c1, std::int64_t at, std::int64_t p0, std::int64_t p1,
+              std::int64_t& s0, std::int64_t& s1) {
+  const std::int64_t shift = at - s0;  // chart coordinate minus source coordinate
+  s0 = std::max({s0, p0, c0 - shift});
+  s1 = std::min({s1, p1, c1 - shift});
+  return s0 <= s1;
+}
+
+// The parts of a transfer of `source` (a rectangle of a picture spanning
+// `pictureRect`) to `at` on a chart spanning `chartRect` that fall on both:
+// `src` in the picture, `dst` on the chart, of one size. False when none.
+bool ClipTransfer(const QRect& chartRect, QPoint at, const QRect& pictureRect, const QRect& source,
+                  QRect& src, QRect& dst) {
+  std::int64_t x0 = source.left(), x1 = source.right(), y0 = source.top(), y1 = source.bottom();
+  if (!ClipAxis(chartRect.left(), chartRect.right(), at.x(), pictureRect.left(), pictureRect.right(), x0, x1) ||
+      !ClipAxis(chartRect.top(), chartRect.bottom(), at.y(), pictureRect.top(), pictureRect.bottom(), y0, y1))
+    return false;
+  // Every value is now inside the picture, and the shifted ones inside the chart.
+  src = QRect(QPoint(static_cast<int>(x0), static_cast<int>(y0)), QPoint(static_cast<int>(x1), static_cast<int>(y1)));
+  const std::int64_t dx = std::int64_t{at.x()} - source.left(), dy = std::int64_t{at.y()} - source.top();
+  dst = QRect(static_cast<int>(x0 + dx), static_cast<int>(y0 + dy), src.width(), src.height());
+  return true;
+}
+
 }  // namespace
 
 QImage ToChartFormat(const QImage& picture) {
@@ -165,11 +193,8 @@ void FadeOutsideCircle(QImage& picture, double inner, double outer) {
 void CombinePicture(QImage& chart, QPoint at, const QImage& picture, const QRect& source,
                     RasterOp op) {
   if (picture.isNull() || chart.isNull()) return;
-  // The source part inside the picture, then the part of that inside the chart.
-  QRect src = source.intersected(picture.rect());
-  QRect dst = src.translated(at - source.topLeft()).intersected(chart.rect());
-  if (dst.isEmpty()) return;
-  src = dst.translated(source.topLeft() - at);
+  QRect src, dst;
+  if (!ClipTransfer(chart.rect(), at, picture.rect(), source, src, dst)) return;
   const QImage in = ToChartFormat(picture);
   for (int y = 0; y < dst.height(); ++y) {
     auto* d = reinterpret_cast<std::uint32_t*>(chart.scanLine(dst.top() + y)) + dst.left();
@@ -191,10 +216,8 @@ void CombineOrThenAnd(QImage& chart, QPoint at, const QImage& orPicture, const Q
     CombinePicture(chart, at, andPicture, source, RasterOp::kAnd);
     return;
   }
-  QRect src = source.intersected(orPicture.rect());
-  QRect dst = src.translated(at - source.topLeft()).intersected(chart.rect());
-  if (dst.isEmpty()) return;
-  src = dst.translated(source.topLeft() - at);
+  QRect src, dst;
+  if (!ClipTransfer(chart.rect(), at, orPicture.rect(), source, src, dst)) return;
   const QImage a = ToChartFormat(orPicture), b = ToChartFormat(andPicture);
   for (int y = 0; y < dst.height(); ++y) {
     auto* d = reinterpret_cast<std::uint32_t*>(chart.scanLine(dst.top() + y)) + dst.left();
@@ -440,8 +463,21 @@ void DrawPlacedPicture(QImage& chart, const ScaledPicture& picture, const Placem
                        RasterOp op, const QRect& clip) {
   const int w = placement.width, h = placement.height;
   if (picture.isNull() || chart.isNull() || w <= 0 || h <= 0) return;
-  const int left = static_cast<int>(placement.left), top = static_cast<int>(placement.top);
-  const QRect area = QRect(left, top, w, h).intersected(clip).intersected(chart.rect());
+  // The rectangle's whole pixels inside the clip and the chart, found before
+  // any conversion to int: a placement far off the chart (a body near the
+  // pole of a projection) or not a number at all draws nothing.
+  const QRect bounds = clip.intersected(chart.rect());
+  if (bounds.isEmpty()) return;
+  const double leftEdge = std::trunc(placement.left), topEdge = std::trunc(placement.top);
+  if (!(leftEdge + w > bounds.left() && leftEdge <= bounds.right() && topEdge + h > bounds.top() &&
+        topEdge <= bounds.bottom()))
+    return;
+  // Now -w < left <= bounds.right() and the same for top: both fit an int.
+  const int left = static_cast<int>(leftEdge), top = static_cast<int>(topEdge);
+  const int x0 = std::max(left, bounds.left()), y0 = std::max(top, bounds.top());
+  const int x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{left} + w - 1, bounds.right()));
+  const int y1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{top} + h - 1, bounds.bottom()));
+  const QRect area(QPoint(x0, y0), QPoint(x1, y1));
   if (area.isEmpty()) return;
 
   const bool upright = placement.degrees == 0 && !placement.flip;

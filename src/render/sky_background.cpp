@@ -71,9 +71,26 @@ bool HorizonPicturesShown(const ChartPass& pass) {
          f.viewTilt < 0 && f.zoom > 0.7 && f.zoom < 2;
 }
 
-// The row the landscape's horizon and the glow strips stand on.
-double LandscapeRow(const ChartPass& pass) {
-  return HorizonRow(pass.frame) - kPixelsPerPositionStep * pass.sky.options.landscapeVerticalPosition;
+// Whether the horizon point straight ahead lies in front of the viewer:
+// projection 2 faces the view centre at altitude tilt + pi/2, projection 3 at
+// tilt + pi; the horizon ahead is less than 90 degrees from it.
+bool HorizonAhead(const ViewFrame& f) { return f.projection == 2 ? f.sT < 0 : f.cT < 0; }
+
+// Above this row (far above the window) nothing of the strips or the
+// landscape standing on the horizon shows; only the ground below it does.
+constexpr double kHighestHorizonRow = -2000.0;
+
+// The row the landscape's horizon and the glow strips stand on; false when
+// the horizon ahead is not in front of the viewer. Looking straight up or
+// down, the gnomonic horizon row runs off towards infinity (and at the exact
+// zenith to the wrong side): rows far above the window are held at one that
+// still leaves every picture out of it, so that every pixel sum stays small.
+bool LandscapeRow(const ChartPass& pass, double& y) {
+  if (!HorizonAhead(pass.frame)) return false;
+  y = HorizonRow(pass.frame) - kPixelsPerPositionStep * pass.sky.options.landscapeVerticalPosition;
+  if (std::isnan(y)) return false;
+  y = std::max(y, kHighestHorizonRow);
+  return true;
 }
 
 void DrawNightGlow(ChartPass& pass, double y) {
@@ -349,8 +366,8 @@ void DrawSkyColour(ChartPass& pass) {
 void DrawHorizonGlow(ChartPass& pass) {
   if (!pass.inputs.pictures || !HorizonPicturesShown(pass)) return;
   const ChartPictures& pictures = *pass.inputs.pictures;
-  const double y = LandscapeRow(pass);
-  if (y >= pass.height + 200) return;
+  double y = 0;
+  if (!LandscapeRow(pass, y) || y >= pass.height + 200) return;
   if (pass.sunAltitudeDeg >= kDaylightDeg) {
     const QImage& day = pictures.DayGlow();
     if (day.isNull()) return;
@@ -429,8 +446,8 @@ void DrawHorizonGlowOverStars(ChartPass& pass) {
       !(s.options.milkyWayLuminosity < kMiddleLuminosity) || !(pass.sunAltitudeDeg < kDaylightDeg) ||
       !HorizonPicturesShown(pass))
     return;
-  const double y = LandscapeRow(pass);
-  if (y >= pass.height + 200) return;
+  double y = 0;
+  if (!LandscapeRow(pass, y) || y >= pass.height + 200) return;
   DrawNightGlow(pass, y);
 }
 
@@ -445,7 +462,8 @@ void DrawLandscape(ChartPass& pass) {
   landscape.SelectMask(o, pass.sunAltitudeDeg);
 
   const ViewFrame& f = pass.frame;
-  const double y = LandscapeRow(pass);
+  double y = 0;
+  if (!LandscapeRow(pass, y)) return;
   constexpr double kPanorama = 2.0 * Landscape::kWidth;  // columns for 360 degrees
   double x = NormalizeAngle(f.viewAzimuth) * Landscape::kWidth / kPi;
   if (f.invertHorizontal) x = kPanorama - x;

@@ -5,6 +5,10 @@
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 #include "app/run_orbisto.h"
 
@@ -25,6 +29,60 @@ TEST(RenderCommand, BadOptionsGiveOneLineAndStatus2) {
     const CommandRun r = RunOrbisto(std::string("render ") + a);
     EXPECT_EQ(r.status, 2) << a << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << a << ": " << r.out;
+  }
+}
+
+// Bad values refused before anything is drawn: status 2, one line, and no
+// picture (nor a temporary file) left where the output would have gone; a
+// picture already there stays as it was.
+TEST(RenderCommand, BadInputsLeaveNoFileBehind) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orbisto-render-bad-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string out = (dir / "x.png").string(), kept = (dir / "kept.png").string();
+  const char* bad[] = {"--size 4294967297x1", "--size 1x4294967297", "--size -1x10", "--size 20001x10",
+                       "--size 10x10x10", "--size 0x0", "--size 1e3x10",
+                       "--at 2024-01-01T00:00:nan", "--at 2024-02-31T21:00:00",
+                       "--at 99999999999-01-15T21:00:00", "--zoom nan", "--zoom inf", "--star-size 1e300",
+                       "--centre-az nan --centre-alt 0", "--tilt -90 --azimuth nan",
+                       "--data /nonexistent", "--config /nonexistent.cfg", "--config /etc/hostname"};
+  for (const char* a : bad) {
+    for (const std::string& target : {out, kept}) {
+      {
+        std::ofstream(kept, std::ios::binary) << "a good old picture";
+      }
+      const CommandRun r = RunOrbisto("render " + std::string(a) + " --out " + target);
+      EXPECT_EQ(r.status, 2) << a << ": " << r.out;
+      EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << a << ": " << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out)) << a;
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a good old picture") << a;
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 1) << a;  // kept.png alone
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Looking straight up and straight down, where the gnomonic horizon runs off
+// to infinity, in every projection and either mirror.
+TEST(RenderCommand, ZenithAndNadir) {
+  if (!std::filesystem::exists(std::filesystem::path(ORBISTO_DATA_DIR) / "bsc5" / "50.dat"))
+    GTEST_SKIP() << "no bright-star catalogue in " << ORBISTO_DATA_DIR;
+  const std::string out =
+      (std::filesystem::temp_directory_path() / ("orbisto-zenith-" + std::to_string(getpid()) + ".png"))
+          .string();
+  for (const char* pointing : {"--centre-az 0 --centre-alt 90", "--centre-az 0 --centre-alt -90",
+                               "--azimuth 0 --tilt -90"}) {
+    for (const char* view : {"--projection 1", "--projection 2 --invert-h", "--projection 3 --invert-v",
+                             "--projection 3 --invert-h --invert-v", "--projection 3"}) {
+      const CommandRun r = RunOrbisto(std::string("render --at 2024-01-15T21:00:00 --utc-offset 1 --size 320x200 ") +
+                                      pointing + " " + view + " --natural-colors --out " + out);
+      EXPECT_EQ(r.status, 0) << pointing << " " << view << ": " << r.out;
+      EXPECT_FALSE(QImage(QString::fromStdString(out)).isNull()) << pointing << " " << view;
+      std::filesystem::remove(out);
+    }
   }
 }
 

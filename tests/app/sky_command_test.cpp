@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -15,7 +18,18 @@ using orbisto::testing::RunOrbisto;
 
 TEST(SkyCommand, BadOptionsGiveOneLineAndStatus2) {
   const char* bad[] = {"--lat 91", "--lat north", "--at 2024-13-01T00:00:00", "--at yesterday",
-                       "--utc-offset", "--frobnicate", "--pressure 1e999"};
+                       "--utc-offset", "--frobnicate", "--pressure 1e999",
+                       // Numbers that are not, or do not fit.
+                       "--at 2024-01-01T00:00:nan", "--at 2024-01-01T00:00:inf", "--lat nan",
+                       "--utc-offset -inf", "--lat 0x10", "--lat ' 5'", "--lat 5,5", "--lat ++5",
+                       "--at 99999999999-01-15T21:00:00", "--at 2024-01-01T00:00:00junk",
+                       "--at 2024-01-01T24:00:00", "--at 2024-01-01T00:60:00", "--at 2024-01-01T00:00:60",
+                       "--at 2024-1-01T00:00:00", "--at 2024-01-01T00:00:1e1",
+                       // Dates that do not exist.
+                       "--at 2024-02-31T00:00:00", "--at 2023-02-29T00:00:00", "--at 1900-02-29T00:00:00",
+                       "--at 2024-04-31T00:00:00", "--at 1582-10-10T00:00:00",
+                       // A data folder that is not there.
+                       "--data /nonexistent", "--data /etc/hostname"};
   for (const char* a : bad) {
     const CommandRun r = RunOrbisto(std::string("sky ") + a);
     EXPECT_EQ(r.status, 2) << a;
@@ -32,11 +46,31 @@ TEST(SkyCommand, HelpDocumentsEveryOption) {
     EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
 
+// Dates the calendar has: leap days, the last Julian day before the reform,
+// years before our era, fractions of a second. They pass the parsing and stop
+// at the missing theory of an empty data folder.
+TEST(SkyCommand, PossibleDatesAreTaken) {
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("orbisto-empty-" + std::to_string(getpid()));
+  std::filesystem::create_directories(empty);
+  for (const char* at : {"2024-02-29T00:00:00", "2000-02-29T23:59:59.999", "1500-02-29T12:00:00",
+                         "1582-10-04T12:00:00", "1582-10-15T00:00:00", "-0500-03-01T00:00:00",
+                         "0-12-31T00:00:00"}) {
+    const CommandRun r = RunOrbisto(std::string("sky --at ") + at + " --data " + empty.string());
+    EXPECT_EQ(r.status, 1) << at << ": " << r.out;
+  }
+  std::filesystem::remove_all(empty);
+}
+
 TEST(SkyCommand, MissingTheoryIsReported) {
-  const CommandRun r = RunOrbisto("sky --data /nonexistent --at 2000-01-01T12:00:00");
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("orbisto-theory-" + std::to_string(getpid()));
+  std::filesystem::create_directories(empty);
+  const CommandRun r = RunOrbisto("sky --data " + empty.string() + " --at 2000-01-01T12:00:00");
+  std::filesystem::remove_all(empty);
   EXPECT_EQ(r.status, 1);
   // The message names the table file that is missing.
-  EXPECT_NE(r.out.find("Impossible to load the planetary theory:\n/nonexistent/ephemeris/vsop87b.eph"),
+  EXPECT_NE(r.out.find("Impossible to load the planetary theory:\n" + empty.string() + "/ephemeris/vsop87b.eph"),
             std::string::npos)
       << r.out;
 }

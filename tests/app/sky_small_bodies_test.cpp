@@ -76,6 +76,14 @@ TEST_F(SkySmallBodies, SatellitesAlwaysSmallBodiesWhenListed) {
             std::string::npos);
   EXPECT_NE(out.find("\"phaseAngle\""), std::string::npos);
   EXPECT_EQ(out.find("null"), std::string::npos);
+
+  // The lists are single-byte text (code page 1252); the JSON is UTF-8.
+  std::string latin = kComet;
+  latin.replace(0, 8, "\xC9" "ncke\x96" "AB");
+  Write("cometes.dat", latin);
+  out = Sky(&status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("\"comets\":[{\"name\":\"\xC3\x89ncke\xE2\x80\x93" "AB\","), std::string::npos) << out;
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST(CatalogueSteps, DeepSkyLimitIsComparedInSinglePrecision) {
     double limit;
     bool converted;
   } cases[] = {
-      {30.0f, 30.0, true},  {30.1f, 30.0, false}, {79.9f, 30.0, false}, {79.9f, 80.0, true},
+      {30.0f, 30.0, true},  {29.9f, 29.8, false}, {79.9f, 30.0, false}, {79.9f, 80.0, true},
       {12.3f, 12.3, true},  // 12.3f is above 12.3 in double precision
       {12.4f, 12.3, false},
   };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <numbers>
 
 #include "catalogue_fixtures.h"
 #include "core/sky_state.h"
@@ -376,6 +378,70 @@ TEST(ConfigurationFile, NumbersThatAreNotNumbers) {
     ASSERT_TRUE(DecodeConfiguration(s, ToBytes(file)));
     EXPECT_EQ(s.options.starLimitMagnitude, k.value) << k.text;
   }
+}
+
+// A settings file holding values no dialog lets through comes out with each
+// value at the nearest end of its control's range, so that nothing drawn
+// from it overflows (a font height of -2^31 negated, a star scale of 1e300).
+TEST(ConfigurationFile, ValuesAreClampedToTheirControls) {
+  SkyState extreme;
+  DisplayOptions& e = extreme.options;
+  e.starNamesFont.height = std::numeric_limits<std::int32_t>::min();
+  e.ruleFont.height = std::numeric_limits<std::int32_t>::max();
+  e.gridsFont.width = -5;
+  e.gridsFont.weight = 1 << 30;
+  e.eclipticFont.escapement = -1 << 30;
+  e.starSizeScale = 1e300;
+  e.starLimitMagnitude = -1e300;
+  e.deepSkyLimitMagnitude = 1e300;
+  e.frameInterval = 0;
+  e.stepDays = -1e300;
+  e.stepSeconds = 1e300;
+  e.zoomStep = 1;
+  e.printStarFactor = -3;
+  e.milkyWayLuminosity = 200;
+  e.milkyWayMode = 9;
+  e.starNameStyle = 0;
+  e.constellationNameStyle = 255;
+  e.starBitmapModel = 0;
+  e.landscapeVerticalPosition = -128;
+  e.horizonColor = 0xFF123456;
+  extreme.latitude = 10;
+  extreme.longitude = -1e300;
+  extreme.timeZoneHours = 1e9;
+  extreme.pressure = -1;
+  extreme.temperature = -1e6;
+  extreme.observerAltitude = 1e300;
+
+  SkyState s;
+  ASSERT_TRUE(DecodeConfiguration(s, ToBytes(EncodeConfiguration(extreme))));
+  const DisplayOptions& o = s.options;
+  EXPECT_EQ(o.starNamesFont.height, -500);
+  EXPECT_EQ(o.ruleFont.height, 500);
+  EXPECT_EQ(o.gridsFont.width, 0);
+  EXPECT_EQ(o.gridsFont.weight, 1000);
+  EXPECT_EQ(o.eclipticFont.escapement, -3600);
+  EXPECT_EQ(o.starSizeScale, 100);
+  EXPECT_EQ(o.starLimitMagnitude, -50);
+  EXPECT_EQ(o.deepSkyLimitMagnitude, 100);
+  EXPECT_EQ(o.frameInterval, 0.001);
+  EXPECT_EQ(o.stepDays, -1e6);
+  EXPECT_EQ(o.stepSeconds, 8.64e10);
+  EXPECT_EQ(o.zoomStep, 1.01);
+  EXPECT_EQ(o.printStarFactor, 0);
+  EXPECT_EQ(o.milkyWayLuminosity, 6);
+  EXPECT_EQ(o.milkyWayMode, 2);
+  EXPECT_EQ(o.starNameStyle, 1);
+  EXPECT_EQ(o.constellationNameStyle, 3);
+  EXPECT_EQ(o.starBitmapModel, 1);
+  EXPECT_EQ(o.landscapeVerticalPosition, -20);
+  EXPECT_EQ(o.horizonColor, 0x123456u);
+  EXPECT_DOUBLE_EQ(s.latitude, std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(s.longitude, -std::numbers::pi);
+  EXPECT_EQ(s.timeZoneHours, 24);
+  EXPECT_EQ(s.pressure, 0);
+  EXPECT_EQ(s.temperature, -273);
+  EXPECT_EQ(s.observerAltitude, 100000);
 }
 
 TEST(ConfigurationFile, DefaultPathIsInTheUsersConfigurationFolder) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "catalogs/catalogue_set.h"
+#include "catalogs/file_read.h"
 #include "catalogue_fixtures.h"
 #include "core/sky_state.h"
 
@@ -122,6 +124,61 @@ TEST(FaintStarZones, DecodeTycho2Words) {
     EXPECT_NEAR(s.rightAscension / kDeg, 101.287155, 1e-9);
     EXPECT_NEAR(s.declination / kDeg, -16.716116, 1e-9);
   }
+}
+
+// Records no star can have are left out and counted, in both catalogues; a
+// zone with any is named once.
+TEST(FaintStarZones, ImpossibleRecordsAreDroppedAndTheZoneNamed) {
+  const struct {
+    double raDeg, decDeg;
+    int magnitudeHundredths;
+    bool kept;
+  } sky2000[] = {
+      {0, 0, 468, true},      {359.99, -90, -200, true}, {10, 90, 2000, true},  {360, 0, 468, false},
+      {-1, 0, 468, false},    {10, 91, 468, false},      {10, 0, 2001, false},  {10, 0, -201, false},
+  };
+  Bytes file;
+  int kept = 0;
+  for (const auto& k : sky2000) {
+    Append(file, testing::Sky2000Bytes(k.raDeg, k.decDeg, k.magnitudeHundredths));
+    kept += k.kept;
+  }
+  CatalogueSet c;
+  int dropped = 0;
+  DecodeSky2000Zone(c, file, &dropped);
+  EXPECT_EQ(c.sky2000.count, kept);
+  EXPECT_EQ(dropped, 8 - kept);
+
+  // Tycho-2: positions in 1/5000000 degree, the visual magnitude in the low
+  // twelve bits of the last word (hundredths plus 200).
+  const struct {
+    std::int32_t ra, dec;
+    int vtCode;
+    bool kept;
+  } tycho[] = {
+      {0, 0, 700, true},           {1799999999, 450000000, 2200, true}, {1800000000, 0, 700, false},
+      {-1, 0, 700, false},         {0, -450000001, 700, false},         {0, 0, 2201, false},
+  };
+  Bytes tychoFile;
+  kept = 0;
+  for (const auto& k : tycho) {
+    Append(tychoFile, testing::Tycho2Bytes(k.ra, k.dec, 0x86A0, 0x86A0, 700, k.vtCode));
+    kept += k.kept;
+  }
+  DecodeTycho2Zone(c, tychoFile, true, &dropped);
+  EXPECT_EQ(c.tycho2Faint.count, kept);
+  EXPECT_EQ(dropped, 6 - kept);
+
+  TempFolder folder;
+  const std::string path = folder.Write("tycho2-2/001.dat", tychoFile);
+  CatalogueSet loaded;
+  ASSERT_TRUE(LoadTycho2FaintZone(loaded, folder.path(), 1));
+  EXPECT_EQ(loaded.tycho2Faint.count, kept);
+  const std::string noted = TakeFileProblemsText();
+  EXPECT_NE(noted.find(path + " holds 4 records that cannot be"), std::string::npos) << noted;
+  loaded.tycho2Faint.count = 0;
+  ASSERT_TRUE(LoadTycho2FaintZone(loaded, folder.path(), 1));  // loaded again as the view moves
+  EXPECT_EQ(TakeFileProblemsText(), "");
 }
 
 TEST(FaintStarZones, DecodeSky2000Record) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <tuple>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
@@ -165,7 +167,7 @@ TEST(Startup, NoPlanetaryTheoryNoSkyView) {
     EXPECT_EQ(last.caption, "Orbisto 1.0");
     EXPECT_EQ(last.text.rfind("Impossible to load the planetary theory:\n", 0), 0u) << last.text;
     EXPECT_NE(last.text.find(folder.path() + c.named), std::string::npos) << c.what << ": " << last.text;
-    EXPECT_EQ(messages.shown.size(), 2u + 23u + 1u) << c.what;  // the picture messages came before it
+    EXPECT_EQ(messages.shown.size(), 2u + 1u + 1u) << c.what;  // the picture messages came before it
     EXPECT_FALSE(orbitTables);
     EXPECT_EQ(s.year, 0);
     EXPECT_FALSE(s.skyStateValid);
@@ -309,6 +311,52 @@ TEST(Startup, CompleteFolderShowsNoMessage) {
 }
 
 // The data folder the build prepared, when it exists: no message either.
+// A damaged folder: a zone with records no star can have, and a deep-sky
+// zone and a comet list far larger than any such file (sparse files, no
+// disk used). Loading goes on without what is wrong; one message names each
+// file, and a second load says nothing more about them.
+TEST(Startup, DamagedFilesAreLeftOutAndNamedOnce) {
+  TempFolder folder;
+  Bytes zone1;
+  for (const auto& [ra, dec, mag] : std::initializer_list<std::tuple<double, double, int>>{
+           {10, 20, 300}, {11, 21, 2000}, {12, 22, 2001}, {400, 20, 300}, {13, 95, 300}, {14, 20, -201}}) {
+    testing::Star star;
+    star.raDeg = ra;
+    star.decDeg = dec;
+    star.magnitudeHundredths = mag;
+    Append(zone1, testing::StarBytes(star));
+  }
+  const std::string damaged = folder.Write("bsc5/01.dat", zone1);
+  testing::Star star;
+  star.raDeg = 50;
+  folder.Write("bsc5/02.dat", testing::StarBytes(star));
+  testing::DeepSky object;
+  folder.Write("sac/50.dat", testing::DeepSkyBytes(object));
+  const std::string huge = folder.Write("sac/01.dat", std::string());
+  const std::string comets = folder.Write("cometes.dat", std::string());
+  std::filesystem::resize_file(huge, std::uintmax_t{64} << 30);
+  std::filesystem::resize_file(comets, std::uintmax_t{64} << 30);
+
+  SkyState s;
+  s.options.showComets = true;
+  RecordedMessages messages;
+  LoadCatalogues(s, folder.path(), messages);
+  EXPECT_EQ(s.catalogues->stars.count, 3);  // two of zone 1, one of zone 2
+  EXPECT_EQ(s.catalogues->deepSky.count, 1);
+  EXPECT_FALSE(s.options.showComets);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  const Shown& m = messages.shown[0];
+  EXPECT_EQ(m.caption, "Error !  Orbisto 1.0");
+  EXPECT_NE(m.text.find(damaged + " holds 4 records that cannot be"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find(huge + " is 68719476736 bytes long"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find(comets + " is 68719476736 bytes long"), std::string::npos) << m.text;
+
+  RecordedMessages again;
+  LoadCatalogues(s, folder.path(), again);
+  EXPECT_TRUE(again.shown.empty());
+  EXPECT_EQ(s.catalogues->stars.count, 3);
+}
+
 TEST(Startup, RealDataFolder) {
   const char* env = std::getenv("ORBISTO_DATA");
   const std::string data = env && *env ? env : ORBISTO_DATA_DIR;

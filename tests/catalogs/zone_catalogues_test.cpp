@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <numbers>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogue_fixtures.h"
@@ -215,6 +217,87 @@ TEST(DeepSkyZone, PartialRecordsAreDroppedAndTheZoneSpansItsObjects) {
   EXPECT_EQ(c.deepSkyZones[12].end, 2);
   EXPECT_NEAR(c.deepSkyZones[12].centreRightAscension, 30 * kDeg, 1e-6);
   EXPECT_NEAR(c.deepSkyZones[12].centreDeclination, 10 * kDeg, 1e-6);
+}
+
+// Records whose values no object can have are left out and counted; the
+// zone's centre and end come from the records kept.
+TEST(ZoneCatalogues, ImpossibleRecordsAreDroppedAndCounted) {
+  struct StarCase {
+    double raDeg, decDeg;
+    int magnitudeHundredths;
+    bool kept;
+  } stars[] = {
+      {0, 0, 0, true},          {359.99999, -90, -200, true}, {180, 90, 2000, true},
+      {360, 0, 0, false},       {-0.00001, 0, 0, false},      {10, 90.00001, 0, false},
+      {10, -91, 0, false},      {10, 0, -201, false},         {10, 0, 2001, false},
+      {10, 0, 32767, false},
+  };
+  Bytes starFile;
+  int starsKept = 0;
+  for (const StarCase& k : stars) {
+    Star s;
+    s.raDeg = k.raDeg;
+    s.decDeg = k.decDeg;
+    s.magnitudeHundredths = k.magnitudeHundredths;
+    Append(starFile, StarBytes(s));
+    starsKept += k.kept;
+  }
+  CatalogueSet c;
+  int dropped = -1;
+  ASSERT_TRUE(DecodeBrightStarZone(c, starFile, 7, &dropped));
+  EXPECT_EQ(c.stars.count, starsKept);
+  EXPECT_EQ(dropped, 10 - starsKept);
+  EXPECT_EQ(c.starZones[7].end, starsKept);
+  EXPECT_NEAR(c.starZones[7].centreDeclination, 0, 1e-12);  // -90..90 of the kept stars
+
+  const float nan = std::nanf("");
+  struct DeepSkyCase {
+    float raDeg, decDeg, magnitude, large, small, surface;
+    bool kept;
+  } objects[] = {
+      {10, 20, 8, 10, 5, 13, true},     {10, 20, 79.9f, 0, 0, 79.9f, true},  // unknown magnitude
+      {10, 20, -2, 3000, 3000, 13, true}, {10, 20, 30.5f, 10, 5, 13, false},
+      {10, 20, 101, 10, 5, 13, false},  {nan, 20, 8, 10, 5, 13, false},
+      {10, 20, nan, 10, 5, 13, false},  {10, 20, 8, -1, 5, 13, false},
+      {10, 20, 8, 10, 1e30f, 13, false}, {10, 20, 8, 10, 5, nan, false},
+      {360, 20, 8, 10, 5, 13, false},
+  };
+  Bytes deepFile;
+  int objectsKept = 0;
+  for (const DeepSkyCase& k : objects) {
+    DeepSky o;
+    o.raDeg = k.raDeg;
+    o.decDeg = k.decDeg;
+    o.magnitude = k.magnitude;
+    o.largeArcmin = k.large;
+    o.smallArcmin = k.small;
+    o.surfaceBrightness = k.surface;
+    Append(deepFile, DeepSkyBytes(o));
+    objectsKept += k.kept;
+  }
+  ASSERT_TRUE(DecodeDeepSkyZone(c, deepFile, 3, &dropped));
+  EXPECT_EQ(c.deepSky.count, objectsKept);
+  EXPECT_EQ(dropped, 11 - objectsKept);
+}
+
+// Random bytes in a zone file: what is kept is on the sky and within the
+// magnitudes of real stars.
+TEST(ZoneCatalogues, RandomBytesKeepOnlyPossibleStars) {
+  std::mt19937 random(20);
+  Bytes file(52 * 2000);
+  for (unsigned char& b : file) b = static_cast<unsigned char>(random());
+  CatalogueSet c;
+  int dropped = 0;
+  ASSERT_TRUE(DecodeBrightStarZone(c, file, 1, &dropped));
+  EXPECT_EQ(c.stars.count + dropped, 2000);
+  EXPECT_GT(dropped, 1900);
+  for (const StarRecord& s : c.stars.loaded()) {
+    EXPECT_GE(s.magnitude, -2.0);
+    EXPECT_LE(s.magnitude, 20.0);
+    EXPECT_GE(s.rightAscension, 0.0);
+    EXPECT_LT(s.rightAscension, 2 * std::numbers::pi);
+    EXPECT_LE(std::abs(s.declination), std::numbers::pi / 2);
+  }
 }
 
 }  // namespace

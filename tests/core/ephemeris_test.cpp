@@ -414,6 +414,17 @@ TEST_F(TableFolder, CorruptOrAbsentTablesGiveNull) {
 
 // Every truncation and every single flipped bit of each file is rejected,
 // and never read out of bounds (the sanitizer build checks that).
+// A table file of 64 GiB (sparse: no disk used) is refused by its length,
+// unread, with a reason naming it.
+TEST_F(TableFolder, HugeTableIsRefusedUnread) {
+  WriteSet(ValidSet());
+  const fs::path huge = dir_ / "ephemeris" / "vsop87b.eph";
+  fs::resize_file(huge, std::uintmax_t{64} << 30);
+  std::string error;
+  EXPECT_EQ(Load(&error), nullptr);
+  EXPECT_NE(error.find(huge.string() + ": too large"), std::string::npos) << error;
+}
+
 TEST(TableFile, EveryTruncationAndBitFlipIsRejected) {
   const TableSet t = ValidSet();
   const struct {

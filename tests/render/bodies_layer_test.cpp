@@ -435,6 +435,27 @@ TEST(SmallBodies, CometsAndAsteroidsAtNightOnly) {
   }
 }
 
+// The element lists' names are single-byte text: two names that differ only
+// in a letter above 127 are labelled differently (read as UTF-8, both would
+// be the same replacement character).
+TEST(SmallBodies, LabelsReadNamesAsSingleByteText) {
+  QImage labels[2];
+  const char* names[2] = {"Br\xE9hat", "Br\xE8hat"};
+  for (int k = 0; k < 2; ++k) {
+    LayerHarness h;
+    SkyState& s = h.f.sky();
+    s.options.showComets = true;
+    CometRecord comet;
+    comet.name = names[k];
+    comet.azimuth = 180 * kDeg;
+    comet.altitude = 60 * kDeg;
+    comet.magnitude = 1;
+    s.comets = {comet};
+    labels[k] = h.Draw({DrawCometsAndAsteroids});
+  }
+  EXPECT_NE(labels[0], labels[1]);
+}
+
 // Through the whole drawing pass: the pictures handed to the pass are the
 // ones drawn.
 TEST(Bodies, ThePassDrawsThePicturesItIsGiven) {

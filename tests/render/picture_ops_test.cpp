@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <limits>
 
 #include "render/picture_ops.h"
 
@@ -187,6 +188,51 @@ TEST(PictureOps, SmallDrawingsUseTheHalvings) {
   DrawPlacedPicture(chart, scaled, CentredSquare(10, 10, 16), RasterOp::kCopy, chart.rect());
   EXPECT_NEAR(qRed(chart.pixel(10, 10)), 100, 12);
   EXPECT_NEAR(qRed(chart.pixel(5, 7)), 100, 12);
+}
+
+// Places far outside the chart, where a sum of coordinates no longer fits an
+// int, draw nothing and touch nothing; places just off its edges still draw
+// the part that shows.
+TEST(PictureOps, PlacesFarOffTheChartDrawNothing) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const QImage picture = Uniform(300, 200, kWhite);
+  const QPoint points[] = {{0, kMin}, {0, kMax}, {kMin, 0}, {kMax, kMax}, {kMin + 5, kMin + 5}, {kMax - 10, 0}, {0, kMax - 209}};
+  const QRect sources[] = {picture.rect(), QRect(0, 0, 400, 534), QRect(-100, -100, 700, 700)};
+  for (const QPoint& at : points) {
+    for (const QRect& source : sources) {
+      QImage chart = Uniform(40, 30, kBlue);
+      CombinePicture(chart, at, picture, source, RasterOp::kCopy);
+      CombineOrThenAnd(chart, at, picture, picture, source);
+      EXPECT_EQ(chart, Uniform(40, 30, kBlue)) << at.x() << "," << at.y();
+    }
+  }
+  const double places[] = {1e300, -1e300, 3e9, -3e9, std::nan(""), kMax, kMin};
+  const ScaledPicture scaled(picture);
+  for (double v : places) {
+    for (int axis = 0; axis < 2; ++axis) {
+      QImage chart = Uniform(40, 30, kBlue);
+      Placement p;
+      (axis == 0 ? p.left : p.top) = v;
+      p.width = kMax;
+      p.height = 50;
+      DrawPlacedPicture(chart, scaled, p, RasterOp::kCopy, chart.rect());
+      p.degrees = 30;
+      DrawPlacedPicture(chart, scaled, p, RasterOp::kCopy, chart.rect());
+      // Only a placement that reaches back onto the chart may draw.
+      if (v < 0 && v > -static_cast<double>(kMax)) continue;
+      EXPECT_EQ(chart, Uniform(40, 30, kBlue)) << v << " axis " << axis;
+    }
+  }
+  // One row and one column hang onto the chart at its far corner.
+  QImage chart = Uniform(40, 30, kBlue);
+  CombinePicture(chart, QPoint(39, 29), picture, picture.rect(), RasterOp::kCopy);
+  EXPECT_EQ(chart.pixel(39, 29), kWhite);
+  EXPECT_EQ(chart.pixel(38, 29), kBlue);
+  EXPECT_EQ(chart.pixel(39, 28), kBlue);
+  chart = Uniform(40, 30, kBlue);
+  CombineOrThenAnd(chart, QPoint(-299, -199), picture, picture, picture.rect());
+  EXPECT_EQ(chart.pixel(0, 0), kWhite);
+  EXPECT_EQ(chart.pixel(1, 0), kBlue);
 }
 
 TEST(PictureOps, FadesAPhotographIntoACircle) {

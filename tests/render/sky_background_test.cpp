@@ -308,6 +308,73 @@ TEST(Landscape, DescriptionsWithAnyLineEnds) {
   EXPECT_EQ(Landscape::SplitDescription("a\r\n\r\nb\r\nc\r\n")[1], "");
 }
 
+// Looking straight up or straight down, in every projection and either
+// mirror, the horizon straight ahead is out of view (in the gnomonic
+// projection its row runs off towards infinity, and at the exact zenith to
+// the wrong side): neither the landscape nor the glow strips are laid, and
+// at twilight the whole window shows one colour, the sky's looking up. The
+// full pass with every layer runs too, under the address checker in CI.
+TEST(Landscape, LeftOutLookingAtTheZenithOrTheNadir) {
+  LandscapeFolder folder;
+  const struct {
+    const char* name;
+    bool ownAngles;  // the view's own azimuth and tilt, else a point to centre on
+    double a, b;     // degrees
+    bool up;
+    int onlyProjection;  // 0: every projection
+  } pointings[] = {
+      {"zenith", false, 0, 90, true, 0},
+      {"nadir", false, 0, -90, false, 0},
+      {"near zenith", false, 123, 89.9999, true, 0},
+      // The gnomonic projection's own angles for the zenith and the nadir.
+      {"tilt -90", true, 0, -90, true, 3},
+      {"tilt -270", true, 0, -270, false, 3},
+  };
+  for (int projection = 1; projection <= 3; ++projection) {
+    for (int mirror = 0; mirror < 4; ++mirror) {
+      for (const auto& p : pointings) {
+        if (p.onlyProjection != 0 && p.onlyProjection != projection) continue;
+        LayerHarness h(folder.path());
+        SkyState& s = h.f.sky();
+        s.options.landscapeFile = "test.cfg";
+        s.options.naturalSkyColors = true;
+        s.options.milkyWayLuminosity = 1;  // the night strip again over the stars
+        s.milkyWayActive = true;
+        h.pictures.SetPicture(PictureKind::SkyGlow, 0, Uniform(200, 400, qRgb(90, 90, 90)));
+        h.pictures.SetPicture(PictureKind::SkyGlow, 1, Uniform(200, 400, qRgb(90, 90, 90)));
+        PutSun(s, 270, -3);
+        ViewGeometry& v = h.f.view;
+        v.projection = projection;
+        v.invertHorizontal = mirror & 1;
+        v.invertVertical = mirror & 2;
+        if (p.ownAngles) {
+          v.viewAzimuth = p.a * kDeg;
+          v.viewTilt = p.b * kDeg;
+        } else {
+          v.CentreOnPoint(p.a * kDeg, p.b * kDeg);
+        }
+        const std::string where = std::string(p.name) + ", projection " + std::to_string(projection) +
+                                  ", mirror " + std::to_string(mirror);
+        const QImage img =
+            h.Draw({DrawSkyColour, DrawHorizonGlow, DrawHorizonGlowOverStars, DrawLandscape});
+        const QRgb first = img.pixel(0, 0);
+        int other = 0;
+        for (int y = 0; y < 300; ++y)
+          for (int x = 0; x < 400; ++x) other += img.pixel(x, y) != first;
+        EXPECT_EQ(other, 0) << where;
+        if (p.up) EXPECT_NE(first, qRgb(0, 0, 0)) << where;
+
+        s.options.showEquator = s.options.showEcliptic = true;
+        s.options.showEquatorialGrid = s.options.showHorizontalGrid = true;
+        s.options.showCoordinates = s.options.showConstellationNames = true;
+        s.options.showConstellationBorders = s.options.showConstellationFigures = true;
+        h.f.AddBrightStar(p.a, p.up ? 80 : 10, 1.0, "A0");
+        EXPECT_FALSE(h.f.Render().isNull()) << where;
+      }
+    }
+  }
+}
+
 TEST(Landscape, MasksFollowTheSunWithNaturalColours) {
   LandscapeFolder folder;
   // Day mask white all over (the sky everywhere), twilight mask as usual,

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace orbisto::ephemeris {
 
@@ -108,8 +108,14 @@ bool ReadTableFile(const std::string& path, const char kind[4], int columns, Tab
                    std::string* error) {
   std::ifstream f(path, std::ios::binary);
   if (!f) return Fail(error, path + ": cannot be opened");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) return Fail(error, path + ": read error");
+  // The length first: a table far larger than any theory's is refused unread.
+  std::error_code ec;
+  const std::uintmax_t length = std::filesystem::file_size(path, ec);
+  if (ec) return Fail(error, path + ": not a file of known length");
+  if (length > kLargestTableFile) return Fail(error, path + ": too large for a coefficient table");
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
+  f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::uintmax_t>(f.gcount()) != length) return Fail(error, path + ": read error");
   std::string why;
   if (!ParseTableFile(bytes.data(), bytes.size(), kind, columns, out, &why)) {
     return Fail(error, path + ": " + why);

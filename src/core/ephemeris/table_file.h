@@ -41,6 +41,10 @@ uint32_t Crc32(const uint8_t* data, size_t size);
 bool ParseTableFile(const uint8_t* data, size_t size, const char kind[4], int columns,
                     TableFile* out, std::string* error);
 
+// The largest table file read: the full planetary series take a few
+// megabytes; a file beyond this is not a table, and is refused unread.
+inline constexpr std::uintmax_t kLargestTableFile = std::uintmax_t{256} << 20;
+
 // Reads a whole file, then ParseTableFile. The reason names the file.
 bool ReadTableFile(const std::string& path, const char kind[4], int columns, TableFile* out,
                    std::string* error);
