@@ -7,6 +7,7 @@
 #include "app/cli_options.h"
 #include "app/install_path.h"
 #include "app/render_command.h"
+#include "app/report_command.h"
 #include "app/sky_json.h"
 #include "catalogs/element_files.h"
 #include "core/planetary_theory.h"
@@ -69,6 +70,7 @@ struct Command {
 const Command kCommands[] = {
     {"sky", SkyCommand, "compute the sky of one observation and print it as JSON"},
     {"render", RenderCommand, "draw the chart of one observation into a PNG file"},
+    {"report", ReportCommand, "print the report of a body, a comet or an asteroid"},
     {"catalogs", CatalogsCommand, "print the catalogue information of the data folder"},
 };
 
