@@ -100,10 +100,9 @@ void AppendRiseTransitSet(std::string& r, bool ok, const RiseTransitSetTimes& t)
   }
 }
 
-// The Moon's phase word from its elongation in longitude east of the Sun,
-// p = 1 at new Moon, +-0.5 at the quarters, 0 and -1 at full Moon... as
-// (Earth's heliocentric longitude - Moon's longitude) / pi.
-int PhaseWord(double earthLongitude, double moonLongitude) {
+}  // namespace
+
+int MoonPhaseText(double earthLongitude, double moonLongitude) {
   const double d = (earthLongitude - moonLongitude) / kPi;
   const double p = d >= 0 ? 1.0 - d : -1.0 - d;
   if (p > -0.1 && p <= 0.1) return kNewMoon;
@@ -115,6 +114,8 @@ int PhaseWord(double earthLongitude, double moonLongitude) {
   if (p > -0.6 && p <= -0.4) return kNewMoon + 6;
   return kNewMoon + 7;
 }
+
+namespace {
 
 void AppendSatellites(std::string& r, const SkyState& s, int body) {
   const int* headings = nullptr;
@@ -262,7 +263,7 @@ std::string BodyReport(SkyState& s, int body) {
     r += Str(kPhaseLine);
     r += StrFormat(kIlluminationFraction, b.illumination);
     const double moonLongitude = s.planetLibrary->Tarvune(s.julianDay, kMoon, kLongitude);
-    r += Str(PhaseWord(s.earthLongitude, moonLongitude));
+    r += Str(MoonPhaseText(s.earthLongitude, moonLongitude));
     r += StrFormat(kMoonIllumination, b.illumination * 100.0);
   }
   if (s.satelliteLibraryLoaded) AppendSatellites(r, s, body);
@@ -372,9 +373,17 @@ std::optional<ObjectReport> FindComet(SkyState& s, std::string_view name) {
   return std::nullopt;
 }
 
+// "(1) Ceres" is found as "(1) Ceres" or as "Ceres".
+std::string_view WithoutNumber(std::string_view name) {
+  if (name.empty() || name.front() != '(') return name;
+  const size_t close = name.find(')');
+  return close == std::string_view::npos ? name : Trimmed(name.substr(close + 1));
+}
+
 std::optional<ObjectReport> FindAsteroid(SkyState& s, std::string_view name) {
   for (size_t i = 0; i < s.asteroids.size(); ++i) {
-    if (!SameName(name, Trimmed(s.asteroids[i].name))) continue;
+    const std::string_view full = Trimmed(s.asteroids[i].name);
+    if (!SameName(name, full) && !SameName(name, WithoutNumber(full))) continue;
     return ObjectReport{AsteroidReport(s, static_cast<int>(i)), kPictureAsteroid, s.asteroids[i].altitude < 0};
   }
   return std::nullopt;

@@ -43,6 +43,12 @@ std::string WorkUnitReport(SkyState& s, const WorkUnit& unit);
 // The picture for body 0..9: the Sun's, the Moon's or a planet's.
 ReportPicture BodyPicture(int body);
 
+// The text number of the Moon's phase word (" (New Moon)" ... " (Crescent)")
+// from p = 1 - d for d >= 0, else -1 - d, where d = (Earth's heliocentric
+// longitude - Moon's longitude) / pi: p is 0 at new Moon, 0.5 at first
+// quarter, +-1 at full Moon and -0.5 at last quarter.
+int MoonPhaseText(double earthLongitude, double moonLongitude);
+
 // UTF-8 to code page 1252: characters outside it become '?'.
 std::string ToCodePage1252(const std::string& utf8);
 
