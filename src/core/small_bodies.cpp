@@ -48,8 +48,9 @@ void Stumpff(double z, double& c2, double& c3) {
 
 }  // namespace
 
-// Two-body motion in universal variables, which treat the ellipse, the
-// parabola and the hyperbola alike and stay exact through e = 1. With
+// Two-body motion. Near and beyond the parabola (e >= 0.9) in universal
+// variables, which treat the ellipse, the parabola and the hyperbola alike
+// and stay exact through e = 1. With
 // alpha = 1/a = (1 - e)/q, the universal anomaly x after t days from
 // perihelion solves Kepler's equation
 //   k t = q x + e x^3 c3(alpha x^2),
@@ -57,6 +58,25 @@ void Stumpff(double z, double& c2, double& c3) {
 // left side grows monotonically, so a Newton step kept inside a shrinking
 // bracket always converges. An ellipse first drops its whole revolutions.
 void SolveOrbit(double q, double e, double days, double& v, double& r) {
+  if (e < 0.9) {
+    // Well away from the parabola Kepler's equation M = E - e sin E is well
+    // conditioned, and Newton's method from Danby's start takes two to four
+    // steps.
+    const double a = q / (1.0 - e);
+    const double n = kGauss / (a * std::sqrt(a));
+    const double m = std::remainder(days * n, 2.0 * kPi);
+    double ecc = m + std::copysign(0.85 * e, std::sin(m));
+    for (int step = 0; step < 40; ++step) {
+      const double se = std::sin(ecc), ce = std::cos(ecc);
+      const double delta = (ecc - e * se - m) / (1.0 - e * ce);
+      ecc -= delta;
+      if (std::fabs(delta) <= 1e-14) break;
+    }
+    const double half = ecc / 2.0;
+    v = 2.0 * std::atan2(std::sqrt(1.0 + e) * std::sin(half), std::sqrt(1.0 - e) * std::cos(half));
+    r = a * (1.0 - e * std::cos(ecc));
+    return;
+  }
   const double alpha = (1.0 - e) / q;
   if (alpha > 0) {
     const double period = 2.0 * kPi / (kGauss * alpha * std::sqrt(alpha));
