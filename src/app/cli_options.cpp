@@ -1,11 +1,16 @@
 #include "app/cli_options.h"
 
+#include <QGuiApplication>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "app/install_path.h"
+#include "catalogs/element_files.h"
+#include "core/planetary_theory.h"
 #include "core/sky_state.h"
+#include "core/string_table.h"
 
 namespace orbisto {
 
@@ -140,6 +145,33 @@ const char* ObservationOptionsHelp() {
          "  --temperature C           air temperature (default 10)\n"
          "  --no-refraction           leave refraction out of altitudes\n"
          "  --data DIR                data folder (default: $ORBISTO_DATA, else the built one)\n";
+}
+
+bool ComputeObservedSky(const ObservationOptions& o, SkyState& s) {
+  ApplyObservation(o, s);
+  std::string error;
+  const std::string installPath = ResolveInstallPath(o.dataDir);
+  std::shared_ptr<PlanetaryTheory> lib = LoadPlanetaryTheory(installPath, &error);
+  if (!lib) {
+    std::fprintf(stderr, "orbisto: %s (%s)\n", Str(300).c_str(), error.c_str());
+    return false;
+  }
+  s.planetLibrary = lib;
+  s.satelliteLibraryLoaded = true;
+  s.options.showComets = LoadComets(s, installPath);
+  s.options.showAsteroids = LoadAsteroids(s, installPath);
+  ComputeSkyState(s);
+  return true;
+}
+
+std::unique_ptr<QGuiApplication> StartHeadlessGui() {
+  if (QGuiApplication::instance()) return nullptr;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The application keeps references to these for its lifetime.
+  static int argc = 1;
+  static char name[] = "orbisto";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 }  // namespace orbisto

@@ -8,13 +8,9 @@
 #include <QSaveFile>
 #include <QTextDocument>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "app/cli_options.h"
-#include "app/install_path.h"
-#include "catalogs/element_files.h"
-#include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "objects/reports.h"
@@ -99,32 +95,12 @@ int ReportCommand(const std::vector<std::string>& args) {
   if (!haveObject) return Fail("report needs --object NAME (see orbisto report --help)");
 
   auto s = std::make_unique<SkyState>();
-  ApplyObservation(o, *s);
-  std::string error;
-  const std::string installPath = ResolveInstallPath(o.dataDir);
-  std::shared_ptr<PlanetaryTheory> lib = LoadPlanetaryTheory(installPath, &error);
-  if (!lib) {
-    std::fprintf(stderr, "orbisto: %s (%s)\n", Str(300).c_str(), error.c_str());
-    return 1;
-  }
-  s->planetLibrary = lib;
-  s->satelliteLibraryLoaded = true;
-  s->options.showComets = LoadComets(*s, installPath);
-  s->options.showAsteroids = LoadAsteroids(*s, installPath);
-  ComputeSkyState(*s);
+  if (!ComputeObservedSky(o, *s)) return 1;
 
   const std::optional<ObjectReport> report = ReportByName(*s, object);
   if (!report) return Fail(StrFormat(kUnknownObject, object.c_str()));
 
-  // Text layout needs the font database, which needs a GUI application; no
-  // window is shown, so the off-screen platform will do when none is chosen.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int argc = 1;
-  char name[] = "orbisto";
-  char* argv[] = {name, nullptr};
-  std::unique_ptr<QGuiApplication> app;
-  if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
-
+  const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
   if (!rtfPath.empty() &&
       !WriteAtomically(rtfPath, QByteArray(report->rtf.data(), static_cast<qsizetype>(report->rtf.size()))))
     return Fail(StrFormat(kCannotWrite, rtfPath.c_str()));

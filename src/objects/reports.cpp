@@ -154,6 +154,14 @@ void AppendSmallBodyFrame(std::string& r, SkyState& s, const SmallBodyPlace& b, 
   AppendRiseTransitSet(r, ok, t);
 }
 
+// The Earth and Sun distances, each also in millions of km.
+void AppendDistances(std::string& r, int earthText, double distance, int sunText, double sunDistance) {
+  r += StrFormat(earthText, distance);
+  r += StrFormat(kMillionKm, distance * kMillionKmPerAu);
+  r += StrFormat(sunText, sunDistance);
+  r += StrFormat(kMillionKm, sunDistance * kMillionKmPerAu);
+}
+
 void AppendElements(std::string& r, double perihelionTime, double perihelionDistance, double inclination,
                     double eccentricity, double argumentOfPerihelion, double node) {
   r += StrFormat(kPerihelionTime, perihelionTime);
@@ -276,10 +284,7 @@ std::string CometReport(SkyState& s, int index) {
   std::string r;
   AppendSmallBodyFrame(r, s, {c.name, c.rightAscension, c.declination, c.azimuth, c.altitude},
                        kAboutCometTitle);
-  r += StrFormat(kEarthCometDistance, c.distance);
-  r += StrFormat(kMillionKm, c.distance * kMillionKmPerAu);
-  r += StrFormat(kSunCometDistance, c.sunDistance);
-  r += StrFormat(kMillionKm, c.sunDistance * kMillionKmPerAu);
+  AppendDistances(r, kEarthCometDistance, c.distance, kSunCometDistance, c.sunDistance);
   r += Str(kPhysicalHeading);
   r += StrFormat(kMagnitudeLine, c.magnitude);
   AppendElements(r, c.perihelionTime, c.perihelionDistance, c.inclination, c.eccentricity,
@@ -293,10 +298,7 @@ std::string AsteroidReport(SkyState& s, int index) {
   std::string r;
   AppendSmallBodyFrame(r, s, {a.name, a.rightAscension, a.declination, a.azimuth, a.altitude},
                        kAboutAsteroidTitle);
-  r += StrFormat(kEarthAsteroidDistance, a.distance);
-  r += StrFormat(kMillionKm, a.distance * kMillionKmPerAu);
-  r += StrFormat(kSunAsteroidDistance, a.sunDistance);
-  r += StrFormat(kMillionKm, a.sunDistance * kMillionKmPerAu);
+  AppendDistances(r, kEarthAsteroidDistance, a.distance, kSunAsteroidDistance, a.sunDistance);
   r += StrFormat(kPhaseAngle, Deg(a.phaseAngle));
   r += Str(kPhysicalHeading);
   r += StrFormat(kMagnitudeLine, a.magnitude);

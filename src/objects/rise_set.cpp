@@ -29,12 +29,6 @@ constexpr double kMoonTimeShift = 0.019;
 constexpr int kCoarseStepLimit = 48;
 constexpr int kFineStepLimit = 75;
 
-double Reduce(double x) {
-  x = std::fmod(x, kTwoPi);
-  if (x < 0) x += kTwoPi;
-  return x;
-}
-
 // The clock fields set from a Julian day (local civil time, whole seconds).
 void SetClock(SkyState& s, double julianDay) {
   const CalendarDateTime c = JulianDayToCalendar(s, julianDay);
@@ -48,7 +42,7 @@ void SetClock(SkyState& s, double julianDay) {
 
 // The local time of the observation's instant as an angle.
 double LocalTimeAngle(const SkyState& s) {
-  return Reduce(kTwoPi * s.dayFraction + s.timeZoneHours * 15.0 * kDeg);
+  return NormalizeAngle(kTwoPi * s.dayFraction + s.timeZoneHours * 15.0 * kDeg);
 }
 
 struct MoonSample {
@@ -89,11 +83,11 @@ bool FindHorizonCrossing(SkyState& s, double& j, bool& rising) {
 }
 
 void StoreCrossing(const SkyState& s, bool rising, RiseTransitSetTimes& out) {
-  const double t = kTwoPi * s.dayFraction + s.timeZoneHours * 15.0 * kDeg;
+  const double t = LocalTimeAngle(s);
   if (rising)
-    out.rise = Reduce(t - kMoonTimeShift);
+    out.rise = NormalizeAngle(t - kMoonTimeShift);
   else
-    out.set = Reduce(t + kMoonTimeShift);
+    out.set = NormalizeAngle(t + kMoonTimeShift);
 }
 
 // Azimuths on either side of due south (pi), in either direction.
@@ -123,9 +117,9 @@ bool FixedRiseTransitSet(const SkyState& s, double rightAscension, double declin
   const double semiArc = kPi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x));  // arccos x
   const double meridian = kTwoPi * s.dayFraction - hourAngle;
   const double zone = s.timeZoneHours * 15.0 * kDeg;
-  out.rise = Reduce(meridian - semiArc + zone);
-  out.transit = Reduce(meridian + zone);
-  out.set = Reduce(meridian + semiArc + zone);
+  out.rise = NormalizeAngle(meridian - semiArc + zone);
+  out.transit = NormalizeAngle(meridian + zone);
+  out.set = NormalizeAngle(meridian + semiArc + zone);
   return true;
 }
 
@@ -142,11 +136,11 @@ void MoonHorizontal(SkyState& s, double& azimuth, double& altitude) {
   const double den = std::cos(b) * std::cos(l);
   double ra = std::atan((std::cos(b) * std::sin(l) * ce - std::sin(b) * se) / den);
   if (den < 0) ra += kPi;
-  ra = Reduce(ra);
+  ra = NormalizeAngle(ra);
   // Parallax in the first order, Earth's equatorial radius 6378 km.
   const double p = std::asin(6378.0 / (d * 149597870.0));
   const double h = s.localSiderealTime - ra;
-  const double raTopo = Reduce(ra - std::cos(s.latitude) * std::sin(h) * p / std::cos(dec));
+  const double raTopo = NormalizeAngle(ra - std::cos(s.latitude) * std::sin(h) * p / std::cos(dec));
   const double decTopo =
       dec - (std::sin(s.latitude) * std::cos(dec) - std::cos(h) * std::sin(dec) * std::cos(s.latitude)) * p;
   EquatorialToHorizontal(s, s.localSiderealTime, raTopo, decTopo, azimuth, altitude);

@@ -12,17 +12,12 @@
 
 #include "app/about_object_dialog.h"
 #include "app/object_pictures.h"
+#include "app/qt_application.h"
 
 namespace orbisto {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "orbisto-tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+using testing::EnsureApplication;
 
 TEST(AboutObjectDialog, EnlargedSizes) {
   EXPECT_EQ(EnlargeReportFonts("\\f2\\fs26 A\\fs24\\ul B\\plain\\fs18 C\\fs15 D\\fs25 E\\fs260 F\\fs2 G"),

@@ -18,6 +18,7 @@
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/night_vision.h"
+#include "app/qt_application.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/command_ids.h"
@@ -27,13 +28,7 @@
 namespace orbisto {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "orbisto-tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+using testing::EnsureApplication;
 
 // Every command of the program, as the menus and toolbars must offer them.
 const int kAllCommands[] = {
