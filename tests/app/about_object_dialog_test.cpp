@@ -12,7 +12,7 @@
 
 #include "app/about_object_dialog.h"
 #include "app/object_pictures.h"
-#include "app/qt_application.h"
+#include "qt_application.h"
 
 namespace orbisto {
 namespace {

@@ -18,12 +18,12 @@
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/night_vision.h"
-#include "app/qt_application.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
 #include "interaction/navigation.h"
+#include "qt_application.h"
 
 namespace orbisto {
 namespace {

@@ -1,4 +1,4 @@
-// One QApplication for the widget tests of this executable.
+// The widget tests need one application object for the whole run.
 #pragma once
 
 #include <QApplication>
