@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -13,7 +12,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -62,10 +60,7 @@ bool PrintReport(const QTextDocument& document, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
   printer.setDocName(Q(kUntitled));
-  printer.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
-  std::unique_ptr<QTextDocument> copy(document.clone());
-  copy->setDocumentMargin(0);
-  copy->print(&printer);
+  PrintOnPages(document, printer);
   return true;
 }
 

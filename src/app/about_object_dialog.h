@@ -19,8 +19,8 @@ struct AboutObjectResult {
 // 18 and 15 half-points become 30, 28, 22 and 19; others stay.
 std::string EnlargeReportFonts(const std::string& rtf);
 
-// Prints a document on a chosen printer: the page less one inch on each
-// side, as "(Untitled)". False when the print dialog was cancelled.
+// Prints a document on a printer chosen in the platform's print dialog, as
+// "(Untitled)". False when the dialog was cancelled.
 bool PrintReport(const QTextDocument& document, QWidget* parent);
 
 class AboutObjectDialog : public QDialog {

@@ -1,8 +1,6 @@
 #include "app/report_command.h"
 
 #include <QGuiApplication>
-#include <QMarginsF>
-#include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -50,20 +48,17 @@ bool WriteAtomically(const std::string& path, const QByteArray& bytes) {
   return file.commit();
 }
 
-// The document printed as the report's Print command prints it: the page
-// less one inch on each side.
+// The document printed as the report's Print command prints it.
 bool WritePdf(const std::string& path, const std::string& rtf) {
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly)) return false;
   {
     QPdfWriter writer(&file);
     writer.setTitle(QString::fromStdString(Str(kUntitled)));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                     QMarginsF(72, 72, 72, 72), QPageLayout::Point));
+    writer.setPageSize(QPageSize(QPageSize::Letter));
     QTextDocument document;
     ReadRtf(rtf, document);
-    document.setDocumentMargin(0);
-    document.print(&writer);
+    PrintOnPages(document, writer);
   }
   return file.commit();
 }

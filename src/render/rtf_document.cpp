@@ -3,11 +3,15 @@
 #include <QColor>
 #include <QFont>
 #include <QMap>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace orbisto {
@@ -360,6 +364,23 @@ QString RtfToPlainText(std::string_view rtf) {
   QTextDocument document;
   ReadRtf(rtf, document);
   return document.toPlainText();
+}
+
+void PrintOnPages(const QTextDocument& document, QPagedPaintDevice& device) {
+  QPageLayout layout = device.pageLayout();
+  const QRectF page = layout.fullRect(QPageLayout::Inch);
+  const double width = std::floor(page.width()), height = std::floor(page.height());
+  // The whole inches left over go to the right and bottom margins.
+  layout.setUnits(QPageLayout::Inch);
+  layout.setMinimumMargins(QMarginsF());
+  layout.setMargins(QMarginsF(1, 1, 1 + page.width() - width, 1 + page.height() - height));
+  device.setPageLayout(layout);
+  // Laid out at the screen's 96 dots per inch on pages of the text
+  // rectangle's size, then scaled onto the device's pages.
+  std::unique_ptr<QTextDocument> copy(document.clone());
+  copy->setDocumentMargin(0);
+  copy->setPageSize(QSizeF((width - 2) * 96.0, (height - 2) * 96.0));
+  copy->print(&device);
 }
 
 }  // namespace orbisto

@@ -9,6 +9,7 @@
 #include <QString>
 #include <string_view>
 
+class QPagedPaintDevice;
 class QTextDocument;
 
 namespace orbisto {
@@ -18,5 +19,10 @@ void ReadRtf(std::string_view rtf, QTextDocument& document);
 
 // The RTF's text, one line per paragraph.
 QString RtfToPlainText(std::string_view rtf);
+
+// Prints a document page after page on a printer or a PDF writer: the text
+// rectangle is the page, taken in whole inches, less one inch on each side,
+// starting one inch from the top left corner.
+void PrintOnPages(const QTextDocument& document, QPagedPaintDevice& device);
 
 }  // namespace orbisto
