@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -142,21 +143,31 @@ TEST(SmallBodies, SolveOrbitAgreesWithPyEphemForEveryConic) {
     lat = std::asin(std::sin(u) * std::sin(i));
   };
   int pyEphemOff = 0;
+  double worstExact = 0, worstPyEphem = 0, worstPyEphemWhereExact = 0;
   for (const OrbitCase& o : kOrbits) {
     SCOPED_TRACE(::testing::Message() << "e " << o.e << ", " << o.days << " days");
     double v, r, lon, lat;
     SolveOrbit(o.q, o.e, o.days, v, r);
     direction(o, v, lon, lat);
-    EXPECT_LE(Separation(lon, lat, o.exactLongitude, o.exactLatitude), 0.001 * kArcsec);
+    const double fromExact = Separation(lon, lat, o.exactLongitude, o.exactLatitude);
+    EXPECT_LE(fromExact, 0.001 * kArcsec);
     EXPECT_NEAR(r / o.exactRadius, 1, 1e-11);
     const double pyEphemError = Separation(o.longitude, o.latitude, o.exactLongitude, o.exactLatitude);
     const double pyEphemRadiusError = std::fabs(o.radius / o.exactRadius - 1);
     pyEphemOff += pyEphemError > 0.5 * kArcsec;
+    const double fromPyEphem = Separation(lon, lat, o.longitude, o.latitude);
+    worstExact = std::max(worstExact, fromExact);
+    worstPyEphem = std::max(worstPyEphem, fromPyEphem);
+    if (pyEphemError <= 0.5 * kArcsec) worstPyEphemWhereExact = std::max(worstPyEphemWhereExact, fromPyEphem);
     EXPECT_LE(Separation(lon, lat, o.longitude, o.latitude), std::max(1.0 * kArcsec, pyEphemError + 0.001 * kArcsec))
         << Separation(lon, lat, o.longitude, o.latitude) / kArcsec << "\"";
     EXPECT_NEAR(r / o.radius, 1, 3e-7 + pyEphemRadiusError);
   }
   EXPECT_LE(pyEphemOff, 8);
+  std::printf("worst arcseconds: from the exact solution %.5f, from PyEphem %.3f (%.3f where PyEphem is "
+              "within 0.5\" of the exact solution), %d of %zu rows with PyEphem off by more than 0.5\"\n",
+              worstExact / kArcsec, worstPyEphem / kArcsec, worstPyEphemWhereExact / kArcsec, pyEphemOff,
+              std::size(kOrbits));
 }
 
 // Across e = 1 the solution is continuous: a hair either side of the
