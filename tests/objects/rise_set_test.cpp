@@ -171,3 +171,31 @@ TEST(RiseTransitSet, SunAndMoonDaysAgreeWithPyEphem) {
 
 }  // namespace
 }  // namespace orbisto
+
+namespace orbisto {
+namespace {
+
+// Far north the Moon stays up or down for days: every search ends, leaves
+// the clock as it found it, and gives times only inside 0..2pi.
+TEST(RiseTransitSet, MoonSearchEndsWhereTheMoonNeitherRisesNorSets) {
+  auto theory = Theory();
+  if (!theory) GTEST_SKIP() << "no planetary theory in " << DataFolder();
+  int daysWithoutRiseOrSet = 0;
+  for (int day = 1; day <= 10; ++day) {
+    const RiseSetDay d{true, 80.0, 15.0, 1, 2024, 3, day, 0, 0, 0};
+    SkyState s = DayOf(d, theory, 9);
+    const double jd = s.julianDay;
+    RiseTransitSetTimes t;
+    ASSERT_TRUE(RiseTransitSet(s, 0, 0, true, false, t));
+    EXPECT_EQ(s.julianDay, jd);
+    EXPECT_EQ(s.day, day);
+    for (const double v : {t.rise, t.transit, t.set}) {
+      EXPECT_TRUE(v == kNoEvent || (v >= 0 && v < 2 * kPi)) << v;
+    }
+    daysWithoutRiseOrSet += t.rise == kNoEvent && t.set == kNoEvent;
+  }
+  EXPECT_GT(daysWithoutRiseOrSet, 0);
+}
+
+}  // namespace
+}  // namespace orbisto
