@@ -58,7 +58,7 @@ SkyState MakeSky(std::shared_ptr<const PlanetaryTheory> theory) {
   return s;
 }
 
-// 400 comets, one in three beyond e = 0.9 (parabolic), and 400 asteroids of
+// 400 comets, one in three between e = 0.9 and 1.05, and 400 asteroids of
 // the main belt and beyond, with elements spread as in the element lists.
 void AddSmallBodies(SkyState& s) {
   unsigned x = 2024;

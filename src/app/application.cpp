@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "app/about_object_dialog.h"
 #include "app/install_path.h"
 #include "app/main_frame.h"
 #include "app/night_vision.h"
@@ -16,6 +17,7 @@
 #include "catalogs/config_file.h"
 #include "catalogs/file_read.h"
 #include "catalogs/startup.h"
+#include "core/coordinates.h"
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
@@ -25,6 +27,7 @@
 #include "interaction/eyepiece_dialog.h"
 #include "interaction/navigation.h"
 #include "interaction/sky_view.h"
+#include "objects/reports.h"
 #include "render/reference_tables.h"
 
 static void InitialiseResources() { Q_INIT_RESOURCE(orbisto); }
@@ -35,6 +38,7 @@ namespace {
 
 constexpr int kInfoCaption = 1027;     // "Orbisto 1.0"
 constexpr int kErrorCaption = 1001;    // "Error !  Orbisto 1.0"
+constexpr int kCannotFollow = 1038;    // "Impossible to follow this object ! ..."
 constexpr int kRecoverColours = 1000;  // the question about colours left over
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -187,10 +191,45 @@ void OrbistoApplication::WireCommands() {
   animation_->recompute = recompute;
 
   navigator_->RegisterCommands(commands_);
+  // The "About solar system" commands, in menu-number order.
+  constexpr int kBodiesOfCommands[] = {kMercury, kVenus, kMars, kJupiter, kSaturn,
+                                       kUranus,  kNeptune, kPluto, kMoon, kSun};
+  for (int k = 0; k < 10; ++k) {
+    commands_.Add(cmd::kAboutMercury + k, {[this, body = kBodiesOfCommands[k]] { AboutBody(body); },
+                                           [this] { return sky_->planetariumMode; }, {}});
+  }
   animation_->RegisterCommands(commands_, [this] {
     AnimationDialog dialog(ReadAnimationParameters(sky_->options), frame_.get());
     if (dialog.exec() == QDialog::Accepted) StoreAnimationParameters(dialog.Result(), sky_->options);
   });
+}
+
+void OrbistoApplication::AboutBody(int body) {
+  if (state_.animation.timerRunning && !sky_->options.animationRealTime) return;
+  SkyState& s = *sky_;
+  const BodyState& b = s.bodies[body];
+  const AboutObjectResult result =
+      ShowAboutObject(BodyReport(s, body), BodyPicture(body), b.altitude < 0, frame_.get());
+  if (result.centre) {
+    // As a left double click on the body.
+    s.followOn = false;
+    s.followedObject = -1;
+    view_.CentreOnPoint(b.azimuth, b.altitude);
+  } else if (result.follow) {
+    // The body's place of this moment, apparent, refraction as set.
+    double azimuth, altitude;
+    EquatorialToHorizontal(s, s.localSiderealTime, b.rightAscension, b.declination, azimuth, altitude);
+    if (altitude < 0) {
+      s.followOn = false;
+      QMessageBox::information(frame_.get(), Q(Str(kInfoCaption)), Q(Str(kCannotFollow)));
+    } else {
+      s.followOn = true;
+      view_.CentreOnPoint(azimuth, altitude);
+    }
+  } else {
+    return;
+  }
+  if (skyView_ != nullptr) skyView_->update();
 }
 
 void OrbistoApplication::EndSkyView() {

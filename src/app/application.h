@@ -58,6 +58,8 @@ class OrbistoApplication {
  private:
   bool CreateSkyView(StartupMessages& messages);
   void WireCommands();
+  // "About solar system": the report of body 0..9, then Center or Follow.
+  void AboutBody(int body);
   void EndSkyView();
   void Recompute();
 

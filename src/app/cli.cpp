@@ -5,14 +5,13 @@
 
 #include "app/catalogs_command.h"
 #include "app/cli_options.h"
-#include "app/install_path.h"
 #include "app/render_command.h"
+#include "app/report_command.h"
 #include "app/sky_json.h"
 #include "catalogs/element_files.h"
 #include "catalogs/file_read.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
-#include "core/string_table.h"
 
 namespace orbisto {
 
@@ -44,20 +43,7 @@ int SkyCommand(const std::vector<std::string>& args) {
     if (r == 0) return Fail("unknown option '" + args[i] + "' (see orbisto sky --help)");
   }
   SkyState s;
-  ApplyObservation(o, s);
-  std::string error;
-  const std::string installPath = ResolveInstallPath(o.dataDir);
-  std::shared_ptr<PlanetaryTheory> lib = LoadPlanetaryTheory(installPath, &error);
-  if (!lib) {
-    std::fprintf(stderr, "orbisto: %s\n", StrFormat(300, error.c_str()).c_str());
-    return 1;
-  }
-  s.planetLibrary = lib;
-  s.satelliteLibraryLoaded = true;
-  s.options.showComets = LoadComets(s, installPath);
-  s.options.showAsteroids = LoadAsteroids(s, installPath);
-  for (const std::string& problem : TakeFileProblems()) std::fprintf(stderr, "orbisto: %s\n", problem.c_str());
-  ComputeSkyState(s);
+  if (!ComputeObservedSky(o, s)) return 1;
   std::fputs(SkyStateToJson(s).c_str(), stdout);
   return 0;
 }
@@ -71,6 +57,7 @@ struct Command {
 const Command kCommands[] = {
     {"sky", SkyCommand, "compute the sky of one observation and print it as JSON"},
     {"render", RenderCommand, "draw the chart of one observation into a PNG file"},
+    {"report", ReportCommand, "print the report of a body, a comet or an asteroid"},
     {"catalogs", CatalogsCommand, "print the catalogue information of the data folder"},
 };
 

@@ -1,6 +1,8 @@
 #include "app/cli_options.h"
 
+#include <QGuiApplication>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +10,12 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/install_path.h"
+#include "catalogs/element_files.h"
+#include "catalogs/file_read.h"
 #include "core/clock.h"
 #include "core/numbers.h"
+#include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 
@@ -215,6 +221,37 @@ const char* ObservationOptionsHelp() {
          "  --temperature C           air temperature (default 10)\n"
          "  --no-refraction           leave refraction out of altitudes\n"
          "  --data DIR                data folder (default: $ORBISTO_DATA, else the built one)\n";
+}
+
+bool ComputeObservedSky(const ObservationOptions& o, SkyState& s) {
+  ApplyObservation(o, s);
+  std::string error;
+  const std::string installPath = ResolveInstallPath(o.dataDir);
+  std::shared_ptr<PlanetaryTheory> lib = LoadPlanetaryTheory(installPath, &error);
+  if (!lib) {
+    std::fprintf(stderr, "orbisto: %s\n", StrFormat(300, error.c_str()).c_str());
+    return false;
+  }
+  s.planetLibrary = lib;
+  s.satelliteLibraryLoaded = true;
+  s.options.showComets = LoadComets(s, installPath);
+  s.options.showAsteroids = LoadAsteroids(s, installPath);
+  for (const std::string& problem : TakeFileProblems())
+    std::fprintf(stderr, "orbisto: %s\n", problem.c_str());
+  ComputeSkyState(s);
+  return true;
+}
+
+std::unique_ptr<QGuiApplication> StartHeadlessGui() {
+  if (QGuiApplication::instance()) return nullptr;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The application keeps references to these for its lifetime.
+  static int argc = 1;
+  static char name[] = "orbisto";
+  static char* argv[] = {name, nullptr};
+  auto app = std::make_unique<QGuiApplication>(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");  // Qt took the locale from the environment
+  return app;
 }
 
 }  // namespace orbisto

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QGuiApplication;
 
 namespace orbisto {
 
@@ -33,6 +36,16 @@ int ParseObservationOption(const std::vector<std::string>& args, size_t& i,
 // Copies the observation into the state (the clock of now when no --at was
 // given) and refreshes the observer's terms.
 void ApplyObservation(const ObservationOptions& o, SkyState& s);
+
+// The observation with the planetary theory and the element lists of the
+// data folder, computed; false, with the reason on standard error, when the
+// theory cannot be loaded.
+bool ComputeObservedSky(const ObservationOptions& o, SkyState& s);
+
+// Text and pictures need the font database, which needs a GUI application;
+// no window is shown, so the off-screen platform will do when none is chosen.
+// Null when an application exists already.
+std::unique_ptr<QGuiApplication> StartHeadlessGui();
 
 // The help lines of the observation options.
 const char* ObservationOptionsHelp();

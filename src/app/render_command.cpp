@@ -253,18 +253,7 @@ int RenderCommand(const std::vector<std::string>& args) {
     return 0;
   }
 
-  // Text needs the font database, which needs a GUI application; no window is
-  // ever shown, so the off-screen platform will do when none is chosen.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // The application keeps references to these for its lifetime, this function's.
-  int argc = 1;
-  char name[] = "orbisto";
-  char* argv[] = {name, nullptr};
-  std::unique_ptr<QGuiApplication> app;
-  if (!QGuiApplication::instance()) {
-    app = std::make_unique<QGuiApplication>(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");  // Qt took the locale from the environment
-  }
+  const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
 
   const std::string installPath = ResolveInstallPath(obs.dataDir);
   auto s = std::make_unique<SkyState>();

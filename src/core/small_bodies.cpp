@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/coordinates.h"
@@ -14,55 +15,114 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = kPi / 180.0;
-// Mean motion of a body with a = 1 AU, degrees per day (the Gaussian
-// constant k in degrees).
-constexpr double kUnitMeanMotion = 0.985609;
-// 3k / sqrt(2), per day: W of Barker's equation for a parabola.
-constexpr double kParabolicMotion = 0.0364911624;
+// The Gaussian gravitational constant: the mean motion, radians per day, of a
+// body with a = 1 AU (0.98560769 degrees per day).
+constexpr double kGauss = 0.01720209895;
 
-// Kepler's equation E = M + e sin E by fixed-point iteration from E = 0: at
-// most 50 steps, stopping when a step moves E by no more than 1e-6 rad. An
-// orbit too eccentric to converge keeps the 50th value.
-double EccentricAnomaly(double meanAnomaly, double e) {
-  double ecc = 0;
-  for (int step = 0; step < 50; ++step) {
-    const double next = meanAnomaly + e * std::sin(ecc);
-    const bool done = std::fabs(next - ecc) <= 1e-6;
-    ecc = next;
+// Stumpff's functions c2(z) = (1 - cos sqrt z) / z and c3(z) = (sqrt z -
+// sin sqrt z) / sqrt(z)^3, continued to z <= 0 with cosh and sinh; near z = 0
+// (a parabola, or any orbit close to perihelion) by their series, which have
+// no cancellation.
+void Stumpff(double z, double& c2, double& c3) {
+  if (std::fabs(z) < 0.1) {
+    // c2 = sum (-z)^k / (2k + 2)!, c3 = sum (-z)^k / (2k + 3)!
+    double t2 = 0.5, t3 = 1.0 / 6.0;
+    c2 = t2;
+    c3 = t3;
+    for (int k = 1; k < 9; ++k) {
+      t2 *= -z / ((2 * k + 1) * (2 * k + 2));
+      t3 *= -z / ((2 * k + 2) * (2 * k + 3));
+      c2 += t2;
+      c3 += t3;
+    }
+  } else if (z > 0) {
+    const double w = std::sqrt(z);
+    c2 = (1.0 - std::cos(w)) / z;
+    c3 = (w - std::sin(w)) / (z * w);
+  } else {
+    const double w = std::sqrt(-z);
+    c2 = (std::cosh(w) - 1.0) / -z;
+    c3 = (std::sinh(w) - w) / (-z * w);
+  }
+}
+
+}  // namespace
+
+// Two-body motion. Near and beyond the parabola (e >= 0.9) in universal
+// variables, which treat the ellipse, the parabola and the hyperbola alike
+// and stay exact through e = 1. With
+// alpha = 1/a = (1 - e)/q, the universal anomaly x after t days from
+// perihelion solves Kepler's equation
+//   k t = q x + e x^3 c3(alpha x^2),
+// whose derivative in x is the radius r = q + e x^2 c2(alpha x^2) > 0: the
+// left side grows monotonically, so a Newton step kept inside a shrinking
+// bracket always converges. An ellipse first drops its whole revolutions.
+void SolveOrbit(double q, double e, double days, double& v, double& r) {
+  if (e < 0.9) {
+    // Well away from the parabola Kepler's equation M = E - e sin E is well
+    // conditioned, and Newton's method from Danby's start takes two to four
+    // steps.
+    const double a = q / (1.0 - e);
+    const double n = kGauss / (a * std::sqrt(a));
+    const double m = std::remainder(days * n, 2.0 * kPi);
+    double ecc = m + std::copysign(0.85 * e, std::sin(m));
+    for (int step = 0; step < 40; ++step) {
+      const double se = std::sin(ecc), ce = std::cos(ecc);
+      const double delta = (ecc - e * se - m) / (1.0 - e * ce);
+      ecc -= delta;
+      if (std::fabs(delta) <= 1e-14) break;
+    }
+    const double half = ecc / 2.0;
+    v = 2.0 * std::atan2(std::sqrt(1.0 + e) * std::sin(half), std::sqrt(1.0 - e) * std::cos(half));
+    r = a * (1.0 - e * std::cos(ecc));
+    return;
+  }
+  const double alpha = (1.0 - e) / q;
+  if (alpha > 0) {
+    const double period = 2.0 * kPi / (kGauss * alpha * std::sqrt(alpha));
+    days = std::remainder(days, period);  // within half a revolution of perihelion
+  }
+  const double target = kGauss * std::fabs(days);  // solved for |t|; odd in t
+  // Start from the parabola's closed-form root (Barker's equation for
+  // s = tan(v/2): s^3 + 3s = W, x = sqrt(2q) s); an ellipse lies beyond it,
+  // a hyperbola short of it, and an ellipse's x never passes pi / sqrt(alpha)
+  // (aphelion).
+  const double w = 3.0 * target / (std::sqrt(2.0) * q * std::sqrt(q));
+  const double y = std::cbrt(w / 2.0 + std::sqrt(w * w / 4.0 + 1.0));
+  double x = std::sqrt(2.0 * q) * (y - 1.0 / y);
+  double lo = 0, hi = std::numeric_limits<double>::infinity();
+  if (alpha > 0) {
+    hi = kPi / std::sqrt(alpha);
+    x = std::min(x, hi);
+    lo = x;
+  } else if (alpha < 0) {
+    hi = x;
+  }
+  double c2 = 0.5, c3 = 1.0 / 6.0;
+  for (int step = 0; step < 60; ++step) {
+    const double z = alpha * x * x;
+    Stumpff(z, c2, c3);
+    const double f = q * x + e * x * x * x * c3 - target;
+    if (f == 0) break;
+    if (f < 0) lo = std::max(lo, x);
+    if (f > 0) hi = std::min(hi, x);
+    const double radius = q + e * x * x * c2;
+    double next = x - f / radius;
+    if (!(next >= lo && next <= hi) && std::isfinite(hi)) next = 0.5 * (lo + hi);
+    const bool done = std::fabs(next - x) <= 1e-14 * (1.0 + std::fabs(x));
+    x = next;
     if (done) break;
   }
-  return ecc;
+  Stumpff(alpha * x * x, c2, c3);
+  // Position in the orbit's plane, perihelion along the first axis:
+  //   x' = q - x^2 c2,  y' = sqrt(q (1 + e)) x (1 - z c3).
+  const double px = q - x * x * c2;
+  const double py = std::sqrt(q * (1.0 + e)) * x * (1.0 - alpha * x * x * c3);
+  r = q + e * x * x * c2;
+  v = std::copysign(std::atan2(py, px), days);
 }
 
-// An ellipse of semi-major axis a: true anomaly and radius at mean anomaly M.
-void Ellipse(double a, double e, double meanAnomaly, double& v, double& r) {
-  const double ecc = EccentricAnomaly(meanAnomaly, e);
-  v = 2.0 * std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * std::tan(ecc / 2.0));
-  r = a * (1.0 - e * std::cos(ecc));
-}
-
-// A parabola of perihelion distance q, days from perihelion: Barker's equation
-// s^3 + 3s = W for s = tan(v/2) by Newton's method, at most five steps, to
-// 1e-8. Newton's method starts from the cubic's closed-form root: from s = 0
-// five steps reach the root only while |W| stays below about 30 (a few
-// months from perihelion for a small q); beyond, s and the distance came out
-// many times too large (Halley's comet, 38 years out, at 3100 AU instead of
-// 35). The steps now only polish the last digits.
-void Parabola(double q, double days, double& v, double& r) {
-  const double w = kParabolicMotion * days / (q * std::sqrt(q));
-  // s = y - 1/y with y^3 = W/2 + sqrt(W^2/4 + 1), odd in W; solved for |W|
-  // to keep its digits.
-  const double y = std::cbrt(std::fabs(w) / 2.0 + std::sqrt(w * w / 4.0 + 1.0));
-  double s = std::copysign(y - 1.0 / y, w);
-  for (int step = 0; step < 5; ++step) {
-    const double next = (2.0 * s * s * s + w) / (3.0 * (s * s + 1.0));
-    const bool done = std::fabs(next - s) <= 1e-8;
-    s = next;
-    if (done) break;
-  }
-  v = 2.0 * std::atan(s);
-  r = q * (1.0 + s * s);
-}
+namespace {
 
 // The orientation of an orbit (inclination, node, argument of perihelion)
 // referred to the J2000 ecliptic and equinox, as the element lists give it,
@@ -141,14 +201,7 @@ void ComputeComet(const SkyState& s, double rSun, CometRecord& c) {
   const double q = c.perihelionDistance, e = c.eccentricity;
   const double days = s.julianDay - c.perihelionTime;
   double v, r;
-  if (e > 0.9) {
-    // Near-parabolic orbits are taken as parabolas (e = 1).
-    Parabola(q, days, v, r);
-  } else {
-    const double a = q / (1.0 - e);
-    const double n = kUnitMeanMotion / (a * std::sqrt(a)) * kDeg;
-    Ellipse(a, e, NormalizeAngle(days * n), v, r);
-  }
+  SolveOrbit(q, e, days, v, r);
   const Place p = Locate(s, rSun, c.ascendingNode, c.inclination, c.argumentOfPerihelion, v, r);
   c.rightAscension = p.rightAscension;
   c.declination = p.declination;
@@ -161,9 +214,12 @@ void ComputeComet(const SkyState& s, double rSun, CometRecord& c) {
 
 void ComputeAsteroid(const SkyState& s, double rSun, AsteroidRecord& a) {
   const double sma = a.semiMajorAxis, e = a.eccentricity;
-  const double n = kUnitMeanMotion / (sma * std::sqrt(sma)) * kDeg;
+  // The mean anomaly of the date, within half a revolution of perihelion,
+  // as days from perihelion.
+  const double n = kGauss / (sma * std::sqrt(sma));
+  const double meanAnomaly = std::remainder((s.julianDay - a.epoch) * n + a.meanAnomaly, 2.0 * kPi);
   double v, r;
-  Ellipse(sma, e, NormalizeAngle((s.julianDay - a.epoch) * n + a.meanAnomaly), v, r);
+  SolveOrbit(sma * (1.0 - e), e, meanAnomaly / n, v, r);
   const Place p = Locate(s, rSun, a.ascendingNode, a.inclination, a.argumentOfPerihelion, v, r);
   a.rightAscension = p.rightAscension;
   a.declination = p.declination;

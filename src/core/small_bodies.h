@@ -55,6 +55,12 @@ struct AsteroidRecord {
 // previous positions.
 void ComputeSmallBodies(SkyState& s);
 
+// Two-body motion about the Sun of any conic: the true anomaly v (radians,
+// negative before perihelion) and the radius r (AU) `days` after the time of
+// perihelion, for perihelion distance q (AU) and eccentricity e (ellipse,
+// parabola or hyperbola; exact through e = 1).
+void SolveOrbit(double q, double e, double days, double& v, double& r);
+
 // One body's position for the observation of s (its time, obliquity,
 // nutation, sidereal time, Earth and Sun). rSun is the Earth-Sun distance.
 void ComputeComet(const SkyState& s, double rSun, CometRecord& c);

@@ -25,17 +25,12 @@
 #include "interaction/command_table.h"
 #include "interaction/navigation.h"
 #include "interaction/sky_view.h"
+#include "qt_application.h"
 
 namespace orbisto {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "orbisto-tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+using testing::EnsureApplication;
 
 // Every command of the program, as the menus and toolbars must offer them.
 const int kAllCommands[] = {

@@ -2,7 +2,9 @@
 // elements, and the cases the method defines exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -27,11 +29,14 @@ struct SmallBodyCase {
   double el[9];
   double earthLongitude, earthDistance, ra, dec, distance, sunDistance;
 };
-struct EllipticReference {
-  const char* name;
-  double jd, ra, dec;
-};
 #include "core/fixtures/small_body_fixture.inc"
+
+struct OrbitCase {
+  double q, e, argumentOfPerihelion, node, inclination;  // AU, degrees
+  double days, longitude, latitude, radius;                   // PyEphem
+  double exactLongitude, exactLatitude, exactRadius;          // independent solution
+};
+#include "core/fixtures/orbit_fixture.inc"
 
 CometRecord Comet(const double el[9]) {
   CometRecord c;
@@ -121,20 +126,61 @@ TEST(SmallBodies, AgreeWithPyEphemOnThePlanetaryTheory) {
   }
 }
 
-// Above e = 0.9 a comet is taken as a parabola: at perihelion the ellipse and
-// the parabola meet; away from it they part (by 70" two days after it for
-// e = 0.967).
-TEST(SmallBodies, NearParabolicCometsFollowTheParabola) {
-  for (const EllipticReference& e : kEllipticReferences) {
-    for (const SmallBodyCase& c : kSmallBodies) {
-      if (c.jd != e.jd || std::string_view(c.name) != e.name) continue;
-      const Result got = Compute(c, ObservationAt(c.jd, c.earthLongitude), c.earthDistance);
-      const double apart = Separation(got.ra, got.dec, e.ra, e.dec);
-      if (c.jd == c.el[0]) {
-        EXPECT_LE(apart, 1 * kArcsec) << c.name;
-      } else {
-        EXPECT_GE(apart, 5 * kArcsec) << c.name << " " << c.jd - c.el[0] << " days from perihelion";
-      }
+// The two-body solver alone, every kind of orbit from the circle to the
+// hyperbola through e = 0.967 (Halley), 0.9992 and 1, up to 200 days either
+// side of perihelion: within 0.001" of an independent double-precision
+// solution, and within 1" of PyEphem's place (its radius within its single
+// precision) wherever PyEphem itself is that close to the exact solution.
+// PyEphem stops Kepler's equation at a residual of 1e-8 rad, which moves an
+// e = 0.99 ellipse up to 2.6", and its parabola strays up to 2" within a day
+// of perihelion: there the difference from PyEphem must be PyEphem's own.
+TEST(SmallBodies, SolveOrbitAgreesWithPyEphemForEveryConic) {
+  auto direction = [](const OrbitCase& o, double v, double& lon, double& lat) {
+    const double u = o.argumentOfPerihelion * kDeg + v, node = o.node * kDeg, i = o.inclination * kDeg;
+    const double x = std::cos(node) * std::cos(u) - std::sin(node) * std::sin(u) * std::cos(i);
+    const double y = std::sin(node) * std::cos(u) + std::cos(node) * std::sin(u) * std::cos(i);
+    lon = std::atan2(y, x);
+    lat = std::asin(std::sin(u) * std::sin(i));
+  };
+  int pyEphemOff = 0;
+  double worstExact = 0, worstPyEphem = 0, worstPyEphemWhereExact = 0;
+  for (const OrbitCase& o : kOrbits) {
+    SCOPED_TRACE(::testing::Message() << "e " << o.e << ", " << o.days << " days");
+    double v, r, lon, lat;
+    SolveOrbit(o.q, o.e, o.days, v, r);
+    direction(o, v, lon, lat);
+    const double fromExact = Separation(lon, lat, o.exactLongitude, o.exactLatitude);
+    EXPECT_LE(fromExact, 0.001 * kArcsec);
+    EXPECT_NEAR(r / o.exactRadius, 1, 1e-11);
+    const double pyEphemError = Separation(o.longitude, o.latitude, o.exactLongitude, o.exactLatitude);
+    const double pyEphemRadiusError = std::fabs(o.radius / o.exactRadius - 1);
+    pyEphemOff += pyEphemError > 0.5 * kArcsec;
+    const double fromPyEphem = Separation(lon, lat, o.longitude, o.latitude);
+    worstExact = std::max(worstExact, fromExact);
+    worstPyEphem = std::max(worstPyEphem, fromPyEphem);
+    if (pyEphemError <= 0.5 * kArcsec) worstPyEphemWhereExact = std::max(worstPyEphemWhereExact, fromPyEphem);
+    EXPECT_LE(Separation(lon, lat, o.longitude, o.latitude), std::max(1.0 * kArcsec, pyEphemError + 0.001 * kArcsec))
+        << Separation(lon, lat, o.longitude, o.latitude) / kArcsec << "\"";
+    EXPECT_NEAR(r / o.radius, 1, 3e-7 + pyEphemRadiusError);
+  }
+  EXPECT_LE(pyEphemOff, 8);
+  std::printf("worst arcseconds: from the exact solution %.5f, from PyEphem %.3f (%.3f where PyEphem is "
+              "within 0.5\" of the exact solution), %d of %zu rows with PyEphem off by more than 0.5\"\n",
+              worstExact / kArcsec, worstPyEphem / kArcsec, worstPyEphemWhereExact / kArcsec, pyEphemOff,
+              std::size(kOrbits));
+}
+
+// Across e = 1 the solution is continuous: a hair either side of the
+// parabola stands where the parabola stands, near perihelion and far from it.
+TEST(SmallBodies, SolveOrbitIsContinuousThroughTheParabola) {
+  for (const double days : {-5000.0, -60.0, -0.01, 3.0, 400.0, 20000.0}) {
+    double v1, r1;
+    SolveOrbit(0.7, 1.0, days, v1, r1);
+    for (const double e : {1 - 1e-9, 1 + 1e-9}) {
+      double v, r;
+      SolveOrbit(0.7, e, days, v, r);
+      EXPECT_NEAR(v, v1, 1e-6) << e << " " << days;
+      EXPECT_NEAR(r / r1, 1, 1e-6) << e << " " << days;
     }
   }
 }
@@ -173,43 +219,38 @@ TEST(SmallBodies, ParabolaSolvesBarkersEquationFarFromPerihelion) {
       CometRecord c;
       c.perihelionTime = s.julianDay - days;
       c.perihelionDistance = q;
-      c.eccentricity = 0.99;
+      c.eccentricity = 1.0;
       ComputeComet(s, 1.0, c);
-      const double w = 0.0364911624 * days / (q * std::sqrt(q));
+      const double w = 3 * 0.01720209895 / std::sqrt(2.0) * days / (q * std::sqrt(q));
       const double t = std::sqrt(c.sunDistance / q - 1);  // |s|
       EXPECT_NEAR((t * t * t + 3 * t) / std::fabs(w), 1, 1e-9) << days << " days, q " << q;
     }
   }
 }
 
-// Kepler's equation by fixed-point steps from E = 0, at most 50 of them: an
-// orbit too eccentric for that keeps the 50th value.
-TEST(SmallBodies, KeplerIterationStopsAtFiftySteps) {
+// Kepler's equation M = E - e sin E is solved to the last digits for any
+// eccentricity, including the highly eccentric ellipses that fixed-point
+// iteration does not bring home, and across many revolutions from the epoch.
+TEST(SmallBodies, AsteroidsSolveKeplersEquationAtAnyEccentricity) {
   struct Case {
     double e, meanAnomaly;
-    bool converges;
   };
-  const Case cases[] = {{0.1, 1.0, true}, {0.5, 2.5, true}, {0.99, 0.02, false}};
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.e);
-    AsteroidRecord a;
-    a.epoch = 2460000.5;
-    a.semiMajorAxis = 2.0;
-    a.eccentricity = k.e;
-    a.meanAnomaly = k.meanAnomaly;
-    ComputeAsteroid(ObservationAt(a.epoch, 0.0), 1.0, a);
-    double fiftieth = 0;
-    for (int i = 0; i < 50; ++i) fiftieth = k.meanAnomaly + k.e * std::sin(fiftieth);
-    double solution = k.meanAnomaly;  // Newton's method, to the last bit
-    for (int i = 0; i < 60; ++i) {
-      solution -= (solution - k.e * std::sin(solution) - k.meanAnomaly) / (1 - k.e * std::cos(solution));
-    }
-    const double converged = 2.0 * (1 - k.e * std::cos(solution));
-    if (k.converges) {
-      EXPECT_NEAR(a.sunDistance, converged, 1e-5);
-    } else {
-      EXPECT_NEAR(a.sunDistance, 2.0 * (1 - k.e * std::cos(fiftieth)), 1e-12);
-      EXPECT_GT(std::fabs(a.sunDistance - converged), 1e-3);
+  const Case cases[] = {{0.1, 1.0}, {0.5, 2.5}, {0.99, 0.02}, {0.999, -0.001}, {0.7, 3.1}};
+  for (const double years : {0.0, 37.3}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.e);
+      AsteroidRecord a;
+      a.epoch = 2460000.5;
+      a.semiMajorAxis = 2.0;
+      a.eccentricity = k.e;
+      const double n = 0.01720209895 / (2.0 * std::sqrt(2.0));
+      a.meanAnomaly = k.meanAnomaly - n * years * 365.25;  // M at the date = k.meanAnomaly
+      ComputeAsteroid(ObservationAt(a.epoch + years * 365.25, 0.0), 1.0, a);
+      double solution = k.meanAnomaly;  // Newton's method, to the last bit
+      for (int i = 0; i < 200; ++i) {
+        solution -= (solution - k.e * std::sin(solution) - k.meanAnomaly) / (1 - k.e * std::cos(solution));
+      }
+      EXPECT_NEAR(a.sunDistance, 2.0 * (1 - k.e * std::cos(solution)), 1e-9);
     }
   }
 }

@@ -9,17 +9,10 @@
 #include "core/sky_state.h"
 #include "interaction/interaction_state.h"
 #include "render/view_geometry.h"
+#include "qt_application.h"
 
 namespace orbisto::testing {
 
-// The widgets tests need one application object for the whole run.
-inline void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "orbisto-tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
 
 // Fixed, well-separated positions: enough for ComputeSkyState to run.
 class StandInTheory : public PlanetaryTheory {

@@ -1,0 +1,111 @@
+#include "app/report_command.h"
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <cstdio>
+#include <memory>
+
+#include "app/cli_options.h"
+#include "core/sky_state.h"
+#include "core/string_table.h"
+#include "objects/reports.h"
+#include "render/rtf_document.h"
+
+namespace orbisto {
+
+namespace {
+
+constexpr int kUnknownObject = 24050;
+constexpr int kCannotWrite = 24051;
+constexpr int kUntitled = 24045;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "orbisto: %s\n", message.c_str());
+  return 2;
+}
+
+const char* ReportHelp() {
+  return "usage: orbisto report --object NAME [--rtf FILE] [--pdf FILE] [options]\n"
+         "Builds the report of one object for one observation: NAME is a planet, the\n"
+         "Sun, the Moon, or a loaded comet's or asteroid's name (any case). With --rtf\n"
+         "the report is written as RTF (code page 1252), with --pdf as a printed page;\n"
+         "else its text is printed, one line per paragraph.\n"
+         "  --object NAME          the object\n"
+         "  --rtf FILE             write the RTF document\n"
+         "  --pdf FILE             write the document as PDF (letter pages, 1 inch margins)\n\n%s";
+}
+
+bool WriteAtomically(const std::string& path, const QByteArray& bytes) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+// The document printed as the report's Print command prints it.
+bool WritePdf(const std::string& path, const std::string& rtf) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  {
+    QPdfWriter writer(&file);
+    writer.setTitle(QString::fromStdString(Str(kUntitled)));
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    QTextDocument document;
+    ReadRtf(rtf, document);
+    PrintOnPages(document, writer);
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+int ReportCommand(const std::vector<std::string>& args) {
+  ObservationOptions o;
+  std::string object, rtfPath, pdfPath;
+  bool haveObject = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      std::printf(ReportHelp(), ObservationOptionsHelp());
+      return 0;
+    }
+    std::string* target = a == "--object" ? &object : a == "--rtf" ? &rtfPath : a == "--pdf" ? &pdfPath : nullptr;
+    if (target) {
+      if (i + 1 >= args.size()) return Fail("option '" + a + "' needs a value");
+      *target = args[++i];
+      if (target == &object) haveObject = true;
+      continue;
+    }
+    std::string error;
+    const int r = ParseObservationOption(args, i, o, &error);
+    if (r < 0) return Fail(error);
+    if (r == 0) return Fail("unknown option '" + a + "' (see orbisto report --help)");
+  }
+  if (!haveObject) return Fail("report needs --object NAME (see orbisto report --help)");
+
+  auto s = std::make_unique<SkyState>();
+  if (!ComputeObservedSky(o, *s)) return 1;
+
+  const std::optional<ObjectReport> report = ReportByName(*s, object);
+  if (!report) return Fail(StrFormat(kUnknownObject, object.c_str()));
+
+  const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
+  if (!rtfPath.empty() &&
+      !WriteAtomically(rtfPath, QByteArray(report->rtf.data(), static_cast<qsizetype>(report->rtf.size()))))
+    return Fail(StrFormat(kCannotWrite, rtfPath.c_str()));
+  if (!pdfPath.empty() && !WritePdf(pdfPath, report->rtf)) return Fail(StrFormat(kCannotWrite, pdfPath.c_str()));
+  if (rtfPath.empty() && pdfPath.empty()) {
+    const QByteArray text = RtfToPlainText(report->rtf).toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+    std::fputc('\n', stdout);
+  }
+  return 0;
+}
+
+}  // namespace orbisto

@@ -1,0 +1,68 @@
+// Object reports: one rich-text (RTF) document per object, built as a single
+// string of code page 1252 bytes from the program's texts. The document
+// frame (header, date, Julian day, place, local position, rise, transit and
+// set) is shared by every kind; each builder adds its own blocks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orbisto {
+
+struct SkyState;
+
+// The sky position of the work unit of the distributed-computing client: its
+// name, the recording's start and end (apparent right ascension and
+// declination, radians), its angle range (degrees) and base frequency (Hz).
+struct WorkUnit {
+  std::string name;
+  double startRightAscension = 0, startDeclination = 0;
+  double endRightAscension = 0, endDeclination = 0;
+  double angleRange = 0;
+  double baseFrequency = 0;
+};
+
+// Picture shown beside a report, by kind of object.
+enum ReportPicture : int {
+  kPictureStar = 0, kPictureDeepSky = 1, kPicturePlanet = 2, kPictureMoon = 3,
+  kPictureSun = 4, kPictureComet = 5, kPictureAsteroid = 6, kPictureWorkUnit = 7,
+  kReportPictureCount = 8
+};
+
+// The report of body 0..9 (the numbering of SkyState::bodies) from the last
+// ComputeSkyState. The Moon's rise and set search moves the observation's
+// clock and puts it back.
+std::string BodyReport(SkyState& s, int body);
+// The report of the loaded comet or asteroid at an index of its list.
+std::string CometReport(SkyState& s, int index);
+std::string AsteroidReport(SkyState& s, int index);
+// The report of the work unit, its horizontal place computed now.
+std::string WorkUnitReport(SkyState& s, const WorkUnit& unit);
+
+// The picture for body 0..9: the Sun's, the Moon's or a planet's.
+ReportPicture BodyPicture(int body);
+
+// The text number of the Moon's phase word (" (New Moon)" ... " (Crescent)")
+// from p = 1 - d for d >= 0, else -1 - d, where d = (Earth's heliocentric
+// longitude - Moon's longitude) / pi: p is 0 at new Moon, 0.5 at first
+// quarter, +-1 at full Moon and -0.5 at last quarter.
+int MoonPhaseText(double earthLongitude, double moonLongitude);
+
+// UTF-8 to code page 1252: characters outside it become '?'.
+std::string ToCodePage1252(const std::string& utf8);
+
+// A built report with what the About object dialog shows beside it.
+struct ObjectReport {
+  std::string rtf;
+  ReportPicture picture = kPictureStar;
+  bool belowHorizon = false;
+};
+
+// The report of the object of a name, compared without regard to case: a
+// body's name ("Jupiter", "Sun", "Moon"), then a loaded comet's or
+// asteroid's. Each family is one finder in a list that other families
+// (stars, deep-sky objects) join; nothing when no finder knows the name.
+std::optional<ObjectReport> ReportByName(SkyState& s, std::string_view name);
+
+}  // namespace orbisto

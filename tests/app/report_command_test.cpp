@@ -1,0 +1,132 @@
+// `orbisto report`: the text, RTF and PDF of the reports, the refusal of an
+// unknown name, and the RTF read back by LibreOffice Writer (when installed)
+// giving the same text as the program's own reader.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QString>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/run_orbisto.h"
+#include "render/rtf_document.h"
+
+namespace {
+
+using orbisto::testing::CommandRun;
+using orbisto::testing::RunOrbisto;
+
+// Columns of the lists: see catalogs/element_files.h.
+const char kComet[] =
+    "1P/Halley                                     19860222.6950   0.598630  0.966503  112.1408"
+    "   59.2191  162.1946   4.0  15.0\n";
+const char kAsteroid[] =
+    "(1) Ceres              | 20220809.0000 0.07863576  2.76662 10.58680  80.26644  73.53163"
+    "       334.327170  3.33  0.12\n";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ReportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path theory = std::filesystem::path(ORBISTO_DATA_DIR) / "ephemeris";
+    if (!std::filesystem::exists(theory)) GTEST_SKIP() << "no planetary theory in " << ORBISTO_DATA_DIR;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("orbisto-report-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::create_directory_symlink(theory, dir_ / "ephemeris");
+    std::ofstream(dir_ / "cometes.dat", std::ios::binary) << kComet;
+    std::ofstream(dir_ / "asteroides.dat", std::ios::binary) << kAsteroid;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  CommandRun Report(const std::string& options) {
+    return RunOrbisto("report --at 2024-03-20T21:00:00 --utc-offset 1 --lat 48.85 --lon 2.35 --data '" +
+                      dir_.string() + "' " + options);
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ReportCommand, TextOfABodyACometAndAnAsteroid) {
+  const CommandRun jupiter = Report("--object JUPITER");
+  ASSERT_EQ(jupiter.status, 0) << jupiter.out;
+  // (Standard error, which may carry the platform's warnings, comes along.)
+  EXPECT_NE(jupiter.out.find("Jupiter\n_________________________________________________\n\n About Jupiter \n"),
+            std::string::npos)
+      << jupiter.out;
+  EXPECT_NE(jupiter.out.find("\n Position information for march 20, 2024   21:00:00\n"), std::string::npos);
+  EXPECT_NE(jupiter.out.find("\n   Jupiter-Sun distance = "), std::string::npos);
+  EXPECT_NE(jupiter.out.find("\n IO :\n"), std::string::npos);
+
+  // Halley, 38 years after perihelion on its ellipse: 35 AU from the Sun.
+  const CommandRun halley = Report("--object 1p/halley");
+  ASSERT_EQ(halley.status, 0) << halley.out;
+  EXPECT_NE(halley.out.find("\n   Sun-comet distance = 35.1"), std::string::npos) << halley.out;
+  const CommandRun ceres = Report("--object ceres");
+  ASSERT_EQ(ceres.status, 0) << ceres.out;
+  EXPECT_NE(ceres.out.find(" About asteroid (1) Ceres"), std::string::npos) << ceres.out;
+}
+
+TEST_F(ReportCommand, UnknownNameIsOneLineAndStatusTwo) {
+  const CommandRun r = Report("--object Vulcan --rtf '" + (dir_ / "v.rtf").string() + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out,
+            "orbisto: unknown object 'Vulcan': not a planet, the Sun, the Moon, nor a loaded comet or asteroid\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "v.rtf"));
+}
+
+TEST_F(ReportCommand, WritesRtfAndPdfFiles) {
+  const std::filesystem::path rtf = dir_ / "moon.rtf", pdf = dir_ / "moon.pdf";
+  const CommandRun r = Report("--object moon --rtf '" + rtf.string() + "' --pdf '" + pdf.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string text = ReadFile(rtf);
+  EXPECT_EQ(text.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0", 0), 0u);
+  EXPECT_EQ(text.substr(text.size() - 9), "\\par\\par}");
+  EXPECT_NE(text.find("\xB0"), std::string::npos);  // code page 1252
+  EXPECT_EQ(ReadFile(pdf).rfind("%PDF-", 0), 0u);
+  // No temporary file is left beside them.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 4);  // the two element lists, the RTF and the PDF
+}
+
+// LibreOffice Writer's text export of our RTF equals our reader's text. It
+// marks runs of spaces with U+2006 beside each space and starts with a byte
+// order mark; both are taken out before comparing.
+TEST_F(ReportCommand, LibreOfficeReadsTheSameText) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
+  for (const char* object : {"Sun", "Moon", "Jupiter", "1P/Halley", "Ceres"}) {
+    SCOPED_TRACE(object);
+    const std::string base = std::string(object) == "1P/Halley" ? "Halley" : object;
+    const std::filesystem::path rtf = dir_ / (base + ".rtf");
+    const CommandRun r = Report(std::string("--object '") + object + "' --rtf '" + rtf.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string convert = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                                "' soffice --headless --convert-to txt:Text '" + rtf.string() +
+                                "' --outdir '" + dir_.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    QString theirs = QString::fromUtf8(ReadFile(dir_ / (base + ".txt")));
+    theirs.remove(QChar(0xFEFF)).remove(QChar(0x2006)).remove(QChar('\r'));
+    const QString ours = orbisto::RtfToPlainText(ReadFile(rtf));
+    auto trimmed = [](QString s) {
+      while (s.endsWith('\n')) s.chop(1);
+      return s;
+    };
+    EXPECT_EQ(trimmed(theirs).toStdString(), trimmed(ours).toStdString());
+  }
+}
+
+}  // namespace
