@@ -16,6 +16,9 @@ packages=(cmake ninja-build g++ pkg-config python3
   libqt6svg6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev xz-utils imagemagick clang libclang-rt-14-dev)
+# Only the tests need these: a real LX200 peer (the INDI telescope simulator
+# behind its LX200 bridge) and socat, which makes it a serial device.
+test_packages=(indi-bin socat)
 install_packages() {
   local missing=()
   for p in "${packages[@]}"; do
@@ -36,6 +39,7 @@ build() { # build DIR [cmake options...]
   cmake --build "$dir" -j"$(nproc)"
 }
 
+if [ "$mode" = test ]; then packages+=("${test_packages[@]}"); fi
 install_packages
 build build
 tools/build_data.sh "$here/data"
@@ -55,7 +59,8 @@ case "$mode" in
       cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DORBISTO_BENCH=OFF \
         -DORBISTO_DATA_DIR="$here/data" >/dev/null
       cmake --build build-fuzz -j"$(nproc)" --target \
-        fuzz_element_files fuzz_zone_catalogues fuzz_faint_stars fuzz_milky_way fuzz_configuration
+        fuzz_element_files fuzz_zone_catalogues fuzz_faint_stars fuzz_milky_way fuzz_configuration \
+        fuzz_lx200_replies
       (cd build-fuzz && ctest --output-on-failure -R '^fuzz_')
     fi
     ;;

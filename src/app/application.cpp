@@ -21,6 +21,7 @@
 #include "interaction/eyepiece_dialog.h"
 #include "interaction/navigation.h"
 #include "interaction/sky_view.h"
+#include "interaction/telescope_control.h"
 #include "render/reference_tables.h"
 
 static void InitialiseResources() { Q_INIT_RESOURCE(orbisto); }
@@ -170,7 +171,13 @@ void OrbistoApplication::WireCommands() {
   animation_->redraw = redraw;
   animation_->recompute = recompute;
 
+  telescope_ = std::make_unique<TelescopeControl>(*sky_, state_, *animation_, frame_.get());
+  telescope_->redraw = redraw;
+  animation_->telescope = telescope_.get();
+  navigator_->telescope = telescope_.get();
+
   navigator_->RegisterCommands(commands_);
+  telescope_->RegisterCommands(commands_);
   animation_->RegisterCommands(commands_, [this] {
     AnimationDialog dialog(ReadAnimationParameters(sky_->options), frame_.get());
     if (dialog.exec() == QDialog::Accepted) StoreAnimationParameters(dialog.Result(), sky_->options);
