@@ -293,7 +293,7 @@ void Lx200Link::WaitForWorker() {
 bool Lx200Link::OpenConnection(const SerialSettings& settings) {
   if (connected_ || !idle_) return false;
   idle_ = false;
-  cancel_ = false;
+  const int attempt = ++attempt_;
   // The module window opens with Slew asked and the position reads off.
   motion_ = lx200::Motion::kNone;
   speed_ = lx200::kSlew;
@@ -301,13 +301,16 @@ bool Lx200Link::OpenConnection(const SerialSettings& settings) {
   goToSent_ = false;
   const LinkSite site{sky_.latitude, sky_.longitude, sky_.timeZoneHours};
   const QString log = logPath;
-  Post([this, s = session_.get(), log, settings, site] {
+  Post([this, s = session_.get(), log, settings, site, attempt] {
+    // A previous attempt, abandoned, has ended before this job starts.
+    cancel_ = false;
     const Lx200Session::Connection c = s->Connect(log, settings, site);
     const QDate d = c.clock.date();
     const QTime t = c.clock.time();
     QMetaObject::invokeMethod(
         this,
-        [this, c, d, t] {
+        [this, c, d, t, attempt] {
+          if (attempt != attempt_) return;  // an abandoned attempt
           ConnectionEnded(c.outcome, d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
         },
         Qt::QueuedConnection);
@@ -338,6 +341,8 @@ void Lx200Link::ConnectionEnded(int outcome, int year, int month, int day, int h
 }
 
 void Lx200Link::CloseConnection() {
+  // Whatever the worker still reports of this connection no longer counts.
+  ++attempt_;
   if (!idle_) cancel_ = true;
   connected_ = false;
   idle_ = true;
@@ -378,10 +383,13 @@ void Lx200Link::Exchange() {
   }
   exchanging_ = true;
   const bool read = showPosition_;
-  Post([this, s = session_.get(), steps = lx200::TickCommands(r), read] {
+  Post([this, s = session_.get(), steps = lx200::TickCommands(r), read, attempt = attempt_] {
     const Lx200Session::ExchangeResult x = s->Exchange(steps, read);
     QMetaObject::invokeMethod(
-        this, [this, x] { ExchangeEnded(x.lost, x.read, x.equatorial, x.horizontal); },
+        this,
+        [this, x, attempt] {
+          if (attempt == attempt_) ExchangeEnded(x.lost, x.read, x.equatorial, x.horizontal);
+        },
         Qt::QueuedConnection);
   });
 }

@@ -203,6 +203,28 @@ TEST_F(MisbehavingPeer, FollowSendsOneGoToPerFollow) {
   EXPECT_EQ(peer.Received().substr(before), "#:Qn#:Qs#:Qe#:Qw#");
 }
 
+TEST_F(MisbehavingPeer, ClosingDuringTheAttemptAbandonsItAndANewOneCounts) {
+  ASSERT_TRUE(link->OpenConnection(settings));
+  loop.Run(300);
+  link->CloseConnection();
+  EXPECT_TRUE(link->Idle());
+  // The mount wakes up; the next attempt connects, and the abandoned one
+  // neither reports nor spoils it.
+  const size_t before = peer.Received().size();
+  bool answered = false;
+  peer.onReceive = [&](PtyPeer& p) {
+    if (!answered && p.Received().size() > before && p.Received().back() == '\x06') {
+      answered = true;
+      p.Send("P");
+    }
+  };
+  ASSERT_TRUE(link->OpenConnection(settings));
+  ASSERT_TRUE(loop.RunUntil([&] { return link->Idle(); }, 5000));
+  loop.Run(300);
+  EXPECT_TRUE(link->Connected());
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MisbehavingPeer, MissingDeviceIsThePortMessage) {
   settings.portName = dir.filePath(QStringLiteral("no-such-device")).toStdString();
   ASSERT_TRUE(link->OpenConnection(settings));
