@@ -22,6 +22,7 @@ struct SerialSettings {
   char parity = 'N';  // 'N' none, 'E' even, 'O' odd
   int dataBits = 8;
   int stopBits = 1;
+  bool operator==(const SerialSettings&) const = default;
 };
 
 // The four classic port names, their items in the dialog.

@@ -53,12 +53,7 @@ TEST(SerialDialog, OffersClassicAndFoundPortsAndTakesATypedPath) {
   EXPECT_EQ(r.stopBits, 2);
 
   d.SetDefaults();
-  r = d.Result();
-  EXPECT_EQ(r.portName, "COM1");
-  EXPECT_EQ(r.speed, 9600);
-  EXPECT_EQ(r.parity, 'N');
-  EXPECT_EQ(r.dataBits, 8);
-  EXPECT_EQ(r.stopBits, 1);
+  EXPECT_TRUE(d.Result() == SerialSettings{});
 }
 
 TEST(TelescopeControl, ConnectDriveAndReleaseThroughTheTimer) {
