@@ -271,7 +271,6 @@ Lx200Link::Lx200Link(SkyState& sky, QObject* parent)
   thread_.setObjectName(QStringLiteral("telescope"));
   workerContext_ = new QObject;
   workerContext_->moveToThread(&thread_);
-  connect(&thread_, &QThread::finished, workerContext_, &QObject::deleteLater);
   thread_.start();
 }
 
@@ -280,6 +279,7 @@ Lx200Link::~Lx200Link() {
   Post([s = session_.get()] { s->Release(); });
   thread_.quit();
   thread_.wait();
+  delete workerContext_;  // its thread has ended
 }
 
 void Lx200Link::Post(std::function<void()> job) {
