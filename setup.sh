@@ -16,8 +16,10 @@ packages=(cmake ninja-build g++ pkg-config python3
   libqt6svg6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev xz-utils imagemagick clang libclang-rt-14-dev)
-# Only the tests need these: LibreOffice Writer reads the reports' RTF back.
-test_packages=(libreoffice-writer-nogui)
+# Only the tests need these: LibreOffice Writer reads the reports' RTF back; a
+# real LX200 peer (the INDI telescope simulator behind its LX200 bridge) and
+# socat, which makes it a serial device.
+test_packages=(libreoffice-writer-nogui indi-bin socat)
 install_packages() { # install_packages PACKAGE...
   local missing=()
   for p in "$@"; do
@@ -63,8 +65,7 @@ case "$mode" in
         -DORBISTO_DATA_DIR="$here/data" >/dev/null
       cmake --build build-fuzz -j"$(nproc)" --target \
         fuzz_element_files fuzz_zone_catalogues fuzz_faint_stars fuzz_milky_way fuzz_configuration \
-        fuzz_table_file
-        fuzz_rtf_reader
+        fuzz_table_file fuzz_rtf_reader fuzz_lx200_replies
       (cd build-fuzz && ctest --output-on-failure -R '^fuzz_')
     fi
     ;;

@@ -27,6 +27,7 @@
 #include "interaction/eyepiece_dialog.h"
 #include "interaction/navigation.h"
 #include "interaction/sky_view.h"
+#include "interaction/telescope_control.h"
 #include "objects/reports.h"
 #include "render/reference_tables.h"
 
@@ -190,6 +191,11 @@ void OrbistoApplication::WireCommands() {
   animation_->redraw = redraw;
   animation_->recompute = recompute;
 
+  telescope_ = std::make_unique<TelescopeControl>(*sky_, state_, *animation_, frame_.get());
+  telescope_->redraw = redraw;
+  animation_->telescope = telescope_.get();
+  navigator_->telescope = telescope_.get();
+
   navigator_->RegisterCommands(commands_);
   // The "About solar system" commands, in menu-number order.
   constexpr int kBodiesOfCommands[] = {kMercury, kVenus, kMars, kJupiter, kSaturn,
@@ -198,6 +204,7 @@ void OrbistoApplication::WireCommands() {
     commands_.Add(cmd::kAboutMercury + k, {[this, body = kBodiesOfCommands[k]] { AboutBody(body); },
                                            [this] { return sky_->planetariumMode; }, {}});
   }
+  telescope_->RegisterCommands(commands_);
   animation_->RegisterCommands(commands_, [this] {
     AnimationDialog dialog(ReadAnimationParameters(sky_->options), frame_.get());
     if (dialog.exec() == QDialog::Accepted) StoreAnimationParameters(dialog.Result(), sky_->options);

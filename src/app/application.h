@@ -22,6 +22,7 @@ class Navigator;
 class Animation;
 class SkyView;
 class StartupMessages;
+class TelescopeControl;
 
 struct WindowOptions {
   std::string dataDir;  // --data DIR; empty: the usual places
@@ -51,6 +52,7 @@ class OrbistoApplication {
   CommandTable& commands() { return commands_; }
   Navigator* navigator() { return navigator_.get(); }
   Animation* animation() { return animation_.get(); }
+  TelescopeControl* telescope() { return telescope_.get(); }
   SkyView* skyView() { return skyView_; }
   const std::string& installPath() const { return installPath_; }
   const std::string& configPath() const { return configPath_; }
@@ -74,6 +76,7 @@ class OrbistoApplication {
   std::unique_ptr<MainFrame> frame_;
   std::unique_ptr<Navigator> navigator_;
   std::unique_ptr<Animation> animation_;
+  std::unique_ptr<TelescopeControl> telescope_;
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
 };

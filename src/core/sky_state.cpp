@@ -166,6 +166,11 @@ void ComputeBodiesAndSatellites(SkyState& s) {
   if (!s.ephemerisRunning && s.satelliteLibraryLoaded) ComputeSatellites(s);
 }
 
+void UpdateTelescopeMark(SkyState& s) {
+  TelescopeMark& t = s.telescope;
+  EquatorialToHorizontal(s, s.localSiderealTime, t.rightAscension, t.declination, t.azimuth, t.altitude);
+}
+
 void ComputeSkyState(SkyState& s) {
   // 1-2: time.
   s.skyStateValid = false;
@@ -192,6 +197,7 @@ void ComputeSkyState(SkyState& s) {
     if (s.steps.milkyWay) s.steps.milkyWay(s);
     // 11: the found object and the telescope.
     if (s.steps.singlePoints) s.steps.singlePoints(s);
+    UpdateTelescopeMark(s);
     // 12: equator, ecliptic, equatorial grid.
     if (s.steps.referenceLines) s.steps.referenceLines(s);
     // 13: following.

@@ -46,6 +46,16 @@ struct BodyState {
   double elongation = 0;         // 0..pi
 };
 
+// Where a connected telescope reports it points, for the chart's marker.
+struct TelescopeMark {
+  bool connected = false;
+  bool positionRead = false;   // the last exchange with the mount read its position
+  double rightAscension = 0;   // radians, coordinates of the date
+  double declination = 0;
+  double azimuth = 0;          // ComputeSkyState, step 11
+  double altitude = 0;
+};
+
 // The later steps of ComputeSkyState belong to subsystems that build on the
 // core (catalogues, view, search, telescope). They plug in here; an empty hook
 // is a step with nothing to do.
@@ -109,6 +119,10 @@ struct SkyState {
   bool milkyWayActive = true;
   int followedObject = -1;  // 0-9 body, 10-999 comet (n-10), 1000+ asteroid (n-1000)
   bool followOn = false;
+  // The followed target (J2000 for a fixed point, followedObject -1; else as
+  // the follow took it), radians.
+  double followRightAscension = 0, followDeclination = 0;
+  TelescopeMark telescope;
   bool ephemerisRunning = false;
   bool satelliteLibraryLoaded = false;
   bool skyStateValid = false;
@@ -139,6 +153,9 @@ struct SkyState {
 // geocentric terms and the refraction factor (at start and whenever the place
 // or the weather change).
 void UpdateObserverTerms(SkyState& s);
+
+// Step 11 for the telescope: its reported position to the horizon.
+void UpdateTelescopeMark(SkyState& s);
 
 // Turns the observation into every derived field (see sky_state.cpp for the
 // order of its steps). The planet library must be loaded.
