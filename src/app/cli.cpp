@@ -53,8 +53,8 @@ int SkyCommand(const std::vector<std::string>& args) {
   }
   s.planetLibrary = lib;
   s.satelliteLibraryLoaded = true;
-  s.options.showComets = LoadComets(s, installPath);
-  s.options.showAsteroids = LoadAsteroids(s, installPath);
+  s.options.showComets = LoadComets(s, installPath, UpdatedElementsFolder());
+  s.options.showAsteroids = LoadAsteroids(s, installPath, UpdatedElementsFolder());
   ComputeSkyState(s);
   std::fputs(SkyStateToJson(s).c_str(), stdout);
   return 0;

@@ -3,6 +3,10 @@
 #include <charconv>
 #include <numbers>
 #include <cmath>
+#include <filesystem>
+
+#include <QStandardPaths>
+#include <QString>
 
 #include "catalogs/file_read.h"
 #include "core/sky_state.h"
@@ -149,12 +153,31 @@ void MergeCometUpdates(std::vector<CometRecord>& comets, const std::vector<Comet
   }
 }
 
-bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets) {
+std::string UpdatedElementsFolder() {
+  // The application's data folder under its profile name, whether or not a
+  // Qt application object names it.
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty()) return {};
+  return (base + QStringLiteral("/Application Orbisto/Orbisto")).toStdString();
+}
+
+std::string ElementFilePath(const std::string& installPath, const std::string& updatesFolder,
+                            const char* name) {
+  if (!updatesFolder.empty()) {
+    const std::string updated = updatesFolder + "/" + name;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(updated, error)) return updated;
+  }
+  return installPath + "/" + name;
+}
+
+bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets,
+                const std::string& updatesFolder) {
   std::vector<unsigned char> bytes;
   if (!ReadWholeFile(installPath + "/cometes.dat", bytes)) return false;
   comets.clear();
   ParseCometList(View(bytes), kMaxComets, comets);
-  if (ReadWholeFile(installPath + "/cometes2.dat", bytes)) {
+  if (ReadWholeFile(ElementFilePath(installPath, updatesFolder, "cometes2.dat"), bytes)) {
     std::vector<CometRecord> updates;
     ParseCometList(View(bytes), kMaxComets, updates);
     MergeCometUpdates(comets, updates);
@@ -162,23 +185,27 @@ bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets
   return true;
 }
 
-bool LoadComets(SkyState& s, const std::string& installPath) {
-  return LoadComets(installPath, s.comets);
+bool LoadComets(SkyState& s, const std::string& installPath, const std::string& updatesFolder) {
+  return LoadComets(installPath, s.comets, updatesFolder);
 }
 
-bool LoadAsteroids(const std::string& installPath, std::vector<AsteroidRecord>& asteroids) {
+bool LoadAsteroids(const std::string& installPath, std::vector<AsteroidRecord>& asteroids,
+                   const std::string& updatesFolder) {
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(installPath + "/asteroides.dat", bytes)) return false;
+  if (!ReadWholeFile(ElementFilePath(installPath, updatesFolder, "asteroides.dat"), bytes)) {
+    return false;
+  }
   asteroids.clear();
   ParseAsteroidList(View(bytes), kMaxBrightAsteroids, asteroids);
-  if (ReadWholeFile(installPath + "/asteroides2.dat", bytes)) {
+  if (ReadWholeFile(ElementFilePath(installPath, updatesFolder, "asteroides2.dat"), bytes)) {
     ParseAsteroidList(View(bytes), kMaxAsteroids, asteroids);
   }
   return true;
 }
 
-bool LoadAsteroids(SkyState& s, const std::string& installPath) {
-  return LoadAsteroids(installPath, s.asteroids);
+bool LoadAsteroids(SkyState& s, const std::string& installPath,
+                   const std::string& updatesFolder) {
+  return LoadAsteroids(installPath, s.asteroids, updatesFolder);
 }
 
 }  // namespace orbisto

@@ -108,8 +108,10 @@ void LoadCatalogues(SkyState& s, const std::string& installPath, StartupMessages
   ResolveDeepSkyPictures(c);
 
   // Comets and asteroids: a list that cannot be read switches its layer off.
-  if (!LoadComets(s, installPath)) s.options.showComets = false;
-  if (!LoadAsteroids(s, installPath)) s.options.showAsteroids = false;
+  // Lists downloaded by the user take the place of the shipped update lists.
+  const std::string updates = UpdatedElementsFolder();
+  if (!LoadComets(s, installPath, updates)) s.options.showComets = false;
+  if (!LoadAsteroids(s, installPath, updates)) s.options.showAsteroids = false;
 
   const bool outline1 = ReadMilkyWayOutline1(c, installPath);
   const bool outline2 = ReadMilkyWayOutline2(c, installPath);
