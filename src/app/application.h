@@ -22,6 +22,7 @@ class Navigator;
 class Animation;
 class SkyView;
 class StartupMessages;
+class InternetCommands;
 
 struct WindowOptions {
   std::string dataDir;  // --data DIR; empty: the usual places
@@ -52,6 +53,7 @@ class OrbistoApplication {
   Navigator* navigator() { return navigator_.get(); }
   Animation* animation() { return animation_.get(); }
   SkyView* skyView() { return skyView_; }
+  InternetCommands* internet() { return internet_.get(); }
   const std::string& installPath() const { return installPath_; }
   const std::string& configPath() const { return configPath_; }
 
@@ -72,6 +74,7 @@ class OrbistoApplication {
   std::unique_ptr<MainFrame> frame_;
   std::unique_ptr<Navigator> navigator_;
   std::unique_ptr<Animation> animation_;
+  std::unique_ptr<InternetCommands> internet_;
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
 };

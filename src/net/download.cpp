@@ -34,7 +34,7 @@ QUrl JoinServer(const std::string& server, const std::string& pathAndQuery) {
   QString base = QString::fromStdString(server).trimmed();
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
   if (base.isEmpty()) return {};
-  return QUrl(base + QString::fromStdString(pathAndQuery), QUrl::StrictMode);
+  return QUrl(base + QString::fromStdString(pathAndQuery));
 }
 
 HttpDownload::HttpDownload(QNetworkAccessManager& session, DownloadProgress& progress,

@@ -68,6 +68,7 @@ class LocalHttpServer : public QObject {
     return "http://127.0.0.1:" + std::to_string(server_.serverPort());
   }
   void Set(const std::string& path, Route route) { routes_[path] = std::move(route); }
+  const std::string& lastTarget() const { return lastTarget_; }
   int Requests(const std::string& path) const {
     const auto it = requests_.find(path);
     return it == requests_.end() ? 0 : it->second;
@@ -94,7 +95,10 @@ class LocalHttpServer : public QObject {
     });
   }
 
-  void Answer(QTcpSocket* socket, const std::string& path) {
+  void Answer(QTcpSocket* socket, const std::string& target) {
+    // Routes and counts go by path; the last full target is kept.
+    const std::string path = target.substr(0, target.find('?'));
+    lastTarget_ = target;
     ++requests_[path];
     const auto it = routes_.find(path);
     Route route = it != routes_.end() ? it->second : Route{404, "text/html", "<html>none</html>"};
@@ -137,6 +141,7 @@ class LocalHttpServer : public QObject {
   QTcpServer server_;
   std::map<std::string, Route> routes_;
   std::map<std::string, int> requests_;
+  std::string lastTarget_;
   std::vector<std::shared_ptr<Sending>> sending_;
 };
 
