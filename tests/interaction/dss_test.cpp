@@ -218,6 +218,9 @@ TEST(LooksLikeGif, SignatureAndNoTextType) {
 
 // The whole command against a local server.
 struct Chain {
+  struct App {
+    App() { EnsureApplication(); }
+  } app;  // before the server, whose sockets need the event loop
   SkyFixture f;
   test::LocalHttpServer server;
   QTemporaryDir folder;

@@ -26,7 +26,7 @@ struct Fetched {
 
 Fetched Fetch(const QUrl& url, qint64 limit = -1) {
   if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-  QNetworkAccessManager session;
+  QNetworkAccessManager& session = *MakeNetworkSession(QCoreApplication::instance());
   Fetched f;
   QBuffer sink(&f.body);
   sink.open(QIODevice::WriteOnly);
@@ -59,9 +59,14 @@ TEST(HttpDownload, StopsAtTheByteLimit) {
   if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
   test::LocalHttpServer server;
   server.Set("/page", test::Route{200, "text/html", QByteArray(5000, 'v')});
-  const Fetched f = Fetch(JoinServer(server.base(), "/page"), 1500);
+  Fetched f = Fetch(JoinServer(server.base(), "/page"), 1500);
   EXPECT_EQ(f.result.outcome, DownloadOutcome::kComplete);
   EXPECT_EQ(f.body.size(), 1500);
+  // A page shorter than the limit is read whole.
+  server.Set("/short", test::Route(200, "text/html", "<p>version1.0400b/</p>"));
+  f = Fetch(JoinServer(server.base(), "/short"), 1500);
+  EXPECT_EQ(f.result.outcome, DownloadOutcome::kComplete);
+  EXPECT_EQ(f.body, "<p>version1.0400b/</p>");
 }
 
 TEST(HttpDownload, ErrorsLeaveTheDestinationEmpty) {
