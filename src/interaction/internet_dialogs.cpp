@@ -63,9 +63,10 @@ DssDialog::DssDialog(const DssChoice& initial, const NetSettings& settings, QWid
 }
 
 void DssDialog::accept() {
-  const QString server = server_->currentText();
   const QString type = type_->currentText();
-  const bool stsci = !stsci_.empty() && server.contains(Q(stsci_));
+  // The first item is the STScI server (the addresses are settings and may
+  // even be the same).
+  const bool stsci = server_->currentIndex() == 0;
   if (stsci && type.contains(QLatin1String("Infrared"))) {
     if (showRefusal) showRefusal(Str(kNoInfraredStart) + stsci_ + Str(kNoInfraredEnd));
     type_->setCurrentIndex(0);

@@ -169,7 +169,8 @@ void HttpDownload::End(DownloadOutcome outcome) {
   progress_.done = true;
   if (reply_) {
     reply_->disconnect(this);
-    if (reply_->isRunning()) reply_->abort();
+    // A reply that already failed is only released (aborting it reports twice).
+    if (reply_->isRunning() && reply_->error() == QNetworkReply::NoError) reply_->abort();
     reply_->deleteLater();
     reply_ = nullptr;
   }

@@ -4,6 +4,9 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
@@ -148,6 +151,34 @@ TEST(InternetCommands, OneTransferAtATime) {
   test::RunUntil([&] { return c.ended; });
   EXPECT_FALSE(c.commands.Busy());
   EXPECT_TRUE(table.Enabled(cmd::kUpdateComets));
+}
+
+TEST(InternetCommands, StopInTheProgressWindowKeepsTheOldElements) {
+  Commands c;
+  QTemporaryDir folder;
+  c.commands.updatesFolder = folder.path().toStdString();
+  c.settings.elementServer = c.server.base();
+  QFile old(folder.path() + "/cometes2.dat");
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old comets\n");
+  old.close();
+  c.f.sky.comets.assign(3, CometRecord{});
+  std::string list;
+  for (int i = 0; i < 400; ++i) list += std::string(121, '1') + "\n";
+  c.server.Set(kCometListPath, test::Route(200, "text/plain", QByteArray::fromStdString(list), 1000, 30));
+  c.commands.UpdateElements(ElementListKind::kComets);
+  ASSERT_NE(c.commands.progressWindow(), nullptr);
+  test::RunUntil([&] { return c.commands.progress().kilobytes > 0; });
+  QPushButton* stop = c.commands.progressWindow()->findChild<QPushButton*>();
+  ASSERT_NE(stop, nullptr);
+  QTest::mouseClick(stop, Qt::LeftButton);
+  test::RunUntil([&] { return c.ended; });
+  ASSERT_EQ(c.messages.size(), 1u);
+  EXPECT_NE(c.messages[0].text.find("The download was stopped"), std::string::npos);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), "old comets\n");
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(c.f.sky.comets.size(), 3u);
 }
 
 TEST(DownloadWindow, LinesAndStop) {

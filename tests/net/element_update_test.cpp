@@ -139,6 +139,9 @@ class ElementUpdateTest : public ::testing::Test {
     EXPECT_EQ(AsteroidNames(sky), asteroids);
   }
 
+  struct AppFirst {
+    AppFirst() { App(); }
+  } app;  // before the server, whose sockets need the event loop
   Folders f;
   SkyState sky;
   test::LocalHttpServer server;
