@@ -285,25 +285,29 @@ void InternetCommands::OpenWeather() {
   Open(JoinServer(s.weatherServer, kWeatherPath));
 }
 
+std::optional<int> InternetCommands::AskTimeZoneRow() {
+  const std::optional<std::string> zone = askTimeZone ? askTimeZone() : std::nullopt;
+  if (!zone) return std::nullopt;
+  const int row = FindTimeZoneRow(*zone);
+  if (row < 0) return std::nullopt;  // a typed name that is not in the list
+  return row;
+}
+
 void InternetCommands::OpenSatellites() {
   const NetSettings s = readSettings();
   if (s.satelliteServer.empty()) return SayNotSet(kSatelliteServerKey);
-  const std::optional<std::string> zone = askTimeZone ? askTimeZone() : std::nullopt;
-  if (!zone) return;
-  const int row = FindTimeZoneRow(*zone);
-  if (row < 0) return;
-  Open(JoinServer(s.satelliteServer, SatellitesQuery(sky_, row)));
+  if (const std::optional<int> row = AskTimeZoneRow()) {
+    Open(JoinServer(s.satelliteServer, SatellitesQuery(sky_, *row)));
+  }
 }
 
 void InternetCommands::OpenIridiumFlares() {
   const NetSettings s = readSettings();
   if (s.satelliteServer.empty()) return SayNotSet(kSatelliteServerKey);
   if (!askYesNo || !askYesNo(Str(kIridiumQuestion))) return;
-  const std::optional<std::string> zone = askTimeZone ? askTimeZone() : std::nullopt;
-  if (!zone) return;
-  const int row = FindTimeZoneRow(*zone);
-  if (row < 0) return;
-  Open(JoinServer(s.satelliteServer, IridiumQuery(sky_, row)));
+  if (const std::optional<int> row = AskTimeZoneRow()) {
+    Open(JoinServer(s.satelliteServer, IridiumQuery(sky_, *row)));
+  }
 }
 
 void InternetCommands::WriteToAuthors() {

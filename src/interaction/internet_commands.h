@@ -80,6 +80,7 @@ class InternetCommands : public QObject {
   QNetworkAccessManager& Session();
   void ShowProgressWindow(const std::function<void()>& stop);
   void SayNotSet(const char* key);
+  std::optional<int> AskTimeZoneRow();
   void Open(const QUrl& url);
   void Tell(const NetMessage& m);
   void OnPicture(const DownloadResult& result, const DssField& field);

@@ -17,6 +17,7 @@
 #include "interaction/dss_picture.h"
 #include "interaction/gif_writer.h"
 #include "interaction/internet_commands.h"
+#include "interaction/internet_harness.h"
 #include "interaction/sky_fixture.h"
 #include "net/local_http_server.h"
 #include "net/web_requests.h"
@@ -151,7 +152,9 @@ TEST(DssField, CentreNorthAndSizeMatchTheChart) {
     EXPECT_LT(AngleGap(MarkerAngle(turnedNorth), north), 1 * kDeg);
     // The polar chart is not conformal away from the zenith: there east need
     // not stand at right angles to north, and only north is matched.
-    if (p.projection != 1) EXPECT_LT(AngleGap(MarkerAngle(turnedEast), east), 1 * kDeg);
+    if (p.projection != 1) {
+      EXPECT_LT(AngleGap(MarkerAngle(turnedEast), east), 1 * kDeg);
+    }
     // The cut keeps the view: the square's side shrunk back to the width,
     // with the chart's proportions.
     const double kept = 400 / (std::fabs(std::sin(field.theta)) + std::fabs(std::cos(field.theta)));
@@ -217,45 +220,19 @@ TEST(LooksLikeGif, SignatureAndNoTextType) {
 }
 
 // The whole command against a local server.
-struct Chain {
-  struct App {
-    App() { EnsureApplication(); }
-  } app;  // before the server, whose sockets need the event loop
-  SkyFixture f;
-  test::LocalHttpServer server;
-  QTemporaryDir folder;
-  InternetCommands commands{f.sky, f.view, "/nonexistent"};
-  std::vector<NetMessage> messages;
-  std::vector<QUrl> opened;
-  bool ended = false;
-
+struct Chain : testing::InternetHarness {
   Chain() {
-    EnsureApplication();
     Pointing p = kPointings[1];
     p.zoom = 150;
     PointAt(f, p);
-    commands.updatesFolder = folder.path().toStdString();
-    commands.readSettings = [this] {
-      NetSettings s;
-      s.stsciServer = server.base();
-      s.esoServer = server.base();
-      return s;
-    };
+    settings.stsciServer = settings.esoServer = server.base();
     commands.askDss = [](const DssChoice&, const NetSettings&) {
       return std::optional<DssChoice>(DssChoice{kEsoServer, kDss2Red});
     };
-    commands.showMessage = [this](const NetMessage& m) { messages.push_back(m); };
-    commands.openUrl = [this](const QUrl& u) {
-      opened.push_back(u);
-      return true;
-    };
-    QObject::connect(&commands, &InternetCommands::transferEnded, [this] { ended = true; });
   }
 
   void Run() {
-    ended = false;
-    commands.RequestSurveyPicture();
-    test::RunUntil([this] { return ended; });
+    RunToEnd([this] { commands.RequestSurveyPicture(); });
   }
 };
 

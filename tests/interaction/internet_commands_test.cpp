@@ -15,6 +15,7 @@
 #include "interaction/command_table.h"
 #include "interaction/download_window.h"
 #include "interaction/internet_commands.h"
+#include "interaction/internet_harness.h"
 #include "interaction/sky_fixture.h"
 #include "net/local_http_server.h"
 #include "net/web_requests.h"
@@ -25,45 +26,28 @@ namespace {
 using testing::EnsureApplication;
 using testing::SkyFixture;
 
-struct Commands {
-  struct App {
-    App() { EnsureApplication(); }
-  } app;  // before the server, whose sockets need the event loop
-  SkyFixture f;
-  test::LocalHttpServer server;
-  NetSettings settings;
-  InternetCommands commands{f.sky, f.view, "/nonexistent"};
-  std::vector<NetMessage> messages;
-  std::vector<std::string> opened;
+struct Commands : testing::InternetHarness {
   std::vector<std::string> offers;
   std::optional<int> choice;
-  bool ended = false;
 
   Commands() {
-    EnsureApplication();
     settings.homeServer = server.base();
     settings.weatherServer = "http://127.0.0.1:9/";
     settings.satelliteServer = "http://127.0.0.1:9";
     settings.mailAddress = "observer@example.org";
-    commands.readSettings = [this] { return settings; };
-    commands.showMessage = [this](const NetMessage& m) { messages.push_back(m); };
-    commands.openUrl = [this](const QUrl& u) {
-      opened.push_back(u.toString(QUrl::FullyEncoded).toStdString());
-      return true;
-    };
     commands.askUpdate = [this](const std::string& offer) {
       offers.push_back(offer);
       return choice;
     };
-    commands.askTimeZone = [] { return std::optional<std::string>("(gmt+1) algeria, angola, cameroon, chad, congo, gabon, niger, nigeria, tunisia"); };
+    commands.askTimeZone = [] {
+      return std::optional<std::string>(
+          "(gmt+1) algeria, angola, cameroon, chad, congo, gabon, niger, nigeria, tunisia");
+    };
     commands.askYesNo = [](const std::string&) { return true; };
-    QObject::connect(&commands, &InternetCommands::transferEnded, [this] { ended = true; });
   }
 
   void CheckForUpdate() {
-    ended = false;
-    commands.CheckForUpdate();
-    test::RunUntil([this] { return ended; });
+    RunToEnd([this] { commands.CheckForUpdate(); });
   }
 };
 
@@ -78,8 +62,8 @@ TEST(UpdateCheck, OffersANewerVersionAndOnlyOpensPages) {
   c.choice = 2;
   c.CheckForUpdate();
   ASSERT_EQ(c.opened.size(), 2u);
-  EXPECT_EQ(c.opened[0], c.server.base() + "/english/updateorbisto.exe");
-  EXPECT_EQ(c.opened[1], c.server.base() + "/english/download.html");
+  EXPECT_EQ(c.Opened(0), c.server.base() + "/english/updateorbisto.exe");
+  EXPECT_EQ(c.Opened(1), c.server.base() + "/english/download.html");
   EXPECT_TRUE(c.messages.empty());
 
   c.server.Set("/english/version.html", test::Route(200, "text/html", "version1.031b/"));
@@ -105,13 +89,13 @@ TEST(WebPages, EveryAddressOrASayingThatItIsNotSet) {
   c.commands.OpenIridiumFlares();
   c.commands.WriteToAuthors();
   ASSERT_EQ(c.opened.size(), 5u);
-  EXPECT_EQ(c.opened[0], c.server.base() + "/english");
-  EXPECT_EQ(c.opened[1], "http://127.0.0.1:9/www/meteo.html");
-  EXPECT_EQ(c.opened[2].rfind("http://127.0.0.1:9/allsats.asp?lat=48.8500&lng=2.3500&alt=", 0), 0u)
-      << c.opened[2];
-  EXPECT_NE(c.opened[2].find("&TZ=UCTm1&"), std::string::npos);
-  EXPECT_EQ(c.opened[3].rfind("http://127.0.0.1:9/iridium.asp?lat=48.8500", 0), 0u);
-  EXPECT_EQ(c.opened[4], "mailto:observer@example.org");
+  EXPECT_EQ(c.Opened(0), c.server.base() + "/english");
+  EXPECT_EQ(c.Opened(1), "http://127.0.0.1:9/www/meteo.html");
+  EXPECT_EQ(c.Opened(2).rfind("http://127.0.0.1:9/allsats.asp?lat=48.8500&lng=2.3500&alt=", 0), 0u)
+      << c.Opened(2);
+  EXPECT_NE(c.Opened(2).find("&TZ=UCTm1&"), std::string::npos);
+  EXPECT_EQ(c.Opened(3).rfind("http://127.0.0.1:9/iridium.asp?lat=48.8500", 0), 0u);
+  EXPECT_EQ(c.Opened(4), "mailto:observer@example.org");
   EXPECT_TRUE(c.messages.empty());
 
   // The home server is empty until the project has one.
@@ -155,8 +139,7 @@ TEST(InternetCommands, OneTransferAtATime) {
 
 TEST(InternetCommands, StopInTheProgressWindowKeepsTheOldElements) {
   Commands c;
-  QTemporaryDir folder;
-  c.commands.updatesFolder = folder.path().toStdString();
+  QTemporaryDir& folder = c.folder;
   c.settings.elementServer = c.server.base();
   QFile old(folder.path() + "/cometes2.dat");
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));

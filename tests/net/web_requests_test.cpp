@@ -82,7 +82,9 @@ TEST(VersionPage, NewerVersionsAreOffered) {
     const VersionAnnouncement v = ReadVersionPage(c.page);
     EXPECT_DOUBLE_EQ(v.value, c.value);
     EXPECT_EQ(v.value > kProgramVersion, c.newer);
-    if (c.newer) EXPECT_EQ(NewVersionMessage(v), c.message);
+    if (c.newer) {
+      EXPECT_EQ(NewVersionMessage(v), c.message);
+    }
   }
 }
 
