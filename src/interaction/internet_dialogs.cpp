@@ -19,7 +19,7 @@ namespace orbisto {
 
 namespace {
 
-constexpr int kOk = 28027, kCancel = 7111;
+constexpr int kOk = 28027, kCancel = 7111, kHelp = 20108;
 constexpr int kProgramTitle = 28020;
 constexpr int kDssCaption = 7200, kServerLabel = 7201, kTypeLabel = 7202;
 constexpr int kStsciName = 7203, kEsoName = 7204, kFirstType = 7205;
@@ -30,10 +30,12 @@ constexpr int kTimeZoneCaption = 7407, kTimeZoneLabel = 7408;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QDialogButtonBox* OkCancel(QDialog* dialog) {
+QDialogButtonBox* OkCancel(QDialog* dialog, bool withHelp) {
   auto* buttons = new QDialogButtonBox(dialog);
   buttons->addButton(Q(Str(kOk)), QDialogButtonBox::AcceptRole);
   buttons->addButton(Q(Str(kCancel)), QDialogButtonBox::RejectRole);
+  // The program has no help file yet: the button is there, disabled.
+  if (withHelp) buttons->addButton(Q(Str(kHelp)), QDialogButtonBox::HelpRole)->setEnabled(false);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;
@@ -56,7 +58,7 @@ DssDialog::DssDialog(const DssChoice& initial, const NetSettings& settings, QWid
   form->addRow(Q(Str(kTypeLabel)), type_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancel(this, true));
   showRefusal = [this](const std::string& text) {
     QMessageBox::information(this, Q(Str(kProgramTitle)), Q(text));
   };
@@ -94,7 +96,7 @@ UpdateDialog::UpdateDialog(const std::string& message, QWidget* parent) : QDialo
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text);
   layout->addWidget(group);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancel(this, false));
 }
 
 int UpdateDialog::Choice() const { return download_->isChecked() ? 1 : 2; }
@@ -109,7 +111,7 @@ TimeZoneDialog::TimeZoneDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(Q(Str(kTimeZoneLabel)), this));
   layout->addWidget(box_);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancel(this, true));
 }
 
 std::string TimeZoneDialog::Text() const { return box_->currentText().toStdString(); }

@@ -214,5 +214,18 @@ TEST(DssDialog, NoInfraredFromTheStsciServer) {
   EXPECT_EQ(dialog.Result().survey, kDss2Infrared);
 }
 
+TEST(InternetDialogs, TimeZoneAndUpdateChoices) {
+  EnsureApplication();
+  TimeZoneDialog zones;
+  EXPECT_EQ(zones.box()->count(), kTimeZoneCount);
+  EXPECT_EQ(zones.Text(), TimeZoneName(kDefaultTimeZoneRow));
+  zones.box()->setEditText("(GMT+2) Egypt");
+  EXPECT_EQ(FindTimeZoneRow(zones.Text()), 33);
+
+  UpdateDialog update("The version 1.0400 (revision b) of Orbisto is available.");
+  EXPECT_EQ(update.windowTitle(), "Update Orbisto...");
+  EXPECT_EQ(update.Choice(), 1);
+}
+
 }  // namespace
 }  // namespace orbisto
