@@ -40,7 +40,7 @@ bool PlausibleComet(const CometRecord& c) {
 }
 
 bool PlausibleAsteroid(const AsteroidRecord& a) {
-  return !a.name.empty() && a.semiMajorAxis > 0 && a.semiMajorAxis < 10000 &&
+  return !a.name.empty() && a.semiMajorAxis > 0 && a.semiMajorAxis < 1e6 &&
          a.eccentricity >= 0 && a.eccentricity < 1 && a.inclination >= 0 &&
          a.inclination <= kPi && std::isfinite(a.epoch);
 }
@@ -53,22 +53,25 @@ std::string Lines(const std::string& first, const std::string& second) {
 
 }  // namespace
 
+// A published list may hold an odd orbit or two; the text of an error page
+// or of another file reads as nothing or as nonsense almost throughout.
+template <typename Record, typename Plausible>
+std::size_t Verdict(const std::vector<Record>& records, Plausible plausible) {
+  std::size_t good = 0;
+  for (const Record& r : records) good += plausible(r) ? 1 : 0;
+  return good > 0 && good * 10 >= records.size() * 9 ? records.size() : 0;
+}
+
 std::size_t CheckCometList(std::string_view text) {
   std::vector<CometRecord> comets;
   ParseCometList(text, kMaxComets, comets);
-  for (const CometRecord& c : comets) {
-    if (!PlausibleComet(c)) return 0;
-  }
-  return comets.size();
+  return Verdict(comets, PlausibleComet);
 }
 
 std::size_t CheckAsteroidList(std::string_view text, std::size_t capacity) {
   std::vector<AsteroidRecord> asteroids;
   ParseAsteroidList(text, capacity, asteroids);
-  for (const AsteroidRecord& a : asteroids) {
-    if (!PlausibleAsteroid(a)) return 0;
-  }
-  return asteroids.size();
+  return Verdict(asteroids, PlausibleAsteroid);
 }
 
 NetMessage DownloadFailureMessage(const DownloadResult& r, const QUrl& url,

@@ -33,8 +33,9 @@ struct NetMessage {
 };
 
 // The number of bodies a downloaded list gives the reader (at most its
-// capacity), or 0 when it is no element list: nothing read, or a line that
-// reads as elements no orbit can have (the text of an error page, garbage).
+// capacity), or 0 when it is no element list: nothing read, or more than one
+// line in ten reading as elements no orbit can have (the text of an error
+// page, garbage).
 std::size_t CheckCometList(std::string_view text);
 std::size_t CheckAsteroidList(std::string_view text, std::size_t capacity);
 

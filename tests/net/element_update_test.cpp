@@ -279,6 +279,7 @@ TEST(CheckElementLists, RefusesWhatNoOrbitCanBe) {
   EXPECT_EQ(CheckCometList(test::CometList(kMaxComets + 50)), kMaxComets);
   EXPECT_EQ(CheckCometList(""), 0u);
   EXPECT_EQ(CheckCometList(test::CometList(3) + test::CometLine(9, 0.0)), 0u);  // q = 0
+  EXPECT_EQ(CheckCometList(test::CometList(20) + test::CometLine(99, 0.0)), 21u);  // one odd line
   EXPECT_EQ(CheckAsteroidList(test::AsteroidList(7), kMaxAsteroids), 7u);
   EXPECT_EQ(CheckAsteroidList(test::CometList(7), kMaxAsteroids), 0u);  // no bar: nothing read
   EXPECT_EQ(CheckCometList(test::AsteroidList(20)), 0u);
