@@ -9,6 +9,7 @@
 #include "app/render_command.h"
 #include "app/sky_json.h"
 #include "catalogs/element_files.h"
+#include "catalogs/user_folders.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"

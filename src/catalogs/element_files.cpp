@@ -5,9 +5,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include <QStandardPaths>
-#include <QString>
-
 #include "catalogs/file_read.h"
 #include "core/sky_state.h"
 
@@ -151,14 +148,6 @@ void MergeCometUpdates(std::vector<CometRecord>& comets, const std::vector<Comet
     }
     if (!found && comets.size() < kMaxComets) comets.push_back(u);
   }
-}
-
-std::string UpdatedElementsFolder() {
-  // The application's data folder under its profile name, whether or not a
-  // Qt application object names it.
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (base.isEmpty()) return {};
-  return (base + QStringLiteral("/Application Orbisto/Orbisto")).toStdString();
 }
 
 std::string ElementFilePath(const std::string& installPath, const std::string& updatesFolder,

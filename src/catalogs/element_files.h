@@ -42,11 +42,10 @@ void ParseAsteroidList(std::string_view text, std::size_t capacity,
 // same name, or is appended while the list holds fewer than 400 comets.
 void MergeCometUpdates(std::vector<CometRecord>& comets, const std::vector<CometRecord>& updates);
 
-// The user's own folder of downloaded element lists (the data folder keeps
-// the lists as shipped). The update lists cometes2.dat, asteroides.dat and
-// asteroides2.dat are read from there when they are there.
-std::string UpdatedElementsFolder();
-
+// The update lists cometes2.dat, asteroides.dat and asteroides2.dat are read
+// from the user's folder of downloaded lists (UpdatedElementsFolder) when they
+// are there; the data folder keeps the lists as shipped.
+//
 // `name` in the updates folder when a file of that name is there, else in the
 // data folder.
 std::string ElementFilePath(const std::string& installPath, const std::string& updatesFolder,

@@ -8,6 +8,7 @@
 #include "catalogs/constellations.h"
 #include "catalogs/deep_sky_pictures.h"
 #include "catalogs/element_files.h"
+#include "catalogs/user_folders.h"
 #include "catalogs/faint_stars.h"
 #include "catalogs/milky_way.h"
 #include "catalogs/zone_catalogues.h"

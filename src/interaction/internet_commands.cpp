@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "catalogs/element_files.h"
+#include "catalogs/user_folders.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/command_ids.h"

@@ -274,6 +274,22 @@ TEST_F(ElementUpdateTest, AnUnsetServerSaysItCannotConnect) {
   ExpectNothingChanged();
 }
 
+TEST(ElementLoaders, TheUserCopiesTakeThePlaceOfTheShippedOnesFileByFile) {
+  Folders f;
+  std::filesystem::remove(f.user / "asteroides2.dat");
+  std::vector<AsteroidRecord> asteroids;
+  ASSERT_TRUE(LoadAsteroids(f.data.string(), asteroids, f.user.string()));
+  ASSERT_EQ(asteroids.size(), 9u);  // the user's 5 bright ones, the shipped 4 unusual ones
+  EXPECT_EQ(asteroids[4].name, "(5) Test5");
+  EXPECT_EQ(asteroids[5].name, "(100) Test100");
+  std::vector<CometRecord> comets;
+  ASSERT_TRUE(LoadComets(f.data.string(), comets, f.user.string()));
+  ASSERT_EQ(comets.size(), 5u);  // 3 shipped and the user's 2 updates
+  EXPECT_EQ(comets[3].name, "C/2026 A20 (Test)");
+  ASSERT_TRUE(LoadComets(f.data.string(), comets));  // no updates folder: as shipped
+  EXPECT_EQ(comets[3].name, "C/2026 A10 (Test)");
+}
+
 TEST(CheckElementLists, RefusesWhatNoOrbitCanBe) {
   EXPECT_EQ(CheckCometList(test::CometList(7)), 7u);
   EXPECT_EQ(CheckCometList(test::CometList(kMaxComets + 50)), kMaxComets);
