@@ -28,12 +28,17 @@ struct DssField {
   bool belowHorizon = false;
   bool viewTooLarge = false;  // for the survey: nothing past the view size is computed
   double widthDegrees = 0, heightDegrees = 0;  // the view
-  double raDegrees = 0, decDegrees = 0;
+  double raOfDate = 0, decOfDate = 0;    // radians, the chart's own frame
+  double raDegrees = 0, decDegrees = 0;  // the same point for J2000, as requested
   double theta = 0;         // north on the screen, radians counter-clockwise from up
   bool mirrored = false;    // the chart shows the sky mirrored (east clockwise of north)
   double widthArcmin = 0;   // w
   double sideArcmin = 0;    // s, the square that holds the view turned by theta
 };
+
+// Right ascension and declination of the date back to the J2000 equator and
+// equinox (the inverse of PrecessFromJ2000).
+void PrecessToJ2000(const SkyState& s, double& ra, double& dec);
 
 // The view alone: whether its centre is above the horizon, and its size.
 DssField MeasureDssView(const ViewGeometry& view);

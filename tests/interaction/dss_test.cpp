@@ -118,22 +118,31 @@ TEST(DssField, CentreNorthAndSizeMatchTheChart) {
     DssInversionCache cache;
     const DssField field = ComputeDssField(f.sky, f.view, kDss1, cache);
     ASSERT_FALSE(field.belowHorizon);
-    // The found position is the view centre's (within a tenth of an arcsecond).
+    // The found position is the view centre's (within a tenth of an
+    // arcsecond), and the request carries it precessed to J2000.
     double A0, h0, A, h;
     ViewCentreOnSky(f.view, A0, h0);
-    EquatorialToHorizontal(f.sky, f.sky.localSiderealTime, field.raDegrees * kDeg,
-                           field.decDegrees * kDeg, A, h);
+    EquatorialToHorizontal(f.sky, f.sky.localSiderealTime, field.raOfDate, field.decOfDate, A, h);
     EXPECT_LT(AngleGap(A, A0) * std::cos(h0), 5e-7);
     EXPECT_NEAR(h, h0, 5e-7);
     if (p.projection != 1) {  // the polar chart centres only nearly on a point
-      EXPECT_NEAR(field.raDegrees, RaOf(f, p), 1e-4);
-      EXPECT_NEAR(field.decDegrees, p.decDegrees, 1e-4);
+      EXPECT_NEAR(field.raOfDate / kDeg, RaOf(f, p), 1e-4);
+      EXPECT_NEAR(field.decOfDate / kDeg, p.decDegrees, 1e-4);
     }
+    double ra = field.raDegrees * kDeg, dec = field.decDegrees * kDeg;
+    PrecessFromJ2000(f.sky, ra, dec);
+    EXPECT_LT(AngleGap(ra, field.raOfDate) * std::cos(dec), 1e-9);
+    EXPECT_NEAR(dec, field.decOfDate, 1e-9);
+    const double moved = std::hypot(AngleGap(field.raDegrees * kDeg, field.raOfDate) *
+                                        std::cos(dec), field.decDegrees * kDeg - field.decOfDate);
+    // 24 years of precession: 20 arcminutes along the ecliptic, less near its poles.
+    EXPECT_GT(moved, 5.0 / 60 * kDeg);
+    EXPECT_LT(moved, 25.0 / 60 * kDeg);
 
     // North and east 10 arcminutes away, seen on the chart.
-    const double north = ChartAngle(f, field.raDegrees, field.decDegrees + 10.0 / 60);
-    const double east = ChartAngle(
-        f, field.raDegrees + 10.0 / 60 / std::cos(field.decDegrees * kDeg), field.decDegrees);
+    const double raDate = field.raOfDate / kDeg, decDate = field.decOfDate / kDeg;
+    const double north = ChartAngle(f, raDate, decDate + 10.0 / 60);
+    const double east = ChartAngle(f, raDate + 10.0 / 60 / std::cos(field.decOfDate), decDate);
     EXPECT_LT(AngleGap(field.theta, north), 1 * kDeg);
     EXPECT_EQ(field.mirrored, p.invertHorizontal);
 
@@ -171,7 +180,7 @@ TEST(DssField, TheSameCentreIsInvertedOnce) {
   const DssField a = ComputeDssField(f.sky, f.view, kDss1, cache);
   const DssField b = ComputeDssField(f.sky, f.view, kDss1, cache);
   EXPECT_EQ(cache.inversions, 1);
-  EXPECT_EQ(a.raDegrees, b.raDegrees);
+  EXPECT_EQ(a.raOfDate, b.raOfDate);
   f.view.CentreOnPoint(1.0, 0.5);
   ComputeDssField(f.sky, f.view, kDss1, cache);
   EXPECT_EQ(cache.inversions, 2);
