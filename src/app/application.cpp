@@ -25,6 +25,7 @@
 #include "interaction/animation_dialog.h"
 #include "interaction/command_ids.h"
 #include "interaction/eyepiece_dialog.h"
+#include "interaction/internet_commands.h"
 #include "interaction/navigation.h"
 #include "interaction/sky_view.h"
 #include "interaction/telescope_control.h"
@@ -209,6 +210,11 @@ void OrbistoApplication::WireCommands() {
     AnimationDialog dialog(ReadAnimationParameters(sky_->options), frame_.get());
     if (dialog.exec() == QDialog::Accepted) StoreAnimationParameters(dialog.Result(), sky_->options);
   });
+
+  internet_ = std::make_unique<InternetCommands>(*sky_, view_, installPath_, frame_.get());
+  internet_->redraw = redraw;
+  internet_->recompute = recompute;
+  internet_->Register(commands_);
 }
 
 void OrbistoApplication::AboutBody(int body) {

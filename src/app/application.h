@@ -23,6 +23,7 @@ class Animation;
 class SkyView;
 class StartupMessages;
 class TelescopeControl;
+class InternetCommands;
 
 struct WindowOptions {
   std::string dataDir;  // --data DIR; empty: the usual places
@@ -54,6 +55,7 @@ class OrbistoApplication {
   Animation* animation() { return animation_.get(); }
   TelescopeControl* telescope() { return telescope_.get(); }
   SkyView* skyView() { return skyView_; }
+  InternetCommands* internet() { return internet_.get(); }
   const std::string& installPath() const { return installPath_; }
   const std::string& configPath() const { return configPath_; }
 
@@ -77,6 +79,7 @@ class OrbistoApplication {
   std::unique_ptr<Navigator> navigator_;
   std::unique_ptr<Animation> animation_;
   std::unique_ptr<TelescopeControl> telescope_;
+  std::unique_ptr<InternetCommands> internet_;
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
 };

@@ -10,6 +10,7 @@
 #include "app/sky_json.h"
 #include "catalogs/element_files.h"
 #include "catalogs/file_read.h"
+#include "catalogs/user_folders.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 

@@ -13,6 +13,7 @@
 #include "app/install_path.h"
 #include "catalogs/element_files.h"
 #include "catalogs/file_read.h"
+#include "catalogs/user_folders.h"
 #include "core/clock.h"
 #include "core/numbers.h"
 #include "core/planetary_theory.h"
@@ -234,8 +235,8 @@ bool ComputeObservedSky(const ObservationOptions& o, SkyState& s) {
   }
   s.planetLibrary = lib;
   s.satelliteLibraryLoaded = true;
-  s.options.showComets = LoadComets(s, installPath);
-  s.options.showAsteroids = LoadAsteroids(s, installPath);
+  s.options.showComets = LoadComets(s, installPath, UpdatedElementsFolder());
+  s.options.showAsteroids = LoadAsteroids(s, installPath, UpdatedElementsFolder());
   for (const std::string& problem : TakeFileProblems())
     std::fprintf(stderr, "orbisto: %s\n", problem.c_str());
   ComputeSkyState(s);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <numbers>
 #include <cmath>
+#include <filesystem>
 
 #include "catalogs/file_read.h"
 #include "core/sky_state.h"
@@ -179,12 +180,23 @@ void MergeCometUpdates(std::vector<CometRecord>& comets, const std::vector<Comet
   }
 }
 
-bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets) {
+std::string ElementFilePath(const std::string& installPath, const std::string& updatesFolder,
+                            const char* name) {
+  if (!updatesFolder.empty()) {
+    const std::string updated = updatesFolder + "/" + name;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(updated, error)) return updated;
+  }
+  return installPath + "/" + name;
+}
+
+bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets,
+                const std::string& updatesFolder) {
   std::vector<unsigned char> bytes;
   if (!ReadBoundedFile(installPath + "/cometes.dat", bytes, kElementFileLimit)) return false;
   comets.clear();
   ParseCometList(View(bytes), kMaxComets, comets);
-  if (ReadBoundedFile(installPath + "/cometes2.dat", bytes, kElementFileLimit)) {
+  if (ReadBoundedFile(ElementFilePath(installPath, updatesFolder, "cometes2.dat"), bytes, kElementFileLimit)) {
     std::vector<CometRecord> updates;
     ParseCometList(View(bytes), kMaxComets, updates);
     MergeCometUpdates(comets, updates);
@@ -192,23 +204,28 @@ bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets
   return true;
 }
 
-bool LoadComets(SkyState& s, const std::string& installPath) {
-  return LoadComets(installPath, s.comets);
+bool LoadComets(SkyState& s, const std::string& installPath, const std::string& updatesFolder) {
+  return LoadComets(installPath, s.comets, updatesFolder);
 }
 
-bool LoadAsteroids(const std::string& installPath, std::vector<AsteroidRecord>& asteroids) {
+bool LoadAsteroids(const std::string& installPath, std::vector<AsteroidRecord>& asteroids,
+                   const std::string& updatesFolder) {
   std::vector<unsigned char> bytes;
-  if (!ReadBoundedFile(installPath + "/asteroides.dat", bytes, kElementFileLimit)) return false;
+  if (!ReadBoundedFile(ElementFilePath(installPath, updatesFolder, "asteroides.dat"), bytes,
+                       kElementFileLimit))
+    return false;
   asteroids.clear();
   ParseAsteroidList(View(bytes), kMaxBrightAsteroids, asteroids);
-  if (ReadBoundedFile(installPath + "/asteroides2.dat", bytes, kElementFileLimit)) {
+  if (ReadBoundedFile(ElementFilePath(installPath, updatesFolder, "asteroides2.dat"), bytes,
+                      kElementFileLimit)) {
     ParseAsteroidList(View(bytes), kMaxAsteroids, asteroids);
   }
   return true;
 }
 
-bool LoadAsteroids(SkyState& s, const std::string& installPath) {
-  return LoadAsteroids(installPath, s.asteroids);
+bool LoadAsteroids(SkyState& s, const std::string& installPath,
+                   const std::string& updatesFolder) {
+  return LoadAsteroids(installPath, s.asteroids, updatesFolder);
 }
 
 }  // namespace orbisto

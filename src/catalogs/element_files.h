@@ -48,17 +48,30 @@ void MergeCometUpdates(std::vector<CometRecord>& comets, const std::vector<Comet
 // the program as Unicode. The five bytes that code page leaves unassigned
 // become the C1 control characters of the same value.
 std::string SingleByteNameToUtf8(std::string_view name);
+// The update lists cometes2.dat, asteroides.dat and asteroides2.dat are read
+// from the user's folder of downloaded lists (UpdatedElementsFolder) when they
+// are there; the data folder keeps the lists as shipped.
+//
+// `name` in the updates folder when a file of that name is there, else in the
+// data folder.
+std::string ElementFilePath(const std::string& installPath, const std::string& updatesFolder,
+                            const char* name);
 
 // Reads the base comet list and merges the update list over it. False, with
 // the list untouched, when the base list cannot be read; a missing update
-// list leaves the base list as it is.
-bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets);
-bool LoadComets(SkyState& s, const std::string& installPath);
+// list leaves the base list as it is. An empty updates folder: the data
+// folder's lists only.
+bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets,
+                const std::string& updatesFolder = {});
+bool LoadComets(SkyState& s, const std::string& installPath,
+                const std::string& updatesFolder = {});
 
 // Reads the bright asteroids, then appends the unusual ones. False, with the
 // list untouched, when the bright list cannot be read; a missing second list
 // is no error.
-bool LoadAsteroids(const std::string& installPath, std::vector<AsteroidRecord>& asteroids);
-bool LoadAsteroids(SkyState& s, const std::string& installPath);
+bool LoadAsteroids(const std::string& installPath, std::vector<AsteroidRecord>& asteroids,
+                   const std::string& updatesFolder = {});
+bool LoadAsteroids(SkyState& s, const std::string& installPath,
+                   const std::string& updatesFolder = {});
 
 }  // namespace orbisto

@@ -10,6 +10,7 @@
 #include "catalogs/constellations.h"
 #include "catalogs/deep_sky_pictures.h"
 #include "catalogs/element_files.h"
+#include "catalogs/user_folders.h"
 #include "catalogs/faint_stars.h"
 #include "catalogs/file_read.h"
 #include "catalogs/milky_way.h"
@@ -150,8 +151,10 @@ void LoadCatalogues(SkyState& s, const std::string& installPath, StartupMessages
   ResolveDeepSkyPictures(c);
 
   // Comets and asteroids: a list that cannot be read switches its layer off.
-  if (!LoadComets(s, installPath)) s.options.showComets = false;
-  if (!LoadAsteroids(s, installPath)) s.options.showAsteroids = false;
+  // Lists downloaded by the user take the place of the shipped update lists.
+  const std::string updates = UpdatedElementsFolder();
+  if (!LoadComets(s, installPath, updates)) s.options.showComets = false;
+  if (!LoadAsteroids(s, installPath, updates)) s.options.showAsteroids = false;
 
   const bool outline1 = ReadMilkyWayOutline1(c, installPath);
   const bool outline2 = ReadMilkyWayOutline2(c, installPath);

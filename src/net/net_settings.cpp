@@ -1,0 +1,32 @@
+#include "net/net_settings.h"
+
+#include <QSettings>
+
+namespace orbisto {
+
+namespace {
+
+void Bind(QSettings& settings, const char* key, std::string& value) {
+  const QString k = QString::fromLatin1(key);
+  if (settings.contains(k)) value = settings.value(k).toString().toStdString();
+  else settings.setValue(k, QString::fromStdString(value));
+}
+
+}  // namespace
+
+NetSettings NetSettings::Read() {
+  NetSettings n;
+  QSettings settings;
+  Bind(settings, kHomeServerKey, n.homeServer);
+  Bind(settings, "Internet/stsciServer", n.stsciServer);
+  Bind(settings, "Internet/esoServer", n.esoServer);
+  Bind(settings, kElementServerKey, n.elementServer);
+  Bind(settings, kWeatherServerKey, n.weatherServer);
+  Bind(settings, kSatelliteServerKey, n.satelliteServer);
+  Bind(settings, kMailAddressKey, n.mailAddress);
+  return n;
+}
+
+std::string NetSettings::Location() { return QSettings().fileName().toStdString(); }
+
+}  // namespace orbisto
