@@ -55,7 +55,7 @@ case "$mode" in
       cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DORBISTO_BENCH=OFF \
         -DORBISTO_DATA_DIR="$here/data" >/dev/null
       cmake --build build-fuzz -j"$(nproc)" --target \
-        fuzz_element_files fuzz_zone_catalogues fuzz_faint_stars fuzz_milky_way fuzz_configuration
+        fuzz_element_files fuzz_zone_catalogues fuzz_faint_stars fuzz_milky_way fuzz_configuration fuzz_places
       (cd build-fuzz && ctest --output-on-failure -R '^fuzz_')
     fi
     ;;
