@@ -45,7 +45,13 @@ std::string FieldName(const unsigned char* p) {
   std::memcpy(name, p, 20);
   name[20] = '\0';
   for (int i = 19; i > 0 && static_cast<signed char>(name[i]) < 'A'; --i) name[i] = '\0';
-  return std::string(name);
+  // The name ends at its first zero byte and holds at most 19 bytes; when bytes
+  // stood after its end, its own tail is trimmed the same way, so that the name
+  // read is the one a rewrite keeps.
+  std::string text(name);
+  if (text.size() > static_cast<std::size_t>(kPlaceNameLimit)) text.resize(kPlaceNameLimit);
+  while (text.size() > 1 && static_cast<signed char>(text.back()) < 'A') text.pop_back();
+  return text;
 }
 
 PlaceRecord DecodeRecord(const unsigned char* r, bool withSeconds) {

@@ -100,7 +100,8 @@ TEST(PlacesFile, NamesLoseTrailingBlanksDigitsAndHighBytes) {
       {"Orsay\xE9", "Orsay"},          // a final accented letter is a high byte
       {"S\xE9vres", "S\xE9vres"},      // inside the name it stays
       {"7", "7"},                      // the first byte is kept
-      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},  // 20 bytes, no terminator
+      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRS"},   // 20 bytes, no terminator
+      {std::string("Caen 1\0Bayeux", 13), "Caen"},      // bytes after the name's end
   };
   for (const auto& c : cases) {
     const auto places = Decode("1.1" + Record11(c.stored, " 1", "0", " 0", " 1", "0", " 0", " 0"));
