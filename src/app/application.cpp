@@ -21,6 +21,7 @@
 #include "interaction/eyepiece_dialog.h"
 #include "interaction/navigation.h"
 #include "interaction/sky_view.h"
+#include "interaction/time_location_dialog.h"
 #include "render/reference_tables.h"
 
 static void InitialiseResources() { Q_INIT_RESOURCE(orbisto); }
@@ -175,6 +176,17 @@ void OrbistoApplication::WireCommands() {
     AnimationDialog dialog(ReadAnimationParameters(sky_->options), frame_.get());
     if (dialog.exec() == QDialog::Accepted) StoreAnimationParameters(dialog.Result(), sky_->options);
   });
+  commands_.Add(cmd::kTimeAndLocation, {.run = [this, redraw] {
+    TimeLocationDialog dialog(ReadObservation(*sky_), PlacesFile::ForDataFolder(installPath_),
+                              QString::fromStdString(installPath_ + "/images/monde.jpg"),
+                              frame_.get());
+    dialog.geographicNamesServer = GeographicNamesServer();
+    if (dialog.exec() == QDialog::Accepted) {
+      StoreObservation(dialog.Result(), *sky_);
+      Recompute();
+    }
+    redraw();
+  }, .enabled = {}, .checked = {}});
 }
 
 void OrbistoApplication::EndSkyView() {
