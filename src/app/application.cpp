@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <cstdio>
+#include <optional>
 
 #include "app/install_path.h"
 #include "app/main_frame.h"
@@ -15,8 +16,10 @@
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "catalogs/catalogue_info.h"
 #include "interaction/animation.h"
 #include "interaction/animation_dialog.h"
+#include "interaction/calculation_commands.h"
 #include "interaction/command_ids.h"
 #include "interaction/eyepiece_dialog.h"
 #include "interaction/navigation.h"
@@ -186,6 +189,42 @@ void OrbistoApplication::WireCommands() {
       Recompute();
     }
     redraw();
+  }, .enabled = {}, .checked = {}});
+  WireCalculationCommands();
+}
+
+void OrbistoApplication::WireCalculationCommands() {
+  // Message boxes of these commands: their texts end lines with CR LF.
+  auto show = [this](int caption, const std::string& text) {
+    QString shown = Q(text);
+    shown.remove(QLatin1Char('\r'));
+    QMessageBox::information(frame_.get(), Q(Str(caption)), shown);
+  };
+  auto enter = [this]() -> std::optional<std::pair<double, double>> {
+    EnterCoordinatesDialog dialog(frame_.get());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return std::pair{dialog.RaDegrees(), dialog.DecDegrees()};
+  };
+  constexpr int kProgramTitle = 28020, kBelowHorizon = 1032;
+  commands_.Add(cmd::kHorizontalCoordinates, {.run = [this, show, enter] {
+    if (const auto radec = enter())
+      show(kInfoCaption, HorizontalCoordinatesText(*sky_, radec->first, radec->second));
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kSiderealTime, {.run = [this, show] {
+    Recompute();
+    show(kProgramTitle, SiderealTimeText(*sky_));
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kLookInDirection, {.run = [this, show, enter] {
+    const auto radec = enter();
+    if (!radec) return;
+    if (LookInDirection(*sky_, view_, radec->first, radec->second)) {
+      if (skyView_ != nullptr) skyView_->update();
+    } else {
+      show(kInfoCaption, Str(kBelowHorizon));
+    }
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kCatalogueInformation, {.run = [this, show] {
+    show(kInfoCaption, CatalogueInformation(*sky_));
   }, .enabled = {}, .checked = {}});
 }
 

@@ -60,6 +60,7 @@ class OrbistoApplication {
   void WireCommands();
   void EndSkyView();
   void Recompute();
+  void WireCalculationCommands();
 
   WindowOptions options_;
   std::string installPath_, configPath_;
