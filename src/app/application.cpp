@@ -21,6 +21,7 @@
 #include "interaction/animation_dialog.h"
 #include "interaction/calculation_commands.h"
 #include "interaction/command_ids.h"
+#include "interaction/configuration_dialog.h"
 #include "interaction/eyepiece_dialog.h"
 #include "interaction/navigation.h"
 #include "interaction/sky_view.h"
@@ -191,6 +192,23 @@ void OrbistoApplication::WireCommands() {
     redraw();
   }, .enabled = {}, .checked = {}});
   WireCalculationCommands();
+  WireOptionCommands();
+}
+
+void OrbistoApplication::WireOptionCommands() {
+  commands_.Add(cmd::kConfiguration, {.run = [this] {
+    ConfigurationDialog dialog(ReadConfigurationValues(*sky_, view_),
+                               QString::fromStdString(installPath_ + "/images"), frame_.get());
+    if (dialog.exec() == QDialog::Accepted) {
+      ApplyConfiguration(dialog.Result(), *sky_, view_);
+      Recompute();
+    }
+    if (skyView_ != nullptr) skyView_->update();
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kZoomSetup, {.run = [this] {
+    ZoomSetupDialog dialog(sky_->options.zoomStep, frame_.get());
+    if (dialog.exec() == QDialog::Accepted) sky_->options.zoomStep = dialog.ZoomStep();
+  }, .enabled = {}, .checked = {}});
 }
 
 void OrbistoApplication::WireCalculationCommands() {

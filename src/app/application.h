@@ -61,6 +61,7 @@ class OrbistoApplication {
   void EndSkyView();
   void Recompute();
   void WireCalculationCommands();
+  void WireOptionCommands();
 
   WindowOptions options_;
   std::string installPath_, configPath_;
