@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
@@ -20,6 +21,7 @@
 #include "interaction/animation.h"
 #include "interaction/animation_dialog.h"
 #include "interaction/calculation_commands.h"
+#include "interaction/colors_fonts_dialog.h"
 #include "interaction/command_ids.h"
 #include "interaction/configuration_dialog.h"
 #include "interaction/eyepiece_dialog.h"
@@ -36,6 +38,7 @@ namespace {
 
 constexpr int kInfoCaption = 1027;     // "Orbisto 1.0"
 constexpr int kRecoverColours = 1000;  // the question about colours left over
+constexpr int kErrorCaption = 1001;    // "Error !  Orbisto 1.0"
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -203,6 +206,31 @@ void OrbistoApplication::WireOptionCommands() {
       ApplyConfiguration(dialog.Result(), *sky_, view_);
       Recompute();
     }
+    if (skyView_ != nullptr) skyView_->update();
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kFontsAndColors, {.run = [this] {
+    ColorsFontsDialog dialog(sky_->options, frame_.get());
+    if (dialog.exec() == QDialog::Accepted) sky_->options = dialog.Result();
+    if (skyView_ != nullptr) skyView_->update();
+  }, .enabled = {}, .checked = {}});
+  // Configuration files other than the one read at start and written at exit.
+  constexpr int kFilter = 4500, kLoadFailed = 4501, kSaveFailed = 4502, kDefaultName = 4503;
+  commands_.Add(cmd::kOpen, {.run = [this] {
+    const QString path = QFileDialog::getOpenFileName(
+        frame_.get(), QString(), Q(installPath_ + "/" + Str(kDefaultName)), Q(Str(kFilter)));
+    if (path.isEmpty()) return;
+    if (!OpenConfigurationFile(*sky_, path.toStdString()))
+      QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)), Q(Str(kLoadFailed)));
+    Recompute();
+    if (skyView_ != nullptr) skyView_->update();
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kSaveAs, {.run = [this] {
+    QString path = QFileDialog::getSaveFileName(frame_.get(), QString(), Q(Str(kDefaultName)),
+                                                Q(Str(kFilter)));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".cfg");
+    if (!SaveConfigurationFile(*sky_, view_, path.toStdString()))
+      QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)), Q(Str(kSaveFailed)));
     if (skyView_ != nullptr) skyView_->update();
   }, .enabled = {}, .checked = {}});
   commands_.Add(cmd::kZoomSetup, {.run = [this] {

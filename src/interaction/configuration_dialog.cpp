@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "catalogs/config_file.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "render/view_geometry.h"
@@ -80,6 +81,17 @@ void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, ViewGeometry&
   s.sky2000Active = false;
   s.tycho2Active = false;
   UpdateObserverTerms(s);
+}
+
+bool OpenConfigurationFile(SkyState& s, const std::string& path) {
+  const bool read = ReadConfiguration(s, path);
+  UpdateObserverTerms(s);
+  return read;
+}
+
+bool SaveConfigurationFile(SkyState& s, const ViewGeometry& view, const std::string& path) {
+  s.options.projection = static_cast<std::uint8_t>(view.projection);
+  return WriteConfiguration(s, path);
 }
 
 ConfigurationDialog::ConfigurationDialog(const ConfigurationValues& initial, QString imagesFolder,

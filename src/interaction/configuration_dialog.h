@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "core/display_options.h"
 
@@ -34,6 +35,13 @@ ConfigurationValues ReadConfigurationValues(const SkyState& s, const ViewGeometr
 // observer's terms follow the refraction switch. The caller recomputes the sky
 // and redraws.
 void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, ViewGeometry& view);
+
+// "Open..." of a configuration file: reads it into the options and the
+// observation and recomputes the observer's terms; false when it could not be
+// read (what the reader left stays). The caller recomputes the sky.
+bool OpenConfigurationFile(SkyState& s, const std::string& path);
+// "Save...": writes every setting, the projection in use included.
+bool SaveConfigurationFile(SkyState& s, const ViewGeometry& view, const std::string& path);
 
 class ConfigurationDialog : public QDialog {
   Q_OBJECT
