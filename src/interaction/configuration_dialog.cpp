@@ -127,6 +127,7 @@ ConfigurationDialog::ConfigurationDialog(const ConfigurationValues& initial, QSt
     return static_cast<QDoubleSpinBox*>(add(id, box));
   };
   tabs_ = new QTabWidget(this);
+  tabs_->setUsesScrollButtons(false);  // all seven tabs in sight
   auto page = [this](int index) {
     auto* w = new QWidget(tabs_);
     tabs_->addTab(w, Q(kTabNames + index));
