@@ -107,6 +107,11 @@ class TimeLocation : public ::testing::Test {
     return f.readAll().toStdString();
   }
 
+  std::vector<PlaceRecord> UserTable() const {
+    const std::string bytes = UserCopy();
+    return DecodePlaces({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+  }
+
   QTemporaryDir dir_;
   std::string shipped_;
   std::vector<Shown> shown_;
@@ -272,7 +277,7 @@ TEST_F(TimeLocation, AddChangeAndDeleteRewriteTheUsersCopy) {
   EXPECT_EQ(shown_[0].caption, Q(1027));
   EXPECT_EQ(d->locationBox()->currentText(), QStringLiteral("Meudon"));
   EXPECT_EQ(d->locationBox()->count(), 4);
-  auto table = DecodePlaces({reinterpret_cast<const unsigned char*>(UserCopy().data()), UserCopy().size()});
+  auto table = UserTable();
   ASSERT_EQ(table.size(), 4u);
   EXPECT_EQ(table[3], Place("Meudon", 48, 48, 18, true, 2, 13, 52, false, 162));
   QFile shipped(dir_.path() + "/villes.dat");
@@ -289,8 +294,7 @@ TEST_F(TimeLocation, AddChangeAndDeleteRewriteTheUsersCopy) {
   d->button(TimeLocationDialog::kAddButton)->click();
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[1].text, Q(4324));
-  std::string bytes = UserCopy();
-  table = DecodePlaces({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+  table = UserTable();
   ASSERT_EQ(table.size(), 4u);
   EXPECT_EQ(table[3].name, "Meudon");
   EXPECT_EQ(table[3].altitude, 170);
@@ -303,8 +307,8 @@ TEST_F(TimeLocation, AddChangeAndDeleteRewriteTheUsersCopy) {
   ASSERT_EQ(shown_.size(), 3u);
   EXPECT_EQ(shown_[2].text, Q(4326));
   EXPECT_TRUE(d->locationBox()->currentText().isEmpty());
-  bytes = UserCopy();
-  table = DecodePlaces({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+  const std::string bytes = UserCopy();
+  table = UserTable();
   ASSERT_EQ(table.size(), 3u);
   EXPECT_EQ(table[0].name, "Quito");
 
