@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -244,6 +245,18 @@ TEST_F(TimeLocation, TypingANameLoadsItsPlace) {
   QTest::keyClicks(d->locationBox()->lineEdit(), QStringLiteral("quito"));
   ExpectPlace(*d, {0, 13, 0}, 1, {78, 30, 0}, 0);
   EXPECT_EQ(d->altitudeField()->value(), 2850);
+}
+
+TEST_F(TimeLocation, TheLocationBoxCompletesWhatIsTyped) {
+  auto d = Open(AtParis());
+  QCompleter* c = d->locationBox()->completer();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->completionMode(), QCompleter::PopupCompletion);
+  c->setCompletionPrefix(QStringLiteral("z\u00FC"));  // any letter case
+  ASSERT_EQ(c->completionCount(), 1);
+  EXPECT_EQ(c->currentCompletion(), QStringLiteral("Z\u00FCrich"));
+  c->setCompletionPrefix(QStringLiteral("x"));
+  EXPECT_EQ(c->completionCount(), 0);
 }
 
 TEST_F(TimeLocation, NowIsTheCurrentInstantInTheOffsetShown) {
