@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
+#include <optional>
 
 #include "app/about_object_dialog.h"
 #include "app/install_path.h"
@@ -21,15 +23,20 @@
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "catalogs/catalogue_info.h"
 #include "interaction/animation.h"
 #include "interaction/animation_dialog.h"
+#include "interaction/calculation_commands.h"
+#include "interaction/colors_fonts_dialog.h"
 #include "interaction/command_ids.h"
+#include "interaction/configuration_dialog.h"
 #include "interaction/eyepiece_dialog.h"
 #include "interaction/internet_commands.h"
 #include "interaction/navigation.h"
 #include "interaction/sky_view.h"
 #include "interaction/telescope_control.h"
 #include "objects/reports.h"
+#include "interaction/time_location_dialog.h"
 #include "render/reference_tables.h"
 
 static void InitialiseResources() { Q_INIT_RESOURCE(orbisto); }
@@ -215,6 +222,95 @@ void OrbistoApplication::WireCommands() {
   internet_->redraw = redraw;
   internet_->recompute = recompute;
   internet_->Register(commands_);
+  commands_.Add(cmd::kTimeAndLocation, {.run = [this, redraw] {
+    TimeLocationDialog dialog(ReadObservation(*sky_), PlacesFile::ForDataFolder(installPath_),
+                              QString::fromStdString(installPath_ + "/images/monde.jpg"),
+                              frame_.get());
+    dialog.geographicNamesServer = GeographicNamesServer();
+    if (dialog.exec() == QDialog::Accepted) {
+      StoreObservation(dialog.Result(), *sky_);
+      Recompute();
+    }
+    redraw();
+  }, .enabled = {}, .checked = {}});
+  WireCalculationCommands();
+  WireOptionCommands();
+}
+
+void OrbistoApplication::WireOptionCommands() {
+  commands_.Add(cmd::kConfiguration, {.run = [this] {
+    ConfigurationDialog dialog(ReadConfigurationValues(*sky_, view_),
+                               QString::fromStdString(installPath_ + "/images"), frame_.get());
+    if (dialog.exec() == QDialog::Accepted) {
+      ApplyConfiguration(dialog.Result(), *sky_, view_);
+      Recompute();
+    }
+    if (skyView_ != nullptr) skyView_->update();
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kFontsAndColors, {.run = [this] {
+    ColorsFontsDialog dialog(sky_->options, frame_.get());
+    if (dialog.exec() == QDialog::Accepted) sky_->options = dialog.Result();
+    if (skyView_ != nullptr) skyView_->update();
+  }, .enabled = {}, .checked = {}});
+  // Configuration files other than the one read at start and written at exit.
+  constexpr int kFilter = 4500, kLoadFailed = 4501, kSaveFailed = 4502, kDefaultName = 4503;
+  commands_.Add(cmd::kOpen, {.run = [this] {
+    const QString path = QFileDialog::getOpenFileName(
+        frame_.get(), QString(), Q(installPath_ + "/" + Str(kDefaultName)), Q(Str(kFilter)));
+    if (path.isEmpty()) return;
+    if (!OpenConfigurationFile(*sky_, path.toStdString()))
+      QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)), Q(Str(kLoadFailed)));
+    Recompute();
+    if (skyView_ != nullptr) skyView_->update();
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kSaveAs, {.run = [this] {
+    QString path = QFileDialog::getSaveFileName(frame_.get(), QString(), Q(Str(kDefaultName)),
+                                                Q(Str(kFilter)));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".cfg");
+    if (!SaveConfigurationFile(*sky_, view_, path.toStdString()))
+      QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)), Q(Str(kSaveFailed)));
+    if (skyView_ != nullptr) skyView_->update();
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kZoomSetup, {.run = [this] {
+    ZoomSetupDialog dialog(sky_->options.zoomStep, frame_.get());
+    if (dialog.exec() == QDialog::Accepted) sky_->options.zoomStep = dialog.ZoomStep();
+  }, .enabled = {}, .checked = {}});
+}
+
+void OrbistoApplication::WireCalculationCommands() {
+  // Message boxes of these commands: their texts end lines with CR LF.
+  auto show = [this](int caption, const std::string& text) {
+    QString shown = Q(text);
+    shown.remove(QLatin1Char('\r'));
+    QMessageBox::information(frame_.get(), Q(Str(caption)), shown);
+  };
+  auto enter = [this]() -> std::optional<std::pair<double, double>> {
+    EnterCoordinatesDialog dialog(frame_.get());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return std::pair{dialog.RaDegrees(), dialog.DecDegrees()};
+  };
+  constexpr int kProgramTitle = 28020, kBelowHorizon = 1032;
+  commands_.Add(cmd::kHorizontalCoordinates, {.run = [this, show, enter] {
+    if (const auto radec = enter())
+      show(kInfoCaption, HorizontalCoordinatesText(*sky_, radec->first, radec->second));
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kSiderealTime, {.run = [this, show] {
+    Recompute();
+    show(kProgramTitle, SiderealTimeText(*sky_));
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kLookInDirection, {.run = [this, show, enter] {
+    const auto radec = enter();
+    if (!radec) return;
+    if (LookInDirection(*sky_, view_, radec->first, radec->second)) {
+      if (skyView_ != nullptr) skyView_->update();
+    } else {
+      show(kInfoCaption, Str(kBelowHorizon));
+    }
+  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kCatalogueInformation, {.run = [this, show] {
+    show(kInfoCaption, CatalogueInformation(*sky_));
+  }, .enabled = {}, .checked = {}});
 }
 
 void OrbistoApplication::AboutBody(int body) {

@@ -66,6 +66,8 @@ class OrbistoApplication {
   void AboutBody(int body);
   void EndSkyView();
   void Recompute();
+  void WireCalculationCommands();
+  void WireOptionCommands();
 
   WindowOptions options_;
   std::string installPath_, configPath_;

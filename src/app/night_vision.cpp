@@ -55,6 +55,11 @@ const RoleSet kRoles[kSchemeElements] = {
 };
 
 const char kKeepChartColoursKey[] = "nightVision/keepChartColours";
+// The surfaces a disabled control is drawn on. Other disabled roles keep the
+// style's own (dimmed text, the greyed field of a disabled edit).
+bool IsDisabledSurface(QPalette::ColorRole role) {
+  return role == QPalette::Button || role == QPalette::Window;
+}
 
 }  // namespace
 
@@ -87,6 +92,10 @@ QPalette WithScheme(QPalette palette, const QColor colours[kSchemeElements]) {
     for (int r = 0; r < kRoles[i].count; ++r) {
       palette.setColor(QPalette::Active, kRoles[i].roles[r], colours[i]);
       palette.setColor(QPalette::Inactive, kRoles[i].roles[r], colours[i]);
+      // A disabled button or page keeps the scheme's face (it would otherwise
+      // stay light in night vision).
+      if (IsDisabledSurface(kRoles[i].roles[r]))
+        palette.setColor(QPalette::Disabled, kRoles[i].roles[r], colours[i]);
     }
   }
   return palette;

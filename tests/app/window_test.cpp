@@ -233,12 +233,17 @@ TEST_F(FrameTest, NightVisionSetsAndRestoresTheApplicationPalette) {
   EXPECT_EQ(night.color(QPalette::Text), QColor(150, 150, 150));    // window text
   EXPECT_EQ(night.color(QPalette::Button), QColor(100, 0, 0));      // button face
   EXPECT_EQ(night.color(QPalette::Shadow), QColor(150, 0, 0));      // button shadow
+  // A disabled button keeps the night face instead of a light one.
+  EXPECT_EQ(night.color(QPalette::Disabled, QPalette::Button), QColor(100, 0, 0));
+  EXPECT_EQ(night.color(QPalette::Disabled, QPalette::Window), QColor(0, 0, 0));
   EXPECT_EQ(frame->mdiArea()->background().color(), QColor(0, 0, 0));
   table.Run(cmd::kNightVision);
   const QPalette after = QApplication::palette();
   for (auto role : {QPalette::Window, QPalette::Base, QPalette::Text, QPalette::Button,
                     QPalette::WindowText, QPalette::Shadow, QPalette::Highlight})
     EXPECT_EQ(after.color(role), before.color(role)) << role;
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Text})
+    EXPECT_EQ(after.color(QPalette::Disabled, role), before.color(QPalette::Disabled, role)) << role;
 }
 
 // Night vision turns the chart red, its brightness kept, unless the user's

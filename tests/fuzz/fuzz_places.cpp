@@ -1,0 +1,25 @@
+// Random bytes as a places file. Whatever it holds, the places it reads must
+// write as a file that reads back the same places, and their names must pass
+// to Unicode and back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "interaction/places_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orbisto;
+  const auto first = DecodePlaces({data, size});
+  if (first.size() > static_cast<std::size_t>(kPlaceCapacity)) __builtin_trap();
+  const std::string once = EncodePlaces(first);
+  if (once.size() != 3 + first.size() * kPlaceRecordSize) __builtin_trap();
+  const auto second =
+      DecodePlaces({reinterpret_cast<const unsigned char*>(once.data()), once.size()});
+  if (second.size() != first.size()) __builtin_trap();
+  if (EncodePlaces(second) != once) __builtin_trap();
+  for (const PlaceRecord& p : first) {
+    std::string bytes;
+    if (!PlaceNameBytes(PlaceNameText(p.name), bytes) || bytes != p.name) __builtin_trap();
+  }
+  return 0;
+}
