@@ -18,8 +18,8 @@ packages=(cmake ninja-build g++ pkg-config python3
   dpkg-dev xz-utils imagemagick clang libclang-rt-14-dev)
 # Only the tests need these: LibreOffice Writer reads the reports' RTF back; a
 # real LX200 peer (the INDI telescope simulator behind its LX200 bridge) and
-# socat, which makes it a serial device.
-test_packages=(libreoffice-writer-nogui indi-bin socat)
+# socat, which makes it a serial device; locales, for a decimal-comma locale.
+test_packages=(libreoffice-writer-nogui indi-bin socat locales)
 install_packages() { # install_packages PACKAGE...
   local missing=()
   for p in "$@"; do
@@ -51,8 +51,6 @@ case "$mode" in
     ;;
   test)
     # A decimal-comma locale for the tests of numbers as text.
-    dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed" ||
-      DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends locales
     locale -a | grep -qix 'de_DE.utf8' || $sudo_cmd localedef -i de_DE -f UTF-8 de_DE.UTF-8
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
     if [ "${ORBISTO_SANITIZERS:-${CI:-}}" = "true" ] || [ "${ORBISTO_SANITIZERS:-}" = "1" ]; then
