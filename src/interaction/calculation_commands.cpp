@@ -15,6 +15,7 @@
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "objects/formatting.h"
+#include "objects/rise_set.h"
 #include "render/view_geometry.h"
 
 namespace orbisto {
@@ -32,16 +33,6 @@ constexpr int kCaption = 5900, kGroup = 5901, kFieldLabels = 5902;  // 5902..590
 constexpr int kOk = 5910, kCancel = 5911, kNotANumber = 5912;
 
 QString Q(int id) { return QString::fromStdString(Str(id)); }
-
-// Steps 1 to 3 of the sky computation: the Julian day, the obliquity and
-// nutation, and the local sidereal time, from the calendar fields.
-void RefreshTime(SkyState& s) {
-  s.dayFraction = (s.hour + s.minute / 60.0 + s.second / 3600.0) / 24.0 - s.timeZoneHours / 24.0;
-  s.julianDay = CalendarToJulianDay(s, s.dayFraction);
-  MeanObliquity(s);
-  Nutation(s);
-  s.localSiderealTime = SiderealTime(s, s.julianDay, s.dayFraction, s.longitude);
-}
 
 }  // namespace
 
@@ -74,7 +65,7 @@ std::string SiderealTimeText(const SkyState& s) {
 }
 
 bool LookInDirection(SkyState& s, ViewGeometry& view, double raDegrees, double decDegrees) {
-  RefreshTime(s);
+  RefreshTimeState(s);
   double azimuth = 0, altitude = 0;
   EquatorialToHorizontal(s, s.localSiderealTime, raDegrees * kDegree, decDegrees * kDegree, azimuth,
                          altitude);

@@ -103,7 +103,7 @@ void RefreshTimeState(SkyState& s) {
   MeanObliquity(s);
   Nutation(s);
   s.localSiderealTime = SiderealTime(s, s.julianDay, s.dayFraction, s.longitude);
-  s.earthLongitude = s.planetLibrary->Tarvune(s.julianDay, kEarth, kLongitude);
+  if (s.planetLibrary) s.earthLongitude = s.planetLibrary->Tarvune(s.julianDay, kEarth, kLongitude);
 }
 
 bool FixedRiseTransitSet(const SkyState& s, double rightAscension, double declination,

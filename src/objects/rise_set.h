@@ -26,7 +26,7 @@ struct RiseTransitSetTimes {
 
 // The time part of the observation recomputed from its calendar fields:
 // day fraction, Julian day, obliquity, nutation, sidereal time and the
-// Earth's heliocentric longitude (the planet library must be loaded).
+// Earth's heliocentric longitude (left as it was when no planet library is loaded).
 void RefreshTimeState(SkyState& s);
 
 // The closed formula for a fixed right ascension and declination (radians)
