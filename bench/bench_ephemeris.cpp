@@ -10,6 +10,7 @@
 
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
+#include "objects/ephemeris_search.h"
 
 #ifndef ORBISTO_DATA_DIR
 #define ORBISTO_DATA_DIR "data"
@@ -98,6 +99,38 @@ void BM_ComputeSkyStateBodiesOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComputeSkyStateBodiesOnly)->Unit(benchmark::kMicrosecond);
+
+// The month's ephemeris with rise and set lines (target <= 2 s): 2024 March
+// at Bordeaux. The counters give each pass's share of the time.
+void BM_EphemerisMonthWithRiseSet(benchmark::State& state) {
+  std::string error;
+  auto theory = Theory(&error);
+  if (!theory) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  orbisto::SkyState s;
+  s.latitude = 44.8333333 * orbisto::SkyState::degToRad;
+  s.longitude = 0.5666667 * orbisto::SkyState::degToRad;
+  orbisto::UpdateObserverTerms(s);
+  s.planetLibrary = theory;
+  double seconds[3] = {}, samples[3] = {};
+  for (auto _ : state) {
+    const orbisto::EphemerisDays days = orbisto::SearchEphemerisEvents(s, {2024, 3, 1, 31, true});
+    for (int k = 0; k < 3; ++k) {
+      seconds[k] += days.seconds[k];
+      samples[k] += static_cast<double>(days.samples[k]);
+    }
+    benchmark::DoNotOptimize(days.dayTexts.size());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["hour_pass_s"] = seconds[0] / n;
+  state.counters["minute_pass_s"] = seconds[1] / n;
+  state.counters["daily_lines_s"] = seconds[2] / n;
+  state.counters["hour_samples"] = samples[0] / n;
+  state.counters["minute_samples"] = samples[1] / n;
+}
+BENCHMARK(BM_EphemerisMonthWithRiseSet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
