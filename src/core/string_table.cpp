@@ -121,6 +121,7 @@ constexpr Entry kStrings[] = {
     {2100, "%s\t     rise : %s    transit : %s    set : %s\r\n"},
     {2101, "Sun\t     rise : %s    transit : %s    set : %s\r\n"},
     {2105, "Operation canceled !"},
+    {2106, "%s\t%s %2i, %4i\r\n\r\n"},
     {3000, "\\par\\plain\\f2\\fs15 _________________________________________________\\par\\par  About comet "},
     {3001, " \\par\\par  Position information for %s %02i, %04i   %s"},
     {3002, "\\par  (Julian day number = %9.4f)"},

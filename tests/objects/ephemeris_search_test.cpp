@@ -14,6 +14,7 @@
 
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
+#include "objects/ephemeris_document.h"
 #include "objects/ephemeris_search.h"
 
 namespace orbisto {
@@ -49,28 +50,14 @@ struct Event {
 
 std::vector<Event> Events(const EphemerisDays& days) {
   std::vector<Event> out;
-  for (size_t d = 1; d < days.dayTexts.size(); ++d) {
-    const std::string& t = days.dayTexts[d];
-    size_t at = 0;
-    while (at < t.size()) {
-      // Event lines end in an empty line; rise and set lines in one line end.
-      size_t end = t.find("\r\n", at);
-      if (end == std::string::npos) end = t.size();
-      std::string line = t.substr(at, end - at);
-      at = end + 2;
-      while (t.compare(at, 3, "\t (") == 0 || t.compare(at, 2, "\t(") == 0) {  // a line's second row
-        const size_t e2 = t.find("\r\n", at);
-        line += "\n" + t.substr(at, e2 - at);
-        at = e2 + 2;
-      }
-      if (t.compare(at, 2, "\r\n") == 0) at += 2;
+  for (size_t d = 1; d < days.dayTexts.size(); ++d)
+    for (const std::string& line : EventLines(days.dayTexts[d])) {
       int h = -1, m = -1;
-      if (std::sscanf(line.c_str(), "%2dh%2d\t", &h, &m) == 2 && line.size() > 6 && line[5] == '\t')
+      if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' && std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2)
         out.push_back({static_cast<int>(d), h * 60 + m, line.substr(6)});
       else
         out.push_back({static_cast<int>(d), -1, line});
     }
-  }
   return out;
 }
 
