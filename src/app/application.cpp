@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/about_object_dialog.h"
+#include "app/ephemeris_dialogs.h"
 #include "app/install_path.h"
 #include "app/main_frame.h"
 #include "app/night_vision.h"
@@ -215,6 +216,9 @@ void OrbistoApplication::WireCommands() {
   internet_->redraw = redraw;
   internet_->recompute = recompute;
   internet_->Register(commands_);
+
+  ephemeris_ = std::make_unique<EphemerisCommands>(*sky_, frame_.get());
+  ephemeris_->Register(commands_);
 }
 
 void OrbistoApplication::AboutBody(int body) {
