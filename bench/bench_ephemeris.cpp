@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
@@ -29,6 +30,15 @@ std::shared_ptr<const PlanetaryTheory> Theory(std::string* error) {
   }
   *error = why;
   return theory;
+}
+
+// The observer (degrees, east positive) with the theory and nothing else.
+void Place(orbisto::SkyState& s, double latitude, double eastLongitude,
+           std::shared_ptr<const PlanetaryTheory> theory) {
+  s.latitude = latitude * orbisto::SkyState::degToRad;
+  s.longitude = -eastLongitude * orbisto::SkyState::degToRad;
+  orbisto::UpdateObserverTerms(s);
+  s.planetLibrary = std::move(theory);
 }
 
 // A new instant each call, wandering over 1900-2100.
@@ -87,10 +97,7 @@ void BM_ComputeSkyStateBodiesOnly(benchmark::State& state) {
   s.month = 3;
   s.day = 20;
   s.hour = 21;
-  s.latitude = 48.85 * orbisto::SkyState::degToRad;
-  s.longitude = -2.35 * orbisto::SkyState::degToRad;
-  orbisto::UpdateObserverTerms(s);
-  s.planetLibrary = theory;  // no catalogues, comets, asteroids or satellites
+  Place(s, 48.85, 2.35, theory);  // no catalogues, comets, asteroids or satellites
   long step = 0;
   for (auto _ : state) {
     s.second = double(++step % 100000);  // a new instant each frame
@@ -110,10 +117,7 @@ void BM_EphemerisMonthWithRiseSet(benchmark::State& state) {
     return;
   }
   orbisto::SkyState s;
-  s.latitude = 44.8333333 * orbisto::SkyState::degToRad;
-  s.longitude = 0.5666667 * orbisto::SkyState::degToRad;
-  orbisto::UpdateObserverTerms(s);
-  s.planetLibrary = theory;
+  Place(s, 44.8333333, -0.5666667, theory);
   double seconds[3] = {}, samples[3] = {};
   for (auto _ : state) {
     const orbisto::EphemerisDays days = orbisto::SearchEphemerisEvents(s, {2024, 3, 1, 31, true});

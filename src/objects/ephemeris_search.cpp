@@ -178,7 +178,7 @@ class Search {
     int year, month, day;
   };
 
-  // Steps 1 to 5 of the sky computation at a minute counted from 0 h UT of
+  // The time and the bodies (no satellites) at a minute counted from 0 h UT of
   // day index 0 (negative minutes fall on the day before).
   void ComputeAt(long minute) {
     const long dayIndex = FloorDiv(minute, kMinutesPerDay);
@@ -190,13 +190,7 @@ class Search {
     s_.hour = static_cast<double>(ofDay / 60);
     s_.minute = static_cast<double>(ofDay % 60);
     s_.second = 0.0;
-    s_.dayFraction = (s_.hour + s_.minute / 60.0) / 24.0;
-    s_.julianDay = CalendarToJulianDay(s_, s_.dayFraction);
-    MeanObliquity(s_);
-    Nutation(s_);
-    UpdatePrecession(s_);
-    s_.localSiderealTime = SiderealTime(s_, s_.julianDay, s_.dayFraction, s_.longitude);
-    ComputeBodiesAndSatellites(s_);
+    ComputeTimeAndBodies(s_);
     ++days_.samples[pass_];
   }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/document_checks.h"
 #include "app/run_orbisto.h"
 #include "render/rtf_document.h"
 
@@ -23,12 +24,8 @@ namespace {
 using orbisto::testing::CommandRun;
 using orbisto::testing::RunOrbisto;
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using orbisto::testing::LibreOfficeText;
+using orbisto::testing::ReadFile;
 
 class EphemerisCommand : public ::testing::Test {
  protected:
@@ -119,22 +116,14 @@ TEST_F(EphemerisCommand, WritesRtfPdfAndCalendar) {
 // LibreOffice Writer's text export of the document equals our reader's text
 // (its space marks U+2006 and byte order mark taken out).
 TEST_F(EphemerisCommand, LibreOfficeReadsTheSameText) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
+  if (!orbisto::testing::HaveLibreOffice()) GTEST_SKIP() << "soffice is not installed";
   const auto rtf = dir_ / "eph.rtf";
   const CommandRun r = Ephemeris("--from 2024-03-20 --days 6 --rise-set --rtf '" + rtf.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::string convert = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
-                              "' soffice --headless --convert-to txt:Text '" + rtf.string() + "' --outdir '" +
-                              dir_.string() + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(convert.c_str()), 0);
-  QString theirs = QString::fromUtf8(ReadFile(dir_ / "eph.txt"));
-  theirs.remove(QChar(0xFEFF)).remove(QChar(0x2006)).remove(QChar('\r'));
-  const QString ours = orbisto::RtfToPlainText(ReadFile(rtf));
-  auto trimmed = [](QString s) {
-    while (s.endsWith('\n')) s.chop(1);
-    return s;
-  };
-  EXPECT_EQ(trimmed(theirs).toStdString(), trimmed(ours).toStdString());
+  const QString theirs = LibreOfficeText(dir_, rtf);
+  ASSERT_FALSE(theirs.isEmpty());
+  EXPECT_EQ(theirs.toStdString(),
+            orbisto::testing::WithoutClosingLineEnds(orbisto::RtfToPlainText(ReadFile(rtf))).toStdString());
 }
 
 }  // namespace

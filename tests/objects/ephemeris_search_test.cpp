@@ -16,19 +16,12 @@
 #include "core/sky_state.h"
 #include "objects/ephemeris_document.h"
 #include "objects/ephemeris_search.h"
+#include "objects/test_theory.h"
 
 namespace orbisto {
 namespace {
 
-std::string DataFolder() {
-  const char* env = std::getenv("ORBISTO_DATA");
-  return env && *env ? env : ORBISTO_DATA_DIR;
-}
-
-std::shared_ptr<const PlanetaryTheory> Theory() {
-  static std::shared_ptr<const PlanetaryTheory> theory = LoadPlanetaryTheory(DataFolder());
-  return theory;
-}
+using testing::Theory;
 
 // The program's default observer (Bordeaux), as the command line has it.
 std::unique_ptr<SkyState> Observer() {
