@@ -10,6 +10,7 @@
 
 #include "catalogs/generated/constellation_tables.h"
 #include "core/coordinates.h"
+#include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "objects/formatting.h"
@@ -138,6 +139,9 @@ class Search {
     // catalogues and the telescope) and no catalogue shared with the caller.
     s_.steps = {};
     s_.catalogues.reset();
+    // The theory keeps a cache of its last results: the caller's object may
+    // be in use in another thread, so the search takes one of its own.
+    if (auto own = sky.planetLibrary->ForAnotherThread()) s_.planetLibrary = std::move(own);
     s_.comets.clear();
     s_.asteroids.clear();
     s_.ephemerisRunning = true;  // no satellites

@@ -52,9 +52,10 @@ struct EphemerisDays {
 // planetary theory). The search works on its own copy of the record: the
 // caller's record is never written, and the copy drops the hooks of the later
 // steps of the sky computation and the catalogues, so nothing the copy
-// shares with the caller is written either (the planetary theory is only
-// read). So it may run in a worker thread while the caller goes on using its
-// record.
+// shares with the caller is written either; the planetary theory, whose
+// cache of last results is written by every call, is replaced by one of its
+// own on the same tables. So it may run in a worker thread while the caller
+// goes on using its record.
 EphemerisDays SearchEphemerisEvents(const SkyState& sky, const EphemerisSpan& span,
                                     const EphemerisControl& control = {});
 

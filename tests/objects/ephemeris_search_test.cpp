@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ephemeris/ephemeris_theory.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "objects/ephemeris_document.h"
@@ -209,7 +210,13 @@ TEST(EphemerisSearch, CallerStateIsNotTouchedAndStopEndsTheSearch) {
   s->steps.catalogueObjects = [&hooks](SkyState&) { ++hooks; };
   s->steps.following = [&hooks](SkyState&) { ++hooks; };
   const SkyState before = *s;
+  // The theory's cache is written by every call: the search must use an
+  // object of its own, so that the caller may go on computing meanwhile.
+  const auto* theory = dynamic_cast<const ephemeris::EphemerisTheory*>(s->planetLibrary.get());
+  ASSERT_NE(theory, nullptr);
+  const long evaluations = theory->evaluations();
   const EphemerisDays days = SearchEphemerisEvents(*s, {2024, 3, 1, 2, true});
+  EXPECT_EQ(theory->evaluations(), evaluations);
   EXPECT_FALSE(days.stopped);
   EXPECT_EQ(hooks, 0);
   EXPECT_EQ(s->year, before.year);
