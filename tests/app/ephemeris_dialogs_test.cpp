@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -19,6 +20,9 @@
 #include "app/ephemeris_dialogs.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
+#include "interaction/command_ids.h"
+#include "interaction/command_table.h"
+#include "interaction/interaction_state.h"
 #include "qt_application.h"
 
 namespace orbisto {
@@ -52,8 +56,10 @@ TEST(EphemerisRequestDialog, ModesActAsAPair) {
   d.FirstDay()->setDate(QDate(2024, 5, 2));  // a new first day: period mode
   EXPECT_TRUE(d.PeriodBox()->isChecked());
   d.MonthBox()->click();
-  d.Length()->setFocus();
-  QApplication::processEvents();
+  QFocusEvent focus(QEvent::FocusIn);
+  QApplication::sendEvent(d.Length(), &focus);  // the length field takes the focus: period mode
+  EXPECT_TRUE(d.PeriodBox()->isChecked());
+  EXPECT_FALSE(d.MonthBox()->isChecked());
 
   // Month mode reads the calendar.
   d.MonthBox()->click();
@@ -130,6 +136,24 @@ void ExpectSameSky(const SkyState& a, const SkyState& b) {
     EXPECT_EQ(a.bodies[i].rightAscension, b.bodies[i].rightAscension);
     EXPECT_EQ(a.bodies[i].altitude, b.bodies[i].altitude);
   }
+}
+
+// While an accelerated animation runs the command does nothing; with the
+// real-time clock running it runs.
+TEST(EphemerisCommands, BlockedOnlyByAnAcceleratedAnimation) {
+  SkyState sky;
+  AnimationState animation;
+  CommandTable table(&sky, &animation, &sky.options);
+  int runs = 0;
+  table.Add(cmd::kEphemeris, {[&runs] { ++runs; }, {}, {}});
+  animation.timerRunning = true;
+  sky.options.animationRealTime = false;
+  EXPECT_FALSE(table.Run(cmd::kEphemeris));
+  sky.options.animationRealTime = true;
+  EXPECT_TRUE(table.Run(cmd::kEphemeris));
+  animation.timerRunning = false;
+  EXPECT_TRUE(table.Run(cmd::kEphemeris));
+  EXPECT_EQ(runs, 2);
 }
 
 TEST(EphemerisCommands, RunKeepsTheDocumentAndShowsIt) {
