@@ -166,6 +166,25 @@ TEST(EphemerisSearch, LinesAsTheDocumentWritesThem) {
   for (const auto& [pair, count] : pairs) EXPECT_EQ(count, 1) << pair;
 }
 
+// An occultation is shown by its beginning and ending lines only (the line
+// of the hour pass that found it is rebuilt away); Saturn on 2024 August 21.
+// And the perihelion of 2025 January 4 (13:28 UT published).
+TEST(EphemerisSearch, OccultationByItsBeginningAndEnding) {
+  const auto events = Events(Search(2024, 8, 20, 3));
+  const auto saturn = Find(events, "Moon occults Saturn");
+  ASSERT_EQ(saturn.size(), 2u);
+  EXPECT_EQ(saturn[0].text, "Moon occults Saturn (beginning).");
+  EXPECT_EQ(saturn[1].text, "Moon occults Saturn (ending).");
+  EXPECT_EQ(saturn[0].day, 2);
+  EXPECT_EQ(saturn[1].day, 2);
+  EXPECT_LT(saturn[0].minute, saturn[1].minute);
+  const auto perihelion = Find(Events(Search(2025, 1, 1, 10)), "nearest of the Sun");
+  ASSERT_EQ(perihelion.size(), 1u);
+  EXPECT_EQ(perihelion[0].day, 4);
+  EXPECT_NEAR(perihelion[0].minute, 13 * 60 + 28, 5);
+  EXPECT_NE(perihelion[0].text.find("\n\t ( 147103"), std::string::npos) << perihelion[0].text;
+}
+
 TEST(EphemerisSearch, SpanLengthsAndTheFixedCalendar) {
   struct Month {
     int year, month, days;
