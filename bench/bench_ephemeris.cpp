@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
+#include "objects/ephemeris_search.h"
 
 #ifndef ORBISTO_DATA_DIR
 #define ORBISTO_DATA_DIR "data"
@@ -28,6 +30,15 @@ std::shared_ptr<const PlanetaryTheory> Theory(std::string* error) {
   }
   *error = why;
   return theory;
+}
+
+// The observer (degrees, east positive) with the theory and nothing else.
+void Place(orbisto::SkyState& s, double latitude, double eastLongitude,
+           std::shared_ptr<const PlanetaryTheory> theory) {
+  s.latitude = latitude * orbisto::SkyState::degToRad;
+  s.longitude = -eastLongitude * orbisto::SkyState::degToRad;
+  orbisto::UpdateObserverTerms(s);
+  s.planetLibrary = std::move(theory);
 }
 
 // A new instant each call, wandering over 1900-2100.
@@ -86,10 +97,7 @@ void BM_ComputeSkyStateBodiesOnly(benchmark::State& state) {
   s.month = 3;
   s.day = 20;
   s.hour = 21;
-  s.latitude = 48.85 * orbisto::SkyState::degToRad;
-  s.longitude = -2.35 * orbisto::SkyState::degToRad;
-  orbisto::UpdateObserverTerms(s);
-  s.planetLibrary = theory;  // no catalogues, comets, asteroids or satellites
+  Place(s, 48.85, 2.35, theory);  // no catalogues, comets, asteroids or satellites
   long step = 0;
   for (auto _ : state) {
     s.second = double(++step % 100000);  // a new instant each frame
@@ -98,6 +106,35 @@ void BM_ComputeSkyStateBodiesOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComputeSkyStateBodiesOnly)->Unit(benchmark::kMicrosecond);
+
+// The month's ephemeris with rise and set lines (target <= 2 s): 2024 March
+// at Bordeaux. The counters give each pass's share of the time.
+void BM_EphemerisMonthWithRiseSet(benchmark::State& state) {
+  std::string error;
+  auto theory = Theory(&error);
+  if (!theory) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  orbisto::SkyState s;
+  Place(s, 44.8333333, -0.5666667, theory);
+  double seconds[3] = {}, samples[3] = {};
+  for (auto _ : state) {
+    const orbisto::EphemerisDays days = orbisto::SearchEphemerisEvents(s, {2024, 3, 1, 31, true});
+    for (int k = 0; k < 3; ++k) {
+      seconds[k] += days.seconds[k];
+      samples[k] += static_cast<double>(days.samples[k]);
+    }
+    benchmark::DoNotOptimize(days.dayTexts.size());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["hour_pass_s"] = seconds[0] / n;
+  state.counters["minute_pass_s"] = seconds[1] / n;
+  state.counters["daily_lines_s"] = seconds[2] / n;
+  state.counters["hour_samples"] = samples[0] / n;
+  state.counters["minute_samples"] = samples[1] / n;
+}
+BENCHMARK(BM_EphemerisMonthWithRiseSet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/about_object_dialog.h"
+#include "app/ephemeris_dialogs.h"
 #include "app/install_path.h"
 #include "app/main_frame.h"
 #include "app/night_vision.h"
@@ -222,6 +223,8 @@ void OrbistoApplication::WireCommands() {
   internet_->redraw = redraw;
   internet_->recompute = recompute;
   internet_->Register(commands_);
+  ephemeris_ = std::make_unique<EphemerisCommands>(*sky_, frame_.get());
+  ephemeris_->Register(commands_);
   commands_.Add(cmd::kTimeAndLocation, {.run = [this, redraw] {
     TimeLocationDialog dialog(ReadObservation(*sky_), PlacesFile::ForDataFolder(installPath_),
                               QString::fromStdString(installPath_ + "/images/monde.jpg"),

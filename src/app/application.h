@@ -24,6 +24,7 @@ class SkyView;
 class StartupMessages;
 class TelescopeControl;
 class InternetCommands;
+class EphemerisCommands;
 
 struct WindowOptions {
   std::string dataDir;  // --data DIR; empty: the usual places
@@ -82,6 +83,7 @@ class OrbistoApplication {
   std::unique_ptr<Animation> animation_;
   std::unique_ptr<TelescopeControl> telescope_;
   std::unique_ptr<InternetCommands> internet_;
+  std::unique_ptr<EphemerisCommands> ephemeris_;
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
 };

@@ -6,6 +6,7 @@
 #include "app/catalogs_command.h"
 #include "app/cli_options.h"
 #include "app/render_command.h"
+#include "app/ephemeris_command.h"
 #include "app/report_command.h"
 #include "app/sky_json.h"
 #include "catalogs/element_files.h"
@@ -59,6 +60,7 @@ const Command kCommands[] = {
     {"sky", SkyCommand, "compute the sky of one observation and print it as JSON"},
     {"render", RenderCommand, "draw the chart of one observation into a PNG file"},
     {"report", ReportCommand, "print the report of a body, a comet or an asteroid"},
+    {"ephemeris", EphemerisCommand, "search the events of a month or of 1 to 50 days"},
     {"catalogs", CatalogsCommand, "print the catalogue information of the data folder"},
 };
 

@@ -1,14 +1,11 @@
 #include "app/report_command.h"
 
 #include <QGuiApplication>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QSaveFile>
-#include <QTextDocument>
 #include <cstdio>
 #include <memory>
 
 #include "app/cli_options.h"
+#include "app/document_files.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "objects/reports.h"
@@ -36,31 +33,6 @@ const char* ReportHelp() {
          "  --object NAME          the object\n"
          "  --rtf FILE             write the RTF document\n"
          "  --pdf FILE             write the document as PDF (letter pages, 1 inch margins)\n\n%s";
-}
-
-bool WriteAtomically(const std::string& path, const QByteArray& bytes) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
-}
-
-// The document printed as the report's Print command prints it.
-bool WritePdf(const std::string& path, const std::string& rtf) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  {
-    QPdfWriter writer(&file);
-    writer.setTitle(QString::fromStdString(Str(kUntitled)));
-    writer.setPageSize(QPageSize(QPageSize::Letter));
-    QTextDocument document;
-    ReadRtf(rtf, document);
-    PrintOnPages(document, writer);
-  }
-  return file.commit();
 }
 
 }  // namespace
@@ -96,10 +68,10 @@ int ReportCommand(const std::vector<std::string>& args) {
   if (!report) return Fail(StrFormat(kUnknownObject, object.c_str()));
 
   const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
-  if (!rtfPath.empty() &&
-      !WriteAtomically(rtfPath, QByteArray(report->rtf.data(), static_cast<qsizetype>(report->rtf.size()))))
+  if (!rtfPath.empty() && !WriteFileAtomically(rtfPath, report->rtf))
     return Fail(StrFormat(kCannotWrite, rtfPath.c_str()));
-  if (!pdfPath.empty() && !WritePdf(pdfPath, report->rtf)) return Fail(StrFormat(kCannotWrite, pdfPath.c_str()));
+  if (!pdfPath.empty() && !WriteRtfAsPdf(pdfPath, report->rtf, Str(kUntitled)))
+    return Fail(StrFormat(kCannotWrite, pdfPath.c_str()));
   if (rtfPath.empty() && pdfPath.empty()) {
     const QByteArray text = RtfToPlainText(report->rtf).toUtf8();
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);

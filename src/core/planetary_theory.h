@@ -16,6 +16,12 @@ class PlanetaryTheory {
   // quantity 0 longitude, 1 latitude (radians), 2 distance (AU). Geometric
   // positions: no light time, aberration or nutation.
   virtual double Tarvune(double julianDay, int body, int quantity) const = 0;
+
+  // A theory of its own for another thread, sharing the read-only tables:
+  // a theory that keeps a cache of its last results may be used from one
+  // thread only. Null for a theory without such state, which any thread may
+  // share.
+  virtual std::shared_ptr<const PlanetaryTheory> ForAnotherThread() const { return nullptr; }
 };
 
 // Loads the coefficient tables from the data folder. Returns null, with a

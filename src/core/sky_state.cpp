@@ -171,9 +171,8 @@ void UpdateTelescopeMark(SkyState& s) {
   EquatorialToHorizontal(s, s.localSiderealTime, t.rightAscension, t.declination, t.azimuth, t.altitude);
 }
 
-void ComputeSkyState(SkyState& s) {
+void ComputeTimeAndBodies(SkyState& s) {
   // 1-2: time.
-  s.skyStateValid = false;
   s.dayFraction = (s.hour + s.minute / 60.0 + s.second / 3600.0) / 24.0 - s.timeZoneHours / 24.0;
   s.julianDay = CalendarToJulianDay(s, s.dayFraction);
 
@@ -185,6 +184,11 @@ void ComputeSkyState(SkyState& s) {
 
   // 4-6: the Earth, every body, the satellites.
   ComputeBodiesAndSatellites(s);
+}
+
+void ComputeSkyState(SkyState& s) {
+  s.skyStateValid = false;
+  ComputeTimeAndBodies(s);
 
   // 7.
   if (s.planetariumMode) {

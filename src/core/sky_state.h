@@ -157,6 +157,10 @@ void UpdateObserverTerms(SkyState& s);
 // Step 11 for the telescope: its reported position to the horizon.
 void UpdateTelescopeMark(SkyState& s);
 
+// Steps 1 to 6 alone: the time terms of the record's clock and every body
+// (the satellites unless ephemerisRunning), none of the later steps.
+void ComputeTimeAndBodies(SkyState& s);
+
 // Turns the observation into every derived field (see sky_state.cpp for the
 // order of its steps). The planet library must be loaded.
 void ComputeSkyState(SkyState& s);

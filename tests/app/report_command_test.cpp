@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/document_checks.h"
 #include "app/run_orbisto.h"
 #include "render/rtf_document.h"
 
@@ -29,12 +30,8 @@ const char kAsteroid[] =
     "(1) Ceres              | 20220809.0000 0.07863576  2.76662 10.58680  80.26644  73.53163"
     "       334.327170  3.33  0.12\n";
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using orbisto::testing::LibreOfficeText;
+using orbisto::testing::ReadFile;
 
 class ReportCommand : public ::testing::Test {
  protected:
@@ -107,25 +104,17 @@ TEST_F(ReportCommand, WritesRtfAndPdfFiles) {
 // marks runs of spaces with U+2006 beside each space and starts with a byte
 // order mark; both are taken out before comparing.
 TEST_F(ReportCommand, LibreOfficeReadsTheSameText) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
+  if (!orbisto::testing::HaveLibreOffice()) GTEST_SKIP() << "soffice is not installed";
   for (const char* object : {"Sun", "Moon", "Jupiter", "1P/Halley", "Ceres"}) {
     SCOPED_TRACE(object);
     const std::string base = std::string(object) == "1P/Halley" ? "Halley" : object;
     const std::filesystem::path rtf = dir_ / (base + ".rtf");
     const CommandRun r = Report(std::string("--object '") + object + "' --rtf '" + rtf.string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::string convert = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
-                                "' soffice --headless --convert-to txt:Text '" + rtf.string() +
-                                "' --outdir '" + dir_.string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(convert.c_str()), 0);
-    QString theirs = QString::fromUtf8(ReadFile(dir_ / (base + ".txt")));
-    theirs.remove(QChar(0xFEFF)).remove(QChar(0x2006)).remove(QChar('\r'));
-    const QString ours = orbisto::RtfToPlainText(ReadFile(rtf));
-    auto trimmed = [](QString s) {
-      while (s.endsWith('\n')) s.chop(1);
-      return s;
-    };
-    EXPECT_EQ(trimmed(theirs).toStdString(), trimmed(ours).toStdString());
+    const QString theirs = LibreOfficeText(dir_, rtf);
+    ASSERT_FALSE(theirs.isEmpty());
+    EXPECT_EQ(theirs.toStdString(),
+              orbisto::testing::WithoutClosingLineEnds(orbisto::RtfToPlainText(ReadFile(rtf))).toStdString());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "objects/rise_set.h"
+#include "objects/test_theory.h"
 
 namespace orbisto {
 namespace {
@@ -91,16 +92,8 @@ TEST(FixedRiseTransitSet, ExactCases) {
   }
 }
 
-// The data folder of $ORBISTO_DATA, else of the build.
-std::string DataFolder() {
-  const char* env = std::getenv("ORBISTO_DATA");
-  return env && *env ? env : ORBISTO_DATA_DIR;
-}
-
-std::shared_ptr<const PlanetaryTheory> Theory() {
-  static std::shared_ptr<const PlanetaryTheory> theory = LoadPlanetaryTheory(DataFolder());
-  return theory;
-}
+using testing::DataFolder;
+using testing::Theory;
 
 SkyState DayOf(const RiseSetDay& d, std::shared_ptr<const PlanetaryTheory> theory, double hour) {
   SkyState s;

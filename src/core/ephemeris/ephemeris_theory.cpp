@@ -10,7 +10,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
-EphemerisTheory::EphemerisTheory(std::unique_ptr<const Ephemeris> ephemeris)
+EphemerisTheory::EphemerisTheory(std::shared_ptr<const Ephemeris> ephemeris)
     : ephemeris_(std::move(ephemeris)), instantUT_(kNaN) {
   // A NaN key never compares equal, so every entry starts empty.
   for (Entry& e : cache_) e = {kNaN, {}};
@@ -27,6 +27,10 @@ const Spherical& EphemerisTheory::Position(double julianDayUT, int body) const {
   ++evaluations_;
   e.julianDayUT = julianDayUT;
   return e.value;
+}
+
+std::shared_ptr<const PlanetaryTheory> EphemerisTheory::ForAnotherThread() const {
+  return std::make_shared<EphemerisTheory>(ephemeris_);
 }
 
 double EphemerisTheory::Tarvune(double julianDayUT, int body, int quantity) const {

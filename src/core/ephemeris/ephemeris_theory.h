@@ -16,10 +16,13 @@ namespace orbisto::ephemeris {
 
 class EphemerisTheory final : public PlanetaryTheory {
  public:
-  explicit EphemerisTheory(std::unique_ptr<const Ephemeris> ephemeris);
+  explicit EphemerisTheory(std::shared_ptr<const Ephemeris> ephemeris);
 
   // Body 0..9, quantity 0..2; NaN for any other body or quantity.
   double Tarvune(double julianDayUT, int body, int quantity) const override;
+
+  // A new object on the same (immutable) ephemeris, with an empty cache.
+  std::shared_ptr<const PlanetaryTheory> ForAnotherThread() const override;
 
   // The three quantities of a body at a Julian day (UT); body 0..9.
   const Spherical& Position(double julianDayUT, int body) const;
@@ -30,7 +33,7 @@ class EphemerisTheory final : public PlanetaryTheory {
   long evaluations() const { return evaluations_; }
 
  private:
-  std::unique_ptr<const Ephemeris> ephemeris_;
+  std::shared_ptr<const Ephemeris> ephemeris_;
   mutable double instantUT_;
   mutable Instant instant_;
   struct Entry {

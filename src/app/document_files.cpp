@@ -1,0 +1,41 @@
+#include "app/document_files.h"
+
+#include <QByteArray>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+#include "render/rtf_document.h"
+
+namespace orbisto {
+
+bool WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  return WriteFileAtomically(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+bool WriteRtfAsPdf(const std::string& path, const std::string& rtf, const std::string& title) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  {
+    QPdfWriter writer(&file);
+    writer.setTitle(QString::fromStdString(title));
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    QTextDocument document;
+    ReadRtf(rtf, document);
+    PrintOnPages(document, writer);
+  }
+  return file.commit();
+}
+
+}  // namespace orbisto

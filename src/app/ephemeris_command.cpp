@@ -1,0 +1,154 @@
+#include "app/ephemeris_command.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
+
+#include "app/cli_options.h"
+#include "app/document_files.h"
+#include "app/sky_json.h"
+#include "core/sky_state.h"
+#include "core/string_table.h"
+#include "objects/ephemeris_document.h"
+#include "objects/ephemeris_search.h"
+#include "render/rtf_document.h"
+
+namespace orbisto {
+
+namespace {
+
+constexpr int kCannotWrite = 24051;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "orbisto: %s\n", OneLine(message).c_str());
+  return 2;
+}
+
+const char* EphemerisHelp() {
+  return "usage: orbisto ephemeris (--month YYYY-MM | --from YYYY-MM-DD [--days N]) [--rise-set]\n"
+         "                         [--rtf FILE] [--pdf FILE] [--ics FILE] [--json] [options]\n"
+         "Searches the events of a month or of a period of 1 to 50 days (Moon phases,\n"
+         "approaches, conjunctions, oppositions, occultations, eclipses, equinoxes,\n"
+         "elongations, meteor showers), all times in UT, for the place of the options.\n"
+         "  --month YYYY-MM        the whole month\n"
+         "  --from YYYY-MM-DD      the first day of a period\n"
+         "  --days N               the period's length, 1 to 50 (default 1)\n"
+         "  --rise-set             add each body's rise, transit and set (UT)\n"
+         "  --rtf FILE             write the RTF document (code page 1252)\n"
+         "  --pdf FILE             write the document as PDF (letter pages, 1 inch margins)\n"
+         "  --ics FILE             write the events as an iCalendar file (UTC times)\n"
+         "  --json                 print {\"title\", \"days\": [{\"date\", \"lines\"}]}\n"
+         "With no output option the document's text is printed.\n\n%s";
+}
+
+// "YYYY-MM" or "YYYY-MM-DD" with a real date (years 1..9999).
+bool ParseDate(const std::string& text, bool withDay, EphemerisRequest& r) {
+  int y = 0, m = 0, d = 1, used = 0;
+  const int fields = withDay ? std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &m, &d, &used)
+                             : std::sscanf(text.c_str(), "%4d-%2d%n", &y, &m, &used);
+  if (fields != (withDay ? 3 : 2) || used != static_cast<int>(text.size())) return false;
+  if (text.size() != (withDay ? 10u : 7u)) return false;
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return false;
+  r.year = y, r.month = m, r.day = d;
+  return true;
+}
+
+std::string Json(const EphemerisRequest& request, const EphemerisDays& days) {
+  const EphemerisSpan span = SpanOf(request);
+  std::string out = "{\"title\": " + JsonQuoted(EphemerisTitle(request)) + ", \"days\": [";
+  for (int d = 1; d <= span.days; ++d) {
+    const CalendarDay c = SpanDay(span, d);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.year, c.month, c.day);
+    out += d > 1 ? ",\n  " : "\n  ";
+    out += "{\"date\": \"" + std::string(date) + "\", \"lines\": [";
+    bool first = true;
+    for (const std::string& line : EventLines(days.dayTexts[static_cast<size_t>(d)])) {
+      out += (first ? "" : ", ") + JsonQuoted(line);
+      first = false;
+    }
+    out += "]}";
+  }
+  return out + "\n]}\n";
+}
+
+}  // namespace
+
+int EphemerisCommand(const std::vector<std::string>& args) {
+  ObservationOptions o;
+  EphemerisRequest request;
+  std::string rtfPath, pdfPath, icsPath;
+  bool haveMonth = false, haveFrom = false, haveDays = false, json = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      std::printf(EphemerisHelp(), ObservationOptionsHelp());
+      return 0;
+    }
+    if (a == "--rise-set") {
+      request.riseSetLines = true;
+      continue;
+    }
+    if (a == "--json") {
+      json = true;
+      continue;
+    }
+    const bool valued = a == "--month" || a == "--from" || a == "--days" || a == "--rtf" || a == "--pdf" || a == "--ics";
+    if (valued) {
+      if (i + 1 >= args.size()) return Fail("option '" + a + "' needs a value");
+      const std::string& v = args[++i];
+      if (a == "--month") {
+        if (haveMonth || haveFrom) return Fail("give one of --month and --from, once");
+        if (!ParseDate(v, false, request)) return Fail("bad month '" + v + "' (YYYY-MM)");
+        haveMonth = true;
+      } else if (a == "--from") {
+        if (haveMonth || haveFrom) return Fail("give one of --month and --from, once");
+        if (!ParseDate(v, true, request)) return Fail("bad date '" + v + "' (YYYY-MM-DD)");
+        haveFrom = true;
+      } else if (a == "--days") {
+        if (!ParsePositiveInt(v, kMaxPeriodDays, &request.lengthDays))
+          return Fail("bad number of days '" + v + "' (1 to 50)");
+        haveDays = true;
+      } else {
+        (a == "--rtf" ? rtfPath : a == "--pdf" ? pdfPath : icsPath) = v;
+      }
+      continue;
+    }
+    // The clock options have no meaning here: the span says when.
+    if (a == "--at" || a == "--utc-offset") return Fail("option '" + a + "' does not apply to ephemeris");
+    std::string error;
+    const int r = ParseObservationOption(args, i, o, &error);
+    if (r < 0) return Fail(error);
+    if (r == 0) return Fail("unknown option '" + a + "' (see orbisto ephemeris --help)");
+  }
+  if (!haveMonth && !haveFrom) return Fail("ephemeris needs --month YYYY-MM or --from YYYY-MM-DD");
+  if (haveDays && !haveFrom) return Fail("--days goes with --from");
+  request.periodMode = haveFrom;
+
+  auto s = std::make_unique<SkyState>();
+  if (!ComputeObservedSky(o, *s)) return 1;
+  const EphemerisDays days = SearchEphemerisEvents(*s, SpanOf(request));
+  const std::string rtf = BuildEphemerisDocument(request, days);
+
+  const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
+  if (!rtfPath.empty() && !WriteFileAtomically(rtfPath, rtf)) return Fail(StrFormat(kCannotWrite, rtfPath.c_str()));
+  if (!pdfPath.empty() && !WriteRtfAsPdf(pdfPath, rtf, EphemerisTitle(request)))
+    return Fail(StrFormat(kCannotWrite, pdfPath.c_str()));
+  if (!icsPath.empty()) {
+    const std::string stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
+    if (!WriteFileAtomically(icsPath, EphemerisCalendar(request, days, stamp)))
+      return Fail(StrFormat(kCannotWrite, icsPath.c_str()));
+  }
+  if (json) {
+    std::fputs(Json(request, days).c_str(), stdout);
+  } else if (rtfPath.empty() && pdfPath.empty() && icsPath.empty()) {
+    const QByteArray text = RtfToPlainText(rtf).toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+    std::fputc('\n', stdout);
+  }
+  return 0;
+}
+
+}  // namespace orbisto

@@ -1,0 +1,55 @@
+// The ephemeris as a document: the request of the Ephemeris dialog or the
+// command line, its title, the rich-text (RTF, code page 1252) document built
+// from the day texts of the search, the event lines of a day, and the
+// iCalendar form of the events.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "objects/ephemeris_search.h"
+
+namespace orbisto {
+
+struct EphemerisRequest {
+  int year = 2000, month = 1, day = 1;  // the month's (day ignored) or the period's first day
+  int lengthDays = 1;                   // period length, 1..50
+  bool periodMode = false;
+  bool riseSetLines = false;
+};
+
+inline constexpr int kMaxPeriodDays = 50;
+
+// The span searched: the whole month from its 1st, or the period.
+EphemerisSpan SpanOf(const EphemerisRequest& request);
+
+// "march 2024 ephemeris" for a month, "Ephemeris" for a period (UTF-8).
+std::string EphemerisTitle(const EphemerisRequest& request);
+
+struct CalendarDay {
+  int year, month, day;
+};
+// The date of day index d (1 = the first day) of a span.
+CalendarDay SpanDay(const EphemerisSpan& span, int d);
+
+// The day heading as the document writes it, "Sat\tjanuary  1, 2000".
+std::string DayHeading(const EphemerisSpan& span, int d);
+
+// The complete document (code page 1252) of a finished search.
+std::string BuildEphemerisDocument(const EphemerisRequest& request, const EphemerisDays& days);
+
+// The lines of a day's text as the document shows them, without their line
+// ends; a line written on two rows keeps a "\n" between them.
+std::vector<std::string> EventLines(const std::string& dayText);
+
+// The events as an iCalendar file (RFC 5545, CRLF lines): each timed line an
+// event at its UT minute, each fixed-calendar line an all-day event; the rise
+// and set lines are not events. `stamp` is the creation time, UTC,
+// "YYYYMMDDTHHMMSSZ".
+std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days, const std::string& stamp);
+
+// The viewer's copy of the document with its font sizes enlarged for a
+// screen of 96 dots per inch.
+std::string EnlargeViewerFonts(std::string rtf);
+
+}  // namespace orbisto

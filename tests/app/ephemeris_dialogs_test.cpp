@@ -1,0 +1,220 @@
+// The ephemeris in the window: the request dialog's pair of modes and its
+// range check, the progress dialog, and the commands' runs to the end and
+// stopped, with the user's record untouched.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/ephemeris_dialogs.h"
+#include "core/planetary_theory.h"
+#include "core/sky_state.h"
+#include "interaction/command_ids.h"
+#include "interaction/command_table.h"
+#include "interaction/interaction_state.h"
+#include "qt_application.h"
+
+namespace orbisto {
+namespace {
+
+using testing::EnsureApplication;
+
+QPushButton* Button(QWidget& dialog, const QString& text) {
+  for (QPushButton* b : dialog.findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+TEST(EphemerisRequestDialog, ModesActAsAPair) {
+  EnsureApplication();
+  EphemerisRequestDialog d(QDate(2024, 3, 15));
+  EXPECT_TRUE(d.MonthBox()->isChecked());
+  EXPECT_FALSE(d.PeriodBox()->isChecked());
+  EXPECT_FALSE(d.RiseSet()->isChecked());
+  EXPECT_EQ(d.Length()->text(), "1");
+  EXPECT_EQ(d.Calendar()->selectedDate(), QDate(2024, 3, 15));
+  EXPECT_EQ(d.FirstDay()->date(), QDate(2024, 3, 15));
+
+  d.MonthBox()->click();  // already on: stays on
+  EXPECT_TRUE(d.MonthBox()->isChecked());
+  d.PeriodBox()->click();
+  EXPECT_TRUE(d.PeriodBox()->isChecked());
+  EXPECT_FALSE(d.MonthBox()->isChecked());
+  d.Calendar()->setSelectedDate(QDate(2024, 2, 10));  // a new month selection: month mode
+  EXPECT_TRUE(d.MonthBox()->isChecked());
+  d.FirstDay()->setDate(QDate(2024, 5, 2));  // a new first day: period mode
+  EXPECT_TRUE(d.PeriodBox()->isChecked());
+  d.MonthBox()->click();
+  QFocusEvent focus(QEvent::FocusIn);
+  QApplication::sendEvent(d.Length(), &focus);  // the length field takes the focus: period mode
+  EXPECT_TRUE(d.PeriodBox()->isChecked());
+  EXPECT_FALSE(d.MonthBox()->isChecked());
+
+  // Month mode reads the calendar.
+  d.MonthBox()->click();
+  d.RiseSet()->setChecked(true);
+  ASSERT_TRUE(d.Compute());
+  EXPECT_FALSE(d.Result().periodMode);
+  EXPECT_EQ(d.Result().year, 2024);
+  EXPECT_EQ(d.Result().month, 2);
+  EXPECT_TRUE(d.Result().riseSetLines);
+}
+
+TEST(EphemerisRequestDialog, LengthOutsideOneToFiftyIsRefused) {
+  EnsureApplication();
+  for (const char* text : {"0", "51", "-3", "x", "", "50", "1"}) {
+    SCOPED_TRACE(text);
+    EphemerisRequestDialog d(QDate(2024, 3, 15));
+    d.PeriodBox()->click();
+    d.Length()->setText(text);
+    int refused = 0;
+    QObject::connect(&d, &EphemerisRequestDialog::rangeRefused, [&] {
+      ++refused;
+      QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+      });
+    });
+    const bool accepted = d.Compute();
+    const bool valid = std::string(text) == "50" || std::string(text) == "1";
+    EXPECT_EQ(accepted, valid);
+    EXPECT_EQ(refused, valid ? 0 : 1);
+    if (valid) {
+      EXPECT_TRUE(d.Result().periodMode);
+      EXPECT_EQ(d.Result().lengthDays, std::atoi(text));
+      EXPECT_EQ(d.Result().day, 15);
+    }
+  }
+}
+
+TEST(EphemerisProgressDialog, ShowsThePercentageAndStops) {
+  EnsureApplication();
+  std::atomic<int> percent{37};
+  std::atomic<bool> stop{false};
+  EphemerisProgressDialog d(percent, stop);
+  d.Tick();
+  EXPECT_EQ(d.Bar()->value(), 37);
+  QTimer::singleShot(0, [&] { Button(d, "Stop")->click(); });
+  EXPECT_EQ(d.exec(), QDialog::Rejected);
+  EXPECT_TRUE(stop);
+}
+
+std::unique_ptr<SkyState> UserSky() {
+  auto s = std::make_unique<SkyState>();
+  const char* env = std::getenv("ORBISTO_DATA");
+  s->planetLibrary = LoadPlanetaryTheory(env && *env ? env : ORBISTO_DATA_DIR);
+  s->year = 2021, s->month = 5, s->day = 26, s->hour = 11, s->minute = 18, s->second = 30;
+  s->timeZoneHours = 2;
+  s->latitude = 48.85 * SkyState::degToRad;
+  s->longitude = -2.35 * SkyState::degToRad;
+  UpdateObserverTerms(*s);
+  if (s->planetLibrary) ComputeSkyState(*s);
+  return s;
+}
+
+void ExpectSameSky(const SkyState& a, const SkyState& b) {
+  EXPECT_EQ(a.year, b.year);
+  EXPECT_EQ(a.month, b.month);
+  EXPECT_EQ(a.day, b.day);
+  EXPECT_EQ(a.hour, b.hour);
+  EXPECT_EQ(a.minute, b.minute);
+  EXPECT_EQ(a.second, b.second);
+  EXPECT_EQ(a.timeZoneHours, b.timeZoneHours);
+  EXPECT_EQ(a.julianDay, b.julianDay);
+  EXPECT_EQ(a.ephemerisRunning, b.ephemerisRunning);
+  for (int i = 0; i < kBodyCount; ++i) {
+    EXPECT_EQ(a.bodies[i].rightAscension, b.bodies[i].rightAscension);
+    EXPECT_EQ(a.bodies[i].altitude, b.bodies[i].altitude);
+  }
+}
+
+// While an accelerated animation runs the command does nothing; with the
+// real-time clock running it runs.
+TEST(EphemerisCommands, BlockedOnlyByAnAcceleratedAnimation) {
+  SkyState sky;
+  AnimationState animation;
+  CommandTable table(&sky, &animation, &sky.options);
+  int runs = 0;
+  table.Add(cmd::kEphemeris, {[&runs] { ++runs; }, {}, {}});
+  animation.timerRunning = true;
+  sky.options.animationRealTime = false;
+  EXPECT_FALSE(table.Run(cmd::kEphemeris));
+  sky.options.animationRealTime = true;
+  EXPECT_TRUE(table.Run(cmd::kEphemeris));
+  animation.timerRunning = false;
+  EXPECT_TRUE(table.Run(cmd::kEphemeris));
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(EphemerisCommands, RunKeepsTheDocumentAndShowsIt) {
+  EnsureApplication();
+  auto sky = UserSky();
+  if (!sky->planetLibrary) GTEST_SKIP() << "no planetary theory";
+  const SkyState before = *sky;
+  EphemerisCommands c(*sky, nullptr);
+  int shown = 0, again = 0;
+  c.askRequest = [] { return EphemerisRequest{2000, 1, 1, 3, true, false}; };
+  c.showViewer = [&](const std::string& rtf) {
+    ++shown;
+    EXPECT_TRUE(c.ViewerOpen());
+    EXPECT_NE(rtf.find("Sat\tjanuary  1, 2000"), std::string::npos);
+    // Enlarged at 96 dots per inch: the title 23 to 30, the day text 17 to 18.
+    EXPECT_NE(rtf.find("\\f2\\fs30\\b"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\fs23"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\fs17"), std::string::npos);
+    const int before = shown;
+    c.ShowLast();  // a second one while the viewer is open does nothing
+    again += shown - before;
+  };
+  c.Run();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(again, 0);
+  EXPECT_FALSE(c.ViewerOpen());
+  EXPECT_EQ(c.LastEphemeris().rfind("{\\rtf1", 0), 0u);
+  c.ShowLast();
+  EXPECT_EQ(shown, 2);
+  ExpectSameSky(*sky, before);
+
+  // Cancel in the request dialog: nothing happens, the last one stays.
+  c.askRequest = [] { return std::nullopt; };
+  c.Run();
+  EXPECT_EQ(shown, 2);
+  EXPECT_FALSE(c.LastEphemeris().empty());
+}
+
+TEST(EphemerisCommands, StopForgetsTheLastEphemerisAndRestoresNothingBecauseNothingMoved) {
+  EnsureApplication();
+  auto sky = UserSky();
+  if (!sky->planetLibrary) GTEST_SKIP() << "no planetary theory";
+  const SkyState before = *sky;
+  EphemerisCommands c(*sky, nullptr);
+  std::string message;
+  int shown = 0;
+  c.showViewer = [&](const std::string&) { ++shown; };
+  c.inform = [&](const std::string& text) { message = text; };
+  c.askRequest = [] { return EphemerisRequest{2024, 3, 1, 2, true, false}; };
+  c.Run();
+  ASSERT_FALSE(c.LastEphemeris().empty());
+
+  c.askRequest = [] { return EphemerisRequest{2024, 3, 1, 50, true, true}; };
+  c.progressShown = [](EphemerisProgressDialog& d) { Button(d, "Stop")->click(); };
+  c.Run();
+  EXPECT_EQ(message, "Operation canceled !");
+  EXPECT_TRUE(c.LastEphemeris().empty());
+  c.ShowLast();  // nothing to show
+  EXPECT_EQ(shown, 1);
+  ExpectSameSky(*sky, before);
+}
+
+}  // namespace
+}  // namespace orbisto

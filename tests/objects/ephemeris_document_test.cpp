@@ -1,0 +1,112 @@
+// The ephemeris document: titles, day headings, sections, the viewer's font
+// sizes, the event lines of a day and the iCalendar form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "objects/ephemeris_document.h"
+
+namespace orbisto {
+namespace {
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+EphemerisDays Days(int n, const std::string& each = {}) {
+  EphemerisDays d;
+  d.dayTexts.assign(static_cast<size_t>(n) + 1, each);
+  return d;
+}
+
+TEST(EphemerisDocument, TitlesAndHeadings) {
+  struct Case {
+    EphemerisRequest request;
+    const char* title;
+  };
+  const Case cases[] = {
+      {{2024, 3, 1, 1, false, false}, "march 2024 ephemeris"},
+      {{2024, 4, 1, 1, false, false}, "april 2024 ephemeris"},
+      {{1999, 12, 1, 1, false, false}, "december 1999 ephemeris"},
+      {{2024, 3, 9, 7, true, false}, "Ephemeris"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EphemerisTitle(c.request), c.title);
+  const EphemerisSpan y2000{2000, 1, 1, 3};
+  EXPECT_EQ(DayHeading(y2000, 1), "Sat\tjanuary  1, 2000\r\n\r\n");
+  EXPECT_EQ(DayHeading(y2000, 3), "Mon\tjanuary  3, 2000\r\n\r\n");
+  EXPECT_EQ(DayHeading({2024, 2, 28, 3}, 2), "Thu\tfebruary 29, 2024\r\n\r\n");
+  EXPECT_EQ(DayHeading({2024, 12, 31, 2}, 2), "Wed\tjanuary  1, 2025\r\n\r\n");
+}
+
+TEST(EphemerisDocument, OneSectionPerDay) {
+  struct Case {
+    EphemerisRequest request;
+    int sections;
+  };
+  const Case cases[] = {
+      {{2024, 3, 9, 1, true, false}, 1},  {{2024, 3, 9, 50, true, false}, 50},
+      {{2024, 2, 1, 1, false, false}, 29}, {{2023, 2, 1, 1, false, false}, 28},
+      {{2024, 12, 1, 1, false, false}, 31},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf = BuildEphemerisDocument(c.request, Days(SpanOf(c.request).days, "01h02\tNew Moon.\r\n\r\n"));
+    EXPECT_EQ(Count(rtf, "\\par\\plain\\f2\\fs22\\i "), c.sections);
+    EXPECT_EQ(Count(rtf, "01h02\tNew Moon.\\par \\par "), c.sections);
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720{\\fonttbl", 0), 0u);
+    EXPECT_EQ(rtf.back(), '}');
+  }
+  // The degree sign in code page 1252.
+  EphemerisDays days = Days(1, "17h46\tMercury at greatest Eastern elongation (18.6\xc2\xb0).\r\n\r\n");
+  EXPECT_NE(BuildEphemerisDocument({2024, 3, 24, 1, true, false}, days).find("(18.6\xb0)"), std::string::npos);
+}
+
+TEST(EphemerisDocument, ViewerFontsEnlargedInOrder) {
+  EXPECT_EQ(EnlargeViewerFonts("\\fs30 \\fs23 \\fs22 \\fs21 \\fs17 \\fs16 \\fs18"),
+            "\\fs38 \\fs30 \\fs27 \\fs27 \\fs18 \\fs20 \\fs18");
+}
+
+TEST(EphemerisDocument, EventLinesKeepTheirSecondRows) {
+  const std::string day =
+      "07h02\tFull Moon.\r\n\r\n"
+      "07h40\tFull moon eclipse (0.123\xc2\xb0).\r\n\t(Impossible to see it !)\r\n\r\n"
+      "12h00\tThe Earth is the nearest of the Sun\r\n\t (  147100000 km).\r\n\r\n"
+      "01h10\tMoon occults Mars (beginning).\r\n\r\n"
+      "Maximum of Geminides meteor shower.\r\n\r\n"
+      "Mars\t     rise : 05:39    transit : 10:28    set : 15:16\r\n"
+      "Sun\t     rise : 06:39    transit : 12:14    set : 17:50\r\n";
+  const std::vector<std::string> expected = {
+      "07h02\tFull Moon.",
+      "07h40\tFull moon eclipse (0.123\xc2\xb0).\n\t(Impossible to see it !)",
+      "12h00\tThe Earth is the nearest of the Sun\n\t (  147100000 km).",
+      "01h10\tMoon occults Mars (beginning).",
+      "Maximum of Geminides meteor shower.",
+      "Mars\t     rise : 05:39    transit : 10:28    set : 15:16",
+      "Sun\t     rise : 06:39    transit : 12:14    set : 17:50",
+  };
+  EXPECT_EQ(EventLines(day), expected);
+  EXPECT_TRUE(EventLines("").empty());
+}
+
+TEST(EphemerisDocument, CalendarEvents) {
+  EphemerisDays days = Days(2);
+  days.dayTexts[1] = "23h59\tVenus passes 0.3 degrees from Saturn, low; really.\r\n\r\n"
+                     "Mars\t     rise : 05:39    transit : 10:28    set : 15:16\r\n";
+  days.dayTexts[2] = "00h00\tNew Moon.\r\n\r\nMaximum of Geminides meteor shower.\r\n\r\n";
+  const std::string ics = EphemerisCalendar({2024, 12, 13, 2, true, true}, days, "20261215T082400Z");
+  EXPECT_EQ(ics.rfind("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", 0), 0u);
+  EXPECT_EQ(Count(ics, "BEGIN:VEVENT"), 3);  // rise and set lines are no events
+  EXPECT_NE(ics.find("DTSTART:20241213T235900Z\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("DTSTART:20241214T000000Z\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("DTSTART;VALUE=DATE:20241214\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("SUMMARY:Venus passes 0.3 degrees from Saturn\\, low\\; really.\r\n"), std::string::npos);
+  EXPECT_EQ(ics.substr(ics.size() - 15), "END:VCALENDAR\r\n");
+  // No content line longer than 75 octets.
+  size_t start = 0;
+  for (size_t end = ics.find("\r\n"); end != std::string::npos; start = end + 2, end = ics.find("\r\n", start))
+    EXPECT_LE(end - start, 75u);
+}
+
+}  // namespace
+}  // namespace orbisto
