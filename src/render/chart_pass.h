@@ -24,6 +24,9 @@ struct DrawingPassInputs {
   std::string installPath;         // the data folder, for faint-star zone loads
   bool animationRunning = false;   // the animation timer runs: reload faint zones every pass
   ChartPictures* pictures = nullptr;  // the view's pictures; null: no picture is drawn
+  // Antialiased lines, discs and text and smoothly scaled pictures, at the
+  // same positions and sizes; off draws hard-edged pixels.
+  bool smooth = false;
 };
 
 // The sky colour of the pass and the Sun's altitude it follows.

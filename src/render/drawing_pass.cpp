@@ -71,8 +71,10 @@ bool RunDrawingPass(SkyState& s, ViewGeometry& view, const DrawingPassInputs& in
   image.fill(Qt::black);
   {
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);  // stretch by dropping scans
+    // Hard edges stretch pictures by dropping scans; smooth drawing blends.
+    painter.setRenderHint(QPainter::Antialiasing, inputs.smooth);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, inputs.smooth);
+    if (inputs.smooth) painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBackgroundMode(Qt::TransparentMode);
     ChartPass pass{s, view, c, inputs, image, painter, view.Frame(), width, height,
                    sky.sunAltitudeDeg, sky, stars};
