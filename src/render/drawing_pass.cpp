@@ -77,7 +77,8 @@ bool RunDrawingPass(SkyState& s, ViewGeometry& view, const DrawingPassInputs& in
     if (inputs.smooth) painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBackgroundMode(Qt::TransparentMode);
     ChartPass pass{s, view, c, inputs, image, painter, view.Frame(), width, height,
-                   sky.sunAltitudeDeg, sky, stars};
+                   sky.sunAltitudeDeg, sky, stars,
+                   LabelGrid(width + kExtraWidth, height + kExtraHeight)};
 
     // 4: the layers, back to front.
     DrawSkyColour(pass);
@@ -95,6 +96,7 @@ bool RunDrawingPass(SkyState& s, ViewGeometry& view, const DrawingPassInputs& in
     DrawLandscape(pass);
     DrawHorizonAndScales(pass);
     DrawOverlays(pass);
+    if (inputs.nameRects) *inputs.nameRects = pass.names.Placed();
   }
 
   // 5: hand the finished picture over in one piece.

@@ -14,6 +14,7 @@
 #include "render/chart_style.h"
 #include "render/font_mapping.h"
 #include "render/draw_shapes.h"
+#include "render/label_grid.h"
 #include "render/reference_tables.h"
 
 namespace orbisto {
@@ -187,7 +188,7 @@ void DrawConstellationNames(ChartPass& pass, const CatalogueSet& c) {
     double x, y;
     if (!(pass.frame.ProjectToScreen(l.azimuth, l.altitude, x, y) > 0)) continue;
     if (!(x > -200 && x < pass.width && y > -50 && y < pass.height)) continue;
-    DrawTextAt(p, x, y, ConstellationName(i, o.constellationNameStyle));
+    WriteName(p, pass.names, x, x, y, ConstellationName(i, o.constellationNameStyle));
   }
 }
 
