@@ -45,7 +45,8 @@ void LabelGrid::Take(const QRectF& r) {
 }
 
 QRectF NameRect(const QPainter& p, double x, double y, const QString& text) {
-  const QFontMetricsF m(p.font());
+  // Measured on the painter's own device: its resolution sizes the letters.
+  const QFontMetricsF m(p.font(), p.device());
   return QRectF(x, y, m.horizontalAdvance(text), m.height());
 }
 
@@ -64,8 +65,10 @@ std::vector<QRectF> NamePlaces(double objectX, const QRectF& usual) {
 }
 
 bool WriteName(QPainter& p, LabelGrid& grid, double objectX, double x, double y, const QString& text) {
+  // Names side by side keep a little space between them.
+  constexpr double kGap = 2.0;
   for (const QRectF& r : NamePlaces(objectX, NameRect(p, x, y, text))) {
-    if (!grid.Free(r)) continue;
+    if (!grid.Free(r.adjusted(-kGap, 0, kGap, 0))) continue;
     grid.Take(r);
     DrawTextAt(p, r.left(), r.top(), text);
     return true;

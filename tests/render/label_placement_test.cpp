@@ -14,6 +14,7 @@
 #include "catalogs/sky_direction.h"
 #include "catalogs/startup.h"
 #include "render/chart_pictures.h"
+#include "render/font_mapping.h"
 #include "render/label_grid.h"
 #include "render/reference_tables.h"
 
@@ -76,6 +77,35 @@ TEST(WriteName, MovesAroundItsObjectThenGivesUp) {
   EXPECT_EQ(places[0], usual);
   EXPECT_LT(places[2].right(), 100);  // mirrored to the left of the object
   EXPECT_GT(places[1].top(), 100);    // below it
+}
+
+// The rectangle of a name holds its letters, in the chart's fonts: the grid
+// can only keep apart what it measures right.
+TEST(NameRect, HoldsTheLettersWritten) {
+  test::EnsureGuiApplication();
+  const DisplayOptions o;
+  for (const LogFont& font : {o.constellationNamesFont, o.starNamesFont, o.planetNamesFont, o.deepSkyNamesFont}) {
+    QImage img(400, 100, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setPen(Qt::white);
+    p.setFont(LogFontToQFont(font));
+    const QString text = "Compass Box";
+    LabelGrid grid(400, 100);
+    ASSERT_TRUE(WriteName(p, grid, 40, 50, 30, text));
+    p.end();
+    const QRectF r = grid.Placed().front();
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qRed(img.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    // Italic letters may lean a pixel or two past their advance.
+    EXPECT_TRUE(r.adjusted(-1, -1, 3, 1).contains(QRectF(ink))) << ink.x() << "," << ink.y() << " "
+        << ink.width() << "x" << ink.height() << " in " << r.x() << "," << r.y() << " " << r.width()
+        << "x" << r.height();
+    EXPECT_GT(ink.width(), r.width() * 0.8);
+  }
 }
 
 // Two named stars three pixels apart: the brighter keeps the usual place
