@@ -53,12 +53,7 @@ struct Chart {
     SkyState& s = *sky;
     s.year = when.year, s.month = when.month, s.day = when.day;
     s.hour = when.hour, s.minute = when.minute, s.second = 0;
-    StartupHooks hooks;
-    hooks.initialViewDirection = [this](SkyState& st) {
-      view.TakeSavedProjection(st.options.projection);
-      view.SetHomePointing();
-    };
-    hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
+    const StartupHooks hooks = ChartStartupHooks(view);
     bench::QuietMessages messages;
     ok = InitialiseSkyView(s, inputs.installPath, "", messages, pictures, hooks);
     s.timeZoneHours = when.timeZone;

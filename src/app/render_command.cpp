@@ -267,12 +267,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   // The observation first, so that the start-up keeps its date; again after
   // the start-up, whose settings file may have set another place.
   ApplyObservation(obs, *s);
-  StartupHooks hooks;
-  hooks.initialViewDirection = [&view](SkyState& st) {
-    view.TakeSavedProjection(st.options.projection);
-    view.SetHomePointing();
-  };
-  hooks.finalTables = [&view](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
+  const StartupHooks hooks = ChartStartupHooks(view);
   StderrMessages messages;
   ChartPictures pictures(installPath);  // every picture the chart draws, read at start
   if (!InitialiseSkyView(*s, installPath, r.config, messages, pictures, hooks)) return 1;

@@ -16,7 +16,6 @@
 #include "render/chart_pictures.h"
 #include "render/font_mapping.h"
 #include "render/label_grid.h"
-#include "render/reference_tables.h"
 
 namespace orbisto {
 namespace {
@@ -56,9 +55,7 @@ TEST(LabelGrid, FindsEveryRectangleItCovers) {
 }
 
 TEST(WriteName, MovesAroundItsObjectThenGivesUp) {
-  test::EnsureGuiApplication();
-  QImage img(200, 200, QImage::Format_RGB32);
-  img.fill(Qt::black);
+  QImage img = test::BlackPicture(200, 200);
   QPainter p(&img);
   p.setPen(Qt::white);
   LabelGrid grid(200, 200);
@@ -85,8 +82,7 @@ TEST(NameRect, HoldsTheLettersWritten) {
   test::EnsureGuiApplication();
   const DisplayOptions o;
   for (const LogFont& font : {o.constellationNamesFont, o.starNamesFont, o.planetNamesFont, o.deepSkyNamesFont}) {
-    QImage img(400, 100, QImage::Format_RGB32);
-    img.fill(Qt::black);
+    QImage img = test::BlackPicture(400, 100);
     QPainter p(&img);
     p.setPen(Qt::white);
     p.setFont(LogFontToQFont(font));
@@ -173,12 +169,7 @@ TEST(NamesOnTheSky, NoTwoNamesOverlap) {
   test::EnsureGuiApplication();
   SkyState s;
   ViewGeometry view;
-  StartupHooks hooks;
-  hooks.initialViewDirection = [&view](SkyState& st) {
-    view.TakeSavedProjection(st.options.projection);
-    view.SetHomePointing();
-  };
-  hooks.finalTables = [&view](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
+  const StartupHooks hooks = ChartStartupHooks(view);
   QuietMessages messages;
   ChartPictures pictures(data);
   ASSERT_TRUE(InitialiseSkyView(s, data, "", messages, pictures, hooks));

@@ -363,9 +363,7 @@ TEST(AzimuthScale, SouthUnderTheCentreWithSouthEastLeftAndSouthWestRight) {
 // written label keeps clear of the others, the cardinal point wins over the
 // tens of degrees that crowd it, and labels with room are all written.
 TEST(ScaleLabels, NeighboursThatWouldTouchAreLeftOut) {
-  test::EnsureGuiApplication();
-  QImage img(400, 60, QImage::Format_RGB32);
-  img.fill(Qt::black);
+  QImage img = test::BlackPicture(400, 60);
   QPainter p(&img);
   p.setPen(Qt::white);
   const QString deg = QString::fromUtf8("\u00b0");
