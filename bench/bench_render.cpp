@@ -36,12 +36,7 @@ struct Chart {
     inputs.installPath = bench::DataFolder();
     SkyState& s = *sky;
     s.year = 2024, s.month = 1, s.day = 15, s.hour = 21, s.minute = 0, s.second = 0;
-    StartupHooks hooks;
-    hooks.initialViewDirection = [this](SkyState& st) {
-      view.TakeSavedProjection(st.options.projection);
-      view.SetHomePointing();
-    };
-    hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
+    const StartupHooks hooks = ChartStartupHooks(view);
     bench::QuietMessages messages;
     bench::NoPictures pictures;
     ok = InitialiseSkyView(s, inputs.installPath, "", messages, pictures, hooks);

@@ -6,6 +6,10 @@
 //                   the glow over the stars, the landscape, deep-sky pictures
 //                   and names, comets and asteroids, star and planet names,
 //                   equator, ecliptic and both grids
+//   every layer, smooth   the same with smooth drawing (antialiasing and smooth
+//                   picture scaling), hard edges being the line above
+//   every layer, smooth, zoom 5   Orion with Sky2000 and every name, the
+//                   bright stars' names placed over the faint catalogue
 //   Moon zoom 200   the first-quarter Moon filling the window
 //   Jupiter zoom 150, M 31 zoom 10   for comparison
 //
@@ -49,12 +53,7 @@ struct Chart {
     SkyState& s = *sky;
     s.year = when.year, s.month = when.month, s.day = when.day;
     s.hour = when.hour, s.minute = when.minute, s.second = 0;
-    StartupHooks hooks;
-    hooks.initialViewDirection = [this](SkyState& st) {
-      view.TakeSavedProjection(st.options.projection);
-      view.SetHomePointing();
-    };
-    hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
+    const StartupHooks hooks = ChartStartupHooks(view);
     bench::QuietMessages messages;
     ok = InitialiseSkyView(s, inputs.installPath, "", messages, pictures, hooks);
     s.timeZoneHours = when.timeZone;
@@ -126,6 +125,25 @@ void BM_EveryLayer(benchmark::State& state) {
   state.counters["comets"] = static_cast<double>(c.sky->comets.size());
 }
 BENCHMARK(BM_EveryLayer)->Unit(benchmark::kMillisecond);
+
+void BM_EveryLayerSmooth(benchmark::State& state) {
+  Chart c(kWinterNight);
+  if (!Ready(c, state)) return;
+  c.EveryLayerOn();
+  c.inputs.smooth = true;
+  Run(c, state);
+}
+BENCHMARK(BM_EveryLayerSmooth)->Unit(benchmark::kMillisecond);
+
+void BM_EveryLayerSmoothZoom5(benchmark::State& state) {
+  Chart c(kWinterNight);
+  if (!Ready(c, state)) return;
+  c.EveryLayerOn();
+  c.inputs.smooth = true;
+  c.CentreOn(84.0, -1.2, 5);  // Orion's belt
+  Run(c, state);
+}
+BENCHMARK(BM_EveryLayerSmoothZoom5)->Unit(benchmark::kMillisecond);
 
 void BM_MoonZoom200(benchmark::State& state) {
   Chart c(kFirstQuarter);

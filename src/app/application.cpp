@@ -157,6 +157,7 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   skyView_ = new SkyView(*navigator_, view_);
   skyView_->drawPass = [this](QImage& picture) {
     passInputs_.animationRunning = state_.animation.timerRunning;
+    passInputs_.smooth = frame_->SmoothDrawing();
     if (!RunDrawingPass(*sky_, view_, passInputs_, picture) && picture.isNull()) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);

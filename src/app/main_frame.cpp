@@ -12,6 +12,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <vector>
@@ -26,6 +27,8 @@
 namespace orbisto {
 
 namespace {
+
+const char kSmoothDrawingKey[] = "chart/smoothDrawing";
 
 constexpr int kTitle = 28020;       // "Orbisto"
 constexpr int kChildTitle = 28021;  // "Orbist1"
@@ -56,6 +59,7 @@ MainFrame::MainFrame(CommandTable& commands, const std::function<bool()>& askRec
   statusBar()->addWidget(idle_, 1);
 
   night_ = std::make_unique<NightVision>(mdi_, askRecoverColours);
+  smoothDrawing_ = QSettings().value(kSmoothDrawingKey, true).toBool();
   showAbout = [this] {
     AboutBox box(this);
     box.exec();
@@ -165,6 +169,11 @@ void MainFrame::MaximiseChild() {
   if (child_ != nullptr) child_->showMaximized();
 }
 
+void MainFrame::SetSmoothDrawing(bool on) {
+  smoothDrawing_ = on;
+  QSettings().setValue(kSmoothDrawingKey, on);
+}
+
 void MainFrame::ToggleToolbar(QToolBar* bar) {
   bar->setVisible(bar->isHidden());
   MaximiseChild();
@@ -243,6 +252,11 @@ void MainFrame::RegisterShellCommands() {
                                           if (view_ != nullptr) view_->update();
                                         },
                                         {}, [this] { return night_->KeepChartColours(); }});
+  t.Add(cmd::kSmoothDrawing, {[this] {
+                                SetSmoothDrawing(!smoothDrawing_);
+                                if (view_ != nullptr) view_->update();
+                              },
+                              {}, [this] { return smoothDrawing_; }});
   t.Add(cmd::kAbout, {[this] { if (showAbout) showAbout(); }, {}, {}});
   t.Add(cmd::kExit, {[this] { close(); }, {}, {}});
   t.Add(cmd::kCascade, {[this] {

@@ -51,6 +51,10 @@ class MainFrame : public QMainWindow {
   // The left and right toolbar commands.
   void ToggleToolbar(QToolBar* bar);
   NightVision& nightVision() { return *night_; }
+  // Antialiased chart drawing: the user's setting, kept in the application's
+  // settings beside the configuration file; on unless turned off.
+  bool SmoothDrawing() const { return smoothDrawing_; }
+  void SetSmoothDrawing(bool on);
 
   // Enables, disables and checks every action from the command table.
   void UpdateCommandStates();
@@ -86,6 +90,7 @@ class MainFrame : public QMainWindow {
   QLabel* idle_ = nullptr;
   std::map<int, QAction*> actions_;
   std::unique_ptr<NightVision> night_;
+  bool smoothDrawing_ = true;
   QTimer updateTimer_;
 
   // What full screen hides and gives back.

@@ -55,6 +55,7 @@ const char* RenderHelp() {
          "  --names short|latin|english  constellation name style (default english)\n"
          "  --star-names proper|bayer|flamsteed      label the bright stars\n"
          "  --no-coordinates          no altitude ruler and azimuth scale\n"
+         "  --no-smooth               hard-edged pixels instead of smooth drawing\n"
          "  --no-landscape            no landscape (the horizon line is drawn instead)\n"
          "  --natural-colors          sky colour and star visibility follow the Sun\n"
          "  --no-realistic            discs instead of glowing pictures for bright stars\n"
@@ -82,6 +83,7 @@ struct RenderOptions {
   bool haveAzimuth = false, haveTilt = false, haveCentreAz = false, haveCentreAlt = false;
   double azimuthDeg = 0, tiltDeg = 0, centreAzDeg = 0, centreAltDeg = 0;
   bool invertH = false, invertV = false;
+  bool smooth = true;
   std::string config;
   std::vector<std::string> flags;  // display flags, applied in order after the settings
   std::string names, starNames;
@@ -147,6 +149,10 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
     if (used > 0) continue;
     if (IsDisplayFlag(a)) {
       r.flags.push_back(a);
+      continue;
+    }
+    if (a == "--no-smooth") {
+      r.smooth = false;
       continue;
     }
     if (a == "--invert-h" || a == "--invert-v") {
@@ -261,12 +267,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   // The observation first, so that the start-up keeps its date; again after
   // the start-up, whose settings file may have set another place.
   ApplyObservation(obs, *s);
-  StartupHooks hooks;
-  hooks.initialViewDirection = [&view](SkyState& st) {
-    view.TakeSavedProjection(st.options.projection);
-    view.SetHomePointing();
-  };
-  hooks.finalTables = [&view](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
+  const StartupHooks hooks = ChartStartupHooks(view);
   StderrMessages messages;
   ChartPictures pictures(installPath);  // every picture the chart draws, read at start
   if (!InitialiseSkyView(*s, installPath, r.config, messages, pictures, hooks)) return 1;
@@ -278,6 +279,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   DrawingPassInputs inputs;
   inputs.installPath = installPath;
   inputs.pictures = &pictures;
+  inputs.smooth = r.smooth;
   QImage chart;
   if (!RunDrawingPass(*s, view, inputs, chart)) {
     std::fprintf(stderr, "orbisto render: no bright star could be loaded from %s\n", installPath.c_str());

@@ -100,6 +100,7 @@ inline constexpr int kFullScreen = 32916;
 inline constexpr int kLeftToolbar = 32918;
 inline constexpr int kRightToolbar = 32919;
 inline constexpr int kNightVisionChartColours = 32961;
+inline constexpr int kSmoothDrawing = 32962;
 inline constexpr int kTopToolbar = 59392;
 inline constexpr int kStatusBar = 59393;
 

@@ -33,6 +33,7 @@
 #include "render/chart_pictures.h"
 #include "render/chart_style.h"
 #include "render/draw_shapes.h"
+#include "render/label_grid.h"
 #include "render/font_mapping.h"
 #include "render/picture_ops.h"
 #include "render/star_pictures.h"
@@ -90,11 +91,14 @@ void DrawStarPicture(QPainter& p, const QImage& picture, double x, double y, dou
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void WriteLabel(QPainter& p, const QFont& font, const QColor& colour, double x, double y,
-                const QString& text) {
+// Writes an object's name near (x, y), its usual top-left corner (x + dx,
+// y + dy), where it covers no other name of the pass.
+void WriteLabel(ChartPass& pass, const QFont& font, const QColor& colour, double x, double y,
+                double dx, double dy, const QString& text) {
+  QPainter& p = pass.painter;
   p.setFont(font);
   p.setPen(colour);
-  DrawTextAt(p, x, y, text);
+  WriteName(p, pass.names, x, x + dx, y + dy, text);
 }
 
 // ---- comets and asteroids -------------------------------------------------------
@@ -102,7 +106,6 @@ void WriteLabel(QPainter& p, const QFont& font, const QColor& colour, double x, 
 void DrawComets(ChartPass& pass) {
   const SkyState& s = pass.sky;
   const DisplayOptions& o = s.options;
-  QPainter& p = pass.painter;
   const ViewFrame& f = pass.frame;
   const QFont font = LogFontToQFont(o.cometNamesFont);
   const QColor colour = ColourOf(o.cometNamesColor);
@@ -125,7 +128,7 @@ void DrawComets(ChartPass& pass) {
       place.darken = std::max(1.0, (m - 1.0) * 5.0 / f.zoom + 1.0);
       DrawPlacedPicture(pass.image, *picture, place, RasterOp::kOr, pass.image.rect());
     }
-    WriteLabel(p, font, colour, x + 6, y - 9, QString::fromStdString(SingleByteNameToUtf8(c.name)));
+    WriteLabel(pass, font, colour, x, y, 6, -9, QString::fromStdString(SingleByteNameToUtf8(c.name)));
   }
 }
 
@@ -144,7 +147,7 @@ void DrawAsteroids(ChartPass& pass) {
     double x, y;
     if (!(f.ProjectToScreen(a.azimuth, a.altitude, x, y) > 0) || !InsideMargin(pass, x, y, kSmallBodyMargin))
       continue;
-    WriteLabel(p, font, colour, x + 6, y - 9, QString::fromStdString(SingleByteNameToUtf8(a.name)));
+    WriteLabel(pass, font, colour, x, y, 6, -9, QString::fromStdString(SingleByteNameToUtf8(a.name)));
     const double folded = m > 0 ? m : m / 1.6;
     double size = std::pow(1.45, -folded) * pass.stars.starScale * 0.9;
     const int v = static_cast<int>(std::min(255.0, RoundHalfAway(50.0 * size)));
@@ -300,7 +303,7 @@ class BodyPainter {
       }
       DrawPhaseShape(p_, x, y, size / 2, moon.illumination, angle + kPi, phase, 1.02);
     }
-    if (o_.showPlanetNames) WriteLabel(p_, nameFont_, nameColour_, x + 10, y - 10, BodyName(kMoon));
+    if (o_.showPlanetNames) WriteLabel(pass_, nameFont_, nameColour_, x, y, 10, -10, BodyName(kMoon));
   }
 
   void DrawSunOrPlanet(int i, double px, double py) {
@@ -355,7 +358,7 @@ class BodyPainter {
       DrawPlanetPicture(i, px, py, x, y, trueSize);
     }
 
-    if (o_.showPlanetNames && b.altitude > 0) WriteLabel(p_, nameFont_, nameColour_, x + 5, y - 10, BodyName(i));
+    if (o_.showPlanetNames && b.altitude > 0) WriteLabel(pass_, nameFont_, nameColour_, x, y, 5, -10, BodyName(i));
     if (s_.satelliteLibraryLoaded && f_.zoom > 3) DrawSatellites(i, trueSize);
   }
 
@@ -513,7 +516,7 @@ class BodyPainter {
                              static_cast<int>(2 * d) - 1));
       }
       if (o_.showPlanetNames && f_.zoom > labelZoom) {
-        WriteLabel(p_, nameFont_, nameColour_, x + 5, y - 10, QString::fromUtf8(SatelliteName(planet, k)));
+        WriteLabel(pass_, nameFont_, nameColour_, x, y, 5, -10, QString::fromUtf8(SatelliteName(planet, k)));
         p_.setPen(greyPen_);
       }
     }

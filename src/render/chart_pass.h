@@ -6,8 +6,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <string>
+#include <vector>
 
+#include "render/label_grid.h"
 #include "render/star_selection.h"
 #include "render/view_geometry.h"
 
@@ -24,6 +27,11 @@ struct DrawingPassInputs {
   std::string installPath;         // the data folder, for faint-star zone loads
   bool animationRunning = false;   // the animation timer runs: reload faint zones every pass
   ChartPictures* pictures = nullptr;  // the view's pictures; null: no picture is drawn
+  // Antialiased lines, discs and text and smoothly scaled pictures, at the
+  // same positions and sizes; off draws hard-edged pixels.
+  bool smooth = false;
+  // When set, receives the rectangle of every object name written in the pass.
+  std::vector<QRectF>* nameRects = nullptr;
 };
 
 // The sky colour of the pass and the Sun's altitude it follows.
@@ -52,6 +60,9 @@ struct ChartPass {
   double sunAltitudeDeg = -90;
   SkyColour skyColour;
   StarSelection stars;
+  // The object names written so far in this pass; a new name goes where it
+  // does not cover one of them.
+  LabelGrid names;
 };
 
 // Runs the drawing pass into `out`, which is made (viewWidth + 50) x

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "catalogs/deep_sky_pictures.h"
 #include "core/coordinates.h"
@@ -25,6 +26,7 @@
 #include "render/chart_style.h"
 #include "render/draw_shapes.h"
 #include "render/font_mapping.h"
+#include "render/label_grid.h"
 #include "render/picture_ops.h"
 
 namespace orbisto {
@@ -81,6 +83,7 @@ class DeepSkyPainter {
       const int end = std::min(c_.deepSkyZones[zone].end, c_.deepSky.count);
       for (int i = std::max(0, c_.deepSkyZones[zone - 1].end); i < end; ++i) Draw(i);
     }
+    WriteNames();
   }
 
  private:
@@ -95,11 +98,19 @@ class DeepSkyPainter {
 
     const double a = r.largeSize * f_.R / 2, b = r.smallSize * f_.R / 2;
     if (!IsOpenCluster(r.typeCode) && a > 1 && b > 1) DrawShape(index, r, x, y, a, b);
-    if (o_.showDeepSkyNames) {
-      p_.setFont(nameFont_);
-      p_.setPen(nameColour_);
-      DrawTextAt(p_, x + 6, y - 9, QString::fromLatin1(r.name));
-    }
+    if (o_.showDeepSkyNames) names_.push_back({x, y, r.magnitude, index});
+  }
+
+  // The names go on after the shapes, brightest object first, each where it
+  // covers no name written before.
+  void WriteNames() {
+    if (names_.empty()) return;
+    std::stable_sort(names_.begin(), names_.end(),
+                     [](const Pending& a, const Pending& b) { return a.magnitude < b.magnitude; });
+    p_.setFont(nameFont_);
+    p_.setPen(nameColour_);
+    for (const Pending& n : names_)
+      WriteName(p_, pass_.names, n.x, n.x + 6, n.y - 9, QString::fromLatin1(c_.deepSky[n.index].name));
   }
 
   void DrawShape(int index, const DeepSkyRecord& r, double x, double y, double a, double b) {
@@ -232,6 +243,12 @@ class DeepSkyPainter {
   int grey_;
   QFont nameFont_;
   QColor nameColour_;
+  struct Pending {
+    double x, y;
+    float magnitude;
+    int index;
+  };
+  std::vector<Pending> names_;
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Drawing helpers shared by the chart layers, the printer page and the
 // solar-system view: a line clipped to a rectangle, an ellipse turned about its
 // centre, and the lit part of a disc (Moon and planet phases). All draw with
-// the painter's current pen and brush and never antialias, so that what they
-// draw is exactly the pixels computed here.
+// the painter's current pen, brush and render hints: on a hard-edged painter
+// what they draw is exactly the pixels computed here, on a smooth one the
+// same shapes with blended edges.
 #pragma once
 
 #include <QPoint>

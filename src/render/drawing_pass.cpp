@@ -71,11 +71,14 @@ bool RunDrawingPass(SkyState& s, ViewGeometry& view, const DrawingPassInputs& in
   image.fill(Qt::black);
   {
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);  // stretch by dropping scans
+    // Hard edges stretch pictures by dropping scans; smooth drawing blends.
+    painter.setRenderHint(QPainter::Antialiasing, inputs.smooth);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, inputs.smooth);
+    if (inputs.smooth) painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBackgroundMode(Qt::TransparentMode);
     ChartPass pass{s, view, c, inputs, image, painter, view.Frame(), width, height,
-                   sky.sunAltitudeDeg, sky, stars};
+                   sky.sunAltitudeDeg, sky, stars,
+                   LabelGrid(width + kExtraWidth, height + kExtraHeight)};
 
     // 4: the layers, back to front.
     DrawSkyColour(pass);
@@ -93,6 +96,7 @@ bool RunDrawingPass(SkyState& s, ViewGeometry& view, const DrawingPassInputs& in
     DrawLandscape(pass);
     DrawHorizonAndScales(pass);
     DrawOverlays(pass);
+    if (inputs.nameRects) *inputs.nameRects = pass.names.Placed();
   }
 
   // 5: hand the finished picture over in one piece.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/constellations.h"
@@ -14,6 +15,7 @@
 #include "render/chart_style.h"
 #include "render/font_mapping.h"
 #include "render/draw_shapes.h"
+#include "render/label_grid.h"
 #include "render/reference_tables.h"
 
 namespace orbisto {
@@ -187,7 +189,7 @@ void DrawConstellationNames(ChartPass& pass, const CatalogueSet& c) {
     double x, y;
     if (!(pass.frame.ProjectToScreen(l.azimuth, l.altitude, x, y) > 0)) continue;
     if (!(x > -200 && x < pass.width && y > -50 && y < pass.height)) continue;
-    DrawTextAt(p, x, y, ConstellationName(i, o.constellationNameStyle));
+    WriteName(p, pass.names, x, x, y, ConstellationName(i, o.constellationNameStyle));
   }
 }
 
@@ -294,6 +296,7 @@ void DrawAltitudeRuler(ChartPass& pass) {
   if (!(v.viewTilt < 0.5)) return;
   QPainter& p = pass.painter;
   const double R = pass.frame.R, cx = v.centreX, cy = v.centreY, t = v.viewTilt;
+  std::vector<ScaleLabel> labels;
   for (int a = 0; a <= 90; ++a) {
     const double ar = a * kDeg;
     double y;
@@ -311,10 +314,11 @@ void DrawAltitudeRuler(ChartPass& pass) {
     p.drawLine(icx - 4, iy, icx + 4, iy);
     if (half > 4) p.drawLine(icx - half, iy, icx + half, iy);
     if (a == 90)
-      DrawTextAt(p, cx + 20, iy - 10, Text(kZenithText));
+      labels.push_back({cx + 20, iy - 10.0, Text(kZenithText), 0});
     else if (a % 10 == 0)
-      DrawTextAt(p, cx + 20, iy - 10, QString::fromStdString(StrFormat(kRulerDegreesFormat, a)));
+      labels.push_back({cx + 20, iy - 10.0, QString::fromStdString(StrFormat(kRulerDegreesFormat, a)), 1});
   }
+  WriteScaleLabels(p, std::move(labels));
 }
 
 void DrawAzimuthScale(ChartPass& pass) {
@@ -322,6 +326,7 @@ void DrawAzimuthScale(ChartPass& pass) {
   QPainter& p = pass.painter;
   const double R = pass.frame.R, cx = v.centreX, t = v.viewTilt;
   const int h = pass.height;
+  std::vector<ScaleLabel> labels;
   for (int a = 0; a < 360; ++a) {
     const double ar = a * kDeg;
     double x;
@@ -353,14 +358,18 @@ void DrawAzimuthScale(ChartPass& pass) {
     if (a % 10 == 0) {
       p.drawLine(ix, h - 20, ix, h);
       QString text;
+      int rank = 0;
       switch (a) {
         case 0: text = Text(kNorthText); break;
         case 90: text = Text(kEastText); break;
         case 180: text = Text(kSouthText); break;
         case 270: text = Text(kWestText); break;
-        default: text = QString::fromStdString(StrFormat(kScaleDegreesFormat, a)); break;
+        default:
+          text = QString::fromStdString(StrFormat(kScaleDegreesFormat, a));
+          rank = 2;
+          break;
       }
-      DrawTextAt(p, x - 15, h - 40, text);
+      labels.push_back({x - 15, h - 40.0, text, rank});
     }
     if (a % 5 == 0) {
       p.drawLine(ix, h - 15, ix, h);
@@ -371,12 +380,31 @@ void DrawAzimuthScale(ChartPass& pass) {
         case 225: id = kSouthWestText; break;
         case 315: id = kNorthWestText; break;
       }
-      if (id) DrawTextAt(p, x - 15, h - 40, Text(id));
+      if (id) labels.push_back({x - 15, h - 40.0, Text(id), 1});
     }
   }
+  WriteScaleLabels(p, std::move(labels));
 }
 
 }  // namespace
+
+std::vector<QRectF> WriteScaleLabels(QPainter& p, std::vector<ScaleLabel> labels) {
+  // Scale labels closer than this to a written one are left out.
+  constexpr double kGap = 3.0;
+  std::stable_sort(labels.begin(), labels.end(),
+                   [](const ScaleLabel& a, const ScaleLabel& b) { return a.rank < b.rank; });
+  LabelGrid grid;
+  std::vector<QRectF> written;
+  for (const ScaleLabel& l : labels) {
+    const QRectF r = NameRect(p, l.x, l.y, l.text);
+    const QRectF spaced = r.adjusted(-kGap, 0, kGap, 0);
+    if (!grid.Free(spaced)) continue;
+    grid.Take(spaced);
+    DrawTextAt(p, l.x, l.y, l.text);
+    written.push_back(r);
+  }
+  return written;
+}
 
 double HorizonCrossingAzimuth(double aH, double hH, double aL, double hL) {
   double dA = std::remainder(aH - aL, 2.0 * kPi);  // into [-pi, pi]

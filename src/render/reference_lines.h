@@ -5,9 +5,31 @@
 // DrawConstellationsAndGrids and DrawHorizonAndScales (chart_pass.h).
 #pragma once
 
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+class QPainter;
+
 namespace orbisto {
 
 class ViewFrame;
+
+// A label of the altitude ruler or the azimuth scale, top-left corner at
+// (x, y); lower ranks are written first (the cardinal points before the tens
+// of degrees).
+struct ScaleLabel {
+  double x, y;
+  QString text;
+  int rank;
+};
+
+// Writes the labels of a scale in the painter's font and pen, lowest rank
+// first, leaving out each label that would come closer than a few pixels to
+// one already written: where the scale is compressed (near the edge of the
+// all-sky view) neighbours never run into each other. Returns the rectangles
+// of the labels written.
+std::vector<QRectF> WriteScaleLabels(QPainter& p, std::vector<ScaleLabel> labels);
 
 // The end where a piece from (a1, h1) to (a2, h2) crosses the horizon: the
 // point of altitude 0 reached by linear interpolation in azimuth and altitude

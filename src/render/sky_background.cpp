@@ -390,6 +390,10 @@ void DrawMilkyWay(ChartPass& pass) {
   if (!IsOrthographicOrGnomonic(pass.frame)) return;
   const CatalogueSet& c = *pass.catalogues;
   MilkyWayPolygon polygon(pass);
+  // The band's stretches abut: blended edges would leave faint seams where
+  // they meet, and the band is a soft glow anyway. Filled hard-edged always.
+  const bool smooth = pass.painter.testRenderHint(QPainter::Antialiasing);
+  pass.painter.setRenderHint(QPainter::Antialiasing, false);
 
   // Set 1: contour d and contour d + 10 are the two edges of one stretch of
   // the band, joined into one polygon.
@@ -415,6 +419,7 @@ void DrawMilkyWay(ChartPass& pass) {
     }
   }
   pass.painter.setBrush(Qt::NoBrush);
+  pass.painter.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 // Layer 4: the halo, a grey glow added to the sky, growing with the zoom.

@@ -8,11 +8,13 @@
 #include "catalogs/catalogue_set.h"
 #include "catalogs/constellations.h"
 #include "catalogs/faint_stars.h"
+#include "catalogs/sky_direction.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 #include "render/chart_pass.h"
 #include "render/chart_style.h"
 #include "render/font_mapping.h"
+#include "render/label_grid.h"
 #include "render/star_pictures.h"
 
 namespace orbisto {
@@ -160,18 +162,49 @@ class StarPainter {
 
 // ---- bright stars ---------------------------------------------------------
 
+// A bright star's name waiting to be written: names go on after the stars of
+// the layer, brightest first, so that a faint star's name gives way.
+struct PendingName {
+  double x, y;  // the star's rounded position
+  double magnitude;
+  QString text;
+  bool greek;
+};
+
+bool WantsName(const ChartPass& pass, double magnitude) {
+  const DisplayOptions& o = pass.sky.options;
+  const double zoom = pass.view.zoom;
+  return o.showStarNames && zoom >= 0.5 && magnitude < 4.0 * zoom;
+}
+
+void WriteStarNames(ChartPass& pass, std::vector<PendingName>& names) {
+  if (names.empty()) return;
+  const DisplayOptions& o = pass.sky.options;
+  std::stable_sort(names.begin(), names.end(), [](const PendingName& a, const PendingName& b) {
+    return a.magnitude < b.magnitude;
+  });
+  const QFont nameFont = LogFontToQFont(o.starNamesFont);
+  const QFont greekFont = GreekLetterFont(o.starNamesFont);
+  QPainter& p = pass.painter;
+  p.setPen(ColourOf(o.starNamesColor));
+  for (const PendingName& n : names) {
+    p.setFont(n.greek ? greekFont : nameFont);
+    WriteName(p, pass.names, n.x, n.x + kLabelDx, n.y + kLabelDy, n.text);
+  }
+  p.setPen(QPen(QColor(100, 100, 100), 1));
+}
+
+void AddName(std::vector<PendingName>& names, const StarRecord& star, int style, double x,
+             double y) {
+  bool greek = false;
+  QString text = StarLabel(star, style, &greek);
+  if (!text.isEmpty()) names.push_back({x, y, star.magnitude, std::move(text), greek});
+}
+
 void DrawBrightStars(ChartPass& pass, StarPainter& painter) {
   const CatalogueSet& c = *pass.catalogues;
   const DisplayOptions& o = pass.sky.options;
-  const double zoom = pass.view.zoom;
-  const bool labels = o.showStarNames && zoom >= 0.5;
-  QFont nameFont, greekFont;
-  if (labels) {
-    nameFont = LogFontToQFont(o.starNamesFont);
-    greekFont = GreekLetterFont(o.starNamesFont);
-  }
-  const QColor labelColour = ColourOf(o.starNamesColor);
-  const QPen discPen(QColor(100, 100, 100), 1);
+  std::vector<PendingName> names;
   for (int zone = 1; zone <= kCatalogueZoneCount; ++zone) {
     if (!ZoneReachesHorizon(c.starZones[zone])) continue;
     const int end = std::min(c.starZones[zone].end, c.stars.count);
@@ -181,17 +214,51 @@ void DrawBrightStars(ChartPass& pass, StarPainter& painter) {
       if (!painter.Draw(StarCatalogue::kBright, star.azimuth, star.altitude, star.magnitude,
                         star.spectralClass[0], star.hr == kHiddenDiscHr, x, y))
         continue;
-      if (!labels || !(star.magnitude < 4.0 * zoom)) continue;
-      bool greek = false;
-      const QString text = StarLabel(star, o.starNameStyle, &greek);
-      if (text.isEmpty()) continue;
-      QPainter& p = pass.painter;
-      p.setPen(labelColour);
-      p.setFont(greek ? greekFont : nameFont);
-      DrawTextAt(p, x + kLabelDx, y + kLabelDy, text);
-      p.setPen(discPen);
+      if (WantsName(pass, star.magnitude)) AddName(names, star, o.starNameStyle, x, y);
     }
   }
+  WriteStarNames(pass, names);
+}
+
+// Whether the star has a name in this style, without making the text: most
+// stars have none, and this is asked of every bright star in close views.
+bool HasName(const StarRecord& star, int style) {
+  static const std::vector<int> kNamedHr = [] {
+    std::vector<int> v;
+    for (const StarProperName& n : kStarProperNames) v.push_back(n.hr);
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  switch (style) {
+    case 1: return star.hr != 0 && std::binary_search(kNamedHr.begin(), kNamedHr.end(), star.hr);
+    case 2: return star.bayer[0] != 0 && GreekLetterIndex(std::string_view(star.bayer)) >= 0;
+    case 3: return star.flamsteed != 0;
+    default: return false;
+  }
+}
+
+// Names of the bright stars while a faint catalogue draws them: the bright
+// stars are not kept converted then, so each named one is turned to the
+// horizon here, and named where the faint catalogue's disc of it lies.
+void NameBrightStarsOverFaint(ChartPass& pass) {
+  const CatalogueSet& c = *pass.catalogues;
+  const DisplayOptions& o = pass.sky.options;
+  if (!o.showStarNames || !(pass.view.zoom >= 0.5)) return;
+  const HorizontalFrame frame(pass.sky);
+  std::vector<PendingName> names;
+  for (int i = 0; i < c.stars.count; ++i) {
+    const StarRecord& star = c.stars[i];
+    if (star.magnitude > pass.stars.passStarLimit || !WantsName(pass, star.magnitude)) continue;
+    if (!HasName(star, o.starNameStyle)) continue;
+    double azimuth, altitude, px, py;
+    frame.Convert(star.rightAscension, star.declination, azimuth, altitude);
+    if (altitude < 0 || !(pass.frame.ProjectToScreen(azimuth, altitude, px, py) > 0)) continue;
+    if (!(px > -kStarMargin && px < pass.width + kStarMargin && py > -kStarMargin &&
+          py < pass.height + kStarMargin))
+      continue;
+    AddName(names, star, o.starNameStyle, RoundHalfAway(px), RoundHalfAway(py));
+  }
+  WriteStarNames(pass, names);
 }
 
 // ---- faint stars ------------------------------------------------------------
@@ -375,6 +442,7 @@ void DrawStars(ChartPass& pass) {
     if (s.tycho2Active && o.useTycho2) DrawTycho2(pass, painter);
     if (s.tycho2PartTwoActive && s.tycho2PartTwoAvailable && s.options.useTycho2)
       DrawTycho2Faint(pass, painter);
+    if (!s.brightStarsActive) NameBrightStarsOverFaint(pass);
   }
   pass.painter.setBrush(Qt::NoBrush);
 }

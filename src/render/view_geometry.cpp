@@ -232,4 +232,14 @@ void InstallViewSteps(SkyState& s, ViewGeometry& view) {
   s.steps.following = MakeFollowingStep(view);
 }
 
+StartupHooks ChartStartupHooks(ViewGeometry& view) {
+  StartupHooks hooks;
+  hooks.initialViewDirection = [&view](SkyState& st) {
+    view.TakeSavedProjection(st.options.projection);
+    view.SetHomePointing();
+  };
+  hooks.finalTables = [&view](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };
+  return hooks;
+}
+
 }  // namespace orbisto

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 
+#include "catalogs/startup.h"
 #include "render/reference_tables.h"
 
 namespace orbisto {
@@ -136,5 +137,10 @@ std::function<void(SkyState&)> MakeFollowingStep(ViewGeometry& view);
 // projection), the reference-line tables (built on first use) and the
 // following of an object.
 void InstallViewSteps(SkyState& s, ViewGeometry& view);
+
+// The start-up steps that belong to a chart's view: its saved projection and
+// home pointing once the settings are read, and its reference-line tables at
+// the end. The view must outlive the start-up.
+StartupHooks ChartStartupHooks(ViewGeometry& view);
 
 }  // namespace orbisto

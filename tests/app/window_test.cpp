@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -271,6 +272,30 @@ TEST_F(FrameTest, NightVisionTurnsTheChartRedUnlessTheSettingKeepsItsColours) {
   EXPECT_TRUE(night.ChartIsRed());
   EXPECT_FALSE(NightVision(nullptr, {}).KeepChartColours());
   table.Run(cmd::kNightVision);
+}
+
+// Smooth drawing is on unless the user turns it off; the menu item shows and
+// toggles it, and the choice is kept for the next start.
+TEST_F(FrameTest, SmoothDrawingIsASavedToggle) {
+  // What a frame of the next start reads.
+  auto nextStart = [this] {
+    CommandTable fresh(&sky, &animation, &sky.options);
+    return MainFrame(fresh).SmoothDrawing();
+  };
+  QSettings().remove("chart/smoothDrawing");  // as on a first start
+  EXPECT_TRUE(nextStart());
+  WithView();
+  frame->SetSmoothDrawing(true);
+  table.Run(cmd::kSmoothDrawing);
+  frame->UpdateCommandStates();
+  EXPECT_FALSE(frame->SmoothDrawing());
+  EXPECT_FALSE(frame->Action(cmd::kSmoothDrawing)->isChecked());
+  EXPECT_FALSE(nextStart());
+  table.Run(cmd::kSmoothDrawing);
+  frame->UpdateCommandStates();
+  EXPECT_TRUE(frame->Action(cmd::kSmoothDrawing)->isChecked());
+  EXPECT_TRUE(nextStart());
+  QSettings().remove("chart/smoothDrawing");
 }
 
 TEST_F(FrameTest, NightColoursLeftInThePaletteAreOfferedForRepair) {

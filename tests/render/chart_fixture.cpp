@@ -183,6 +183,13 @@ QImage ChartFixture::Render() {
   return img;
 }
 
+QImage BlackPicture(int width, int height) {
+  EnsureGuiApplication();
+  QImage img(width, height, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  return img;
+}
+
 int LitPixels(const QImage& img, int left, int top, int right, int bottom) {
   int n = 0;
   for (int y = std::max(0, top); y <= std::min(img.height() - 1, bottom); ++y)

@@ -75,6 +75,9 @@ class ChartFixture {
   QTemporaryDir dir_;
 };
 
+// A black picture to write on.
+QImage BlackPicture(int width, int height);
+
 // Pixels of a picture that are not black, within a rectangle.
 int LitPixels(const QImage& img, int left, int top, int right, int bottom);
 // The brightest channel sum and its pixel in a rectangle.

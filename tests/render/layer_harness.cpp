@@ -33,7 +33,7 @@ QImage LayerHarness::Draw(std::initializer_list<Layer> layers) {
     QPainter painter(&image);
     painter.setBackgroundMode(Qt::TransparentMode);
     ChartPass pass{s, f.view, s.catalogues.get(), f.inputs, image, painter, f.view.Frame(),
-                   width, height, sky.sunAltitudeDeg, sky, stars};
+                   width, height, sky.sunAltitudeDeg, sky, stars, LabelGrid(width + 50, height + 100)};
     for (Layer layer : layers) layer(pass);
   }
   return image;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -355,6 +357,40 @@ TEST(AzimuthScale, SouthUnderTheCentreWithSouthEastLeftAndSouthWestRight) {
   // No words where there is no multiple of 5 degrees.
   const int x7 = static_cast<int>(cx + 500 * std::sin(7 * kDeg));
   EXPECT_FALSE(AnyPixelNear(img, x7 + 2, h - 40, x7 + 4, h - 25, rule, 40));
+}
+
+// Labels crowded together where the all-sky view squeezes the scale: each
+// written label keeps clear of the others, the cardinal point wins over the
+// tens of degrees that crowd it, and labels with room are all written.
+TEST(ScaleLabels, NeighboursThatWouldTouchAreLeftOut) {
+  QImage img = test::BlackPicture(400, 60);
+  QPainter p(&img);
+  p.setPen(Qt::white);
+  const QString deg = QString::fromUtf8("\u00b0");
+  const struct {
+    const char* what;
+    std::vector<ScaleLabel> labels;
+    std::vector<double> writtenAt;  // left edges, in the order written
+  } cases[] = {
+      {"spread out", {{10, 20, "10" + deg, 2}, {80, 20, "20" + deg, 2}, {150, 20, "30" + deg, 2}},
+       {10, 80, 150}},
+      {"crowded", {{10, 20, "100" + deg, 2}, {18, 20, "110" + deg, 2}, {26, 20, "E", 0}, {34, 20, "120" + deg, 2}},
+       {26}},
+      {"every other one fits",
+       {{0, 20, "100" + deg, 2}, {25, 20, "110" + deg, 2}, {50, 20, "120" + deg, 2}, {75, 20, "130" + deg, 2},
+        {100, 20, "140" + deg, 2}},
+       {0, 50, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<QRectF> rects = WriteScaleLabels(p, c.labels);
+    ASSERT_EQ(rects.size(), c.writtenAt.size());
+    for (size_t i = 0; i < rects.size(); ++i) {
+      EXPECT_EQ(rects[i].left(), c.writtenAt[i]) << i;
+      for (size_t j = i + 1; j < rects.size(); ++j)
+        EXPECT_FALSE(rects[i].adjusted(-3, 0, 3, 0).intersects(rects[j])) << i << " " << j;
+    }
+  }
 }
 
 TEST(AltitudeRuler, OnlyWhileTheTiltIsBelowHalfARadian) {
