@@ -116,8 +116,12 @@ Sample Measure(const SkyState& s) {
   q.moonRadius = b[kMoon].apparentDiameter * kRadToDeg / 2.0;
   q.solar = Separation(b[kSun], b[kMoon]);
   q.solarRadii = (b[kSun].apparentDiameter + b[kMoon].apparentDiameter) * kRadToDeg / 2.0;
-  q.lunar = Separation(NormalizeAngle(b[kSun].rightAscension + kPi), -b[kSun].declination,
-                       b[kMoon].rightAscension, b[kMoon].declination);
+  // The Earth's shadow is centred on the point opposite the Sun as seen from
+  // the Earth's centre, and a lunar eclipse happens at one instant for every
+  // observer: geocentric places, so that the observer's parallax (up to a
+  // degree) neither shifts the maximum nor hides a partial eclipse.
+  q.lunar = Separation(NormalizeAngle(b[kSun].geoRightAscension + kPi), -b[kSun].geoDeclination,
+                       b[kMoon].geoRightAscension, b[kMoon].geoDeclination);
   q.moonAltitude = b[kMoon].altitude;
   return q;
 }

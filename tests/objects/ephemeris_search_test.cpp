@@ -320,16 +320,21 @@ TEST(EphemerisSearch, PublishedEclipses) {
     double latitude, eastLongitude;
     int year, month, day;
     const char* fragment;
+    int greatestMinute;  // UT minute of the published greatest eclipse; -1: the day only
   };
   const Eclipse eclipses[] = {
-      {32.8, -96.8, 2024, 4, 8, "solar eclipse"},    // total, Dallas, greatest 18:17 UT
-      {44.83, -0.57, 2026, 8, 12, "solar eclipse"},  // total in Spain, partial here, 17:46 UT
-      {44.83, -0.57, 2022, 11, 8, "moon eclipse"},   // total, greatest 10:59 UT
-      {44.83, -0.57, 2025, 3, 14, "moon eclipse"},   // total, greatest 06:58 UT
-      {20.0, 78.0, 2025, 9, 7, "moon eclipse"},      // total, India, greatest 18:11 UT
+      {32.8, -96.8, 2024, 4, 8, "solar eclipse", -1},    // total, Dallas, greatest 18:17 UT
+      {44.83, -0.57, 2026, 8, 12, "solar eclipse", -1},  // total in Spain, partial here, 17:46 UT
+      // A lunar eclipse is the same instant everywhere: the maximum within a
+      // few minutes of the published greatest eclipse, wherever the observer.
+      {44.83, -0.57, 2022, 11, 8, "Full moon eclipse", 10 * 60 + 59},  // 10:59:11 UT
+      {-33.9, 151.2, 2022, 11, 8, "Full moon eclipse", 10 * 60 + 59},
+      {44.83, -0.57, 2025, 3, 14, "Full moon eclipse", 6 * 60 + 58},   // 06:58:43 UT
+      {20.0, 78.0, 2025, 9, 7, "Full moon eclipse", 18 * 60 + 11},     // India, 18:11:48 UT
   };
   for (const Eclipse& e : eclipses) {
-    SCOPED_TRACE(std::to_string(e.year) + "-" + std::to_string(e.month) + "-" + std::to_string(e.day));
+    SCOPED_TRACE(std::to_string(e.year) + "-" + std::to_string(e.month) + "-" + std::to_string(e.day) +
+                 " at " + std::to_string(e.latitude));
     auto s = Observer();
     s->latitude = e.latitude * SkyState::degToRad;
     s->longitude = -e.eastLongitude * SkyState::degToRad;
@@ -338,8 +343,7 @@ TEST(EphemerisSearch, PublishedEclipses) {
                             e.fragment);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].day, e.day);
-    std::printf("%d-%02d-%02d %02dh%02d %s\n", e.year, e.month, e.day, found[0].minute / 60, found[0].minute % 60,
-                found[0].text.c_str());
+    if (e.greatestMinute >= 0) EXPECT_NEAR(found[0].minute, e.greatestMinute, 3) << found[0].text;
   }
 }
 
