@@ -75,14 +75,22 @@ TEST_F(EphemerisCommand, JsonHasEveryDayInOrder) {
   ASSERT_EQ(days.size(), 31);
   EXPECT_EQ(days[0]["date"].toString(), "2024-03-01");
   EXPECT_EQ(days[30]["date"].toString(), "2024-03-31");
+  // The full Moon of the 25th passes through the penumbra only: no eclipse line.
   const QJsonArray the25th = days[24]["lines"].toArray();
-  ASSERT_GE(the25th.size(), 2);
+  ASSERT_EQ(the25th.size(), 1);
   EXPECT_TRUE(the25th[0].toString().endsWith("\tFull Moon.")) << the25th[0].toString().toStdString();
-  // The eclipse's line and its second row, as the document breaks it.
-  EXPECT_TRUE(the25th[1].toString().endsWith(")." "\n\t(Impossible to see it !)"))
-      << the25th[1].toString().toStdString();
   EXPECT_EQ(days[23]["lines"].toArray().last().toString(),
             "Maximum of Virginides meteor shower, from 25th january to 15th april.");
+
+  // The total lunar eclipse of 2022 November 8 happens while the Moon is down
+  // here: its line and its second row, as the document breaks it.
+  const CommandRun eclipse = Ephemeris("--from 2022-11-08 --days 1 --json");
+  ASSERT_EQ(eclipse.status, 0) << eclipse.out;
+  const QJsonDocument e = QJsonDocument::fromJson(QByteArray::fromStdString(eclipse.out.substr(eclipse.out.find('{'))));
+  const QJsonArray the8th = e["days"][0]["lines"].toArray();
+  ASSERT_FALSE(the8th.isEmpty()) << eclipse.out;
+  EXPECT_TRUE(the8th[0].toString().endsWith("Full moon eclipse (0.241°)." "\n\t(Impossible to see it !)"))
+      << the8th[0].toString().toStdString();
 
   const CommandRun period = Ephemeris("--from 2024-02-28 --days 3 --rise-set --json");
   ASSERT_EQ(period.status, 0) << period.out;
