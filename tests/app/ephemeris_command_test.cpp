@@ -18,6 +18,7 @@
 #include "app/document_checks.h"
 #include "app/run_orbisto.h"
 #include "render/rtf_document.h"
+#include "test_data.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ using orbisto::testing::ReadFile;
 class EphemerisCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::filesystem::path(ORBISTO_DATA_DIR) / "ephemeris"))
-      GTEST_SKIP() << "no planetary theory in " << ORBISTO_DATA_DIR;
+    ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
     dir_ = std::filesystem::temp_directory_path() /
            ("orbisto-ephemeris-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -42,7 +42,7 @@ class EphemerisCommand : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
   CommandRun Ephemeris(const std::string& options) {
-    return RunOrbisto("ephemeris --data '" + std::string(ORBISTO_DATA_DIR) + "' " + options);
+    return RunOrbisto("ephemeris --data '" + orbisto::test::DataFolder() + "' " + options);
   }
   std::filesystem::path dir_;
 };
@@ -66,21 +66,23 @@ TEST_F(EphemerisCommand, BadOptionsGiveOneLineAndStatusTwo) {
 }
 
 TEST_F(EphemerisCommand, JsonHasEveryDayInOrder) {
-  const CommandRun r = Ephemeris("--month 2024-03 --json");
+  const CommandRun r = Ephemeris("--month 2025-03 --json");
   ASSERT_EQ(r.status, 0) << r.out;
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out.substr(r.out.find('{'))));
   ASSERT_TRUE(doc.isObject()) << r.out;
-  EXPECT_EQ(doc["title"].toString(), "march 2024 ephemeris");
+  EXPECT_EQ(doc["title"].toString(), "march 2025 ephemeris");
   const QJsonArray days = doc["days"].toArray();
   ASSERT_EQ(days.size(), 31);
-  EXPECT_EQ(days[0]["date"].toString(), "2024-03-01");
-  EXPECT_EQ(days[30]["date"].toString(), "2024-03-31");
-  const QJsonArray the25th = days[24]["lines"].toArray();
-  ASSERT_GE(the25th.size(), 2);
-  EXPECT_TRUE(the25th[0].toString().endsWith("\tFull Moon.")) << the25th[0].toString().toStdString();
+  EXPECT_EQ(days[0]["date"].toString(), "2025-03-01");
+  EXPECT_EQ(days[30]["date"].toString(), "2025-03-31");
+  // 14 March 2025: the total lunar eclipse, at its maximum while the Moon is
+  // below Bordeaux's horizon.
+  const QJsonArray the14th = days[13]["lines"].toArray();
+  ASSERT_GE(the14th.size(), 2);
+  EXPECT_TRUE(the14th[0].toString().endsWith("\tFull Moon.")) << the14th[0].toString().toStdString();
   // The eclipse's line and its second row, as the document breaks it.
-  EXPECT_TRUE(the25th[1].toString().endsWith(")." "\n\t(Impossible to see it !)"))
-      << the25th[1].toString().toStdString();
+  EXPECT_TRUE(the14th[1].toString().endsWith(")." "\n\t(Impossible to see it !)"))
+      << the14th[1].toString().toStdString();
   EXPECT_EQ(days[23]["lines"].toArray().last().toString(),
             "Maximum of Virginides meteor shower, from 25th january to 15th april.");
 
