@@ -3,11 +3,17 @@
 #   tools/fetch_package.sh deb NAME VERSION   -> prints DIR; the package is unpacked in DIR/root
 #   tools/fetch_package.sh npm NAME VERSION   -> prints DIR; the tarball is unpacked in DIR/root (DIR/root/package/...)
 # Safe to call from several generators at once (one lock per package).
-# A download or unpack failure, or a version other than the pinned one, fails
+# A download or unpack failure, or a package or version not pinned in
+# tools/pins.txt, fails
 # with a message naming the package.
 set -euo pipefail
 kind=$1 name=$2 version=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Only what tools/pins.txt pins is fetched, so the data compile stays reproducible.
+pinned=$(awk -v k="$kind" -v n="$name" '!/^#/ && $1 == k && $2 == n { print $3 }' "$root/tools/pins.txt")
+[ -n "$pinned" ] || { echo "fetch: $kind package $name is not pinned in tools/pins.txt" >&2; exit 1; }
+[ "$pinned" = "$version" ] ||
+  { echo "fetch: $kind package $name $version: tools/pins.txt pins version $pinned" >&2; exit 1; }
 cache=${ORBISTO_CACHE:-$root/.cache}
 mkdir -p "$cache/$kind"
 dest="$cache/$kind/$name-$version"

@@ -5,15 +5,15 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
-#include <numbers>
 
 #include "objects/reports.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 
 // A dark sky with a scatter of faint stars, the same for every picture.
 void NightSky(QPainter& p) {

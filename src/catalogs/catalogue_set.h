@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogs/sky_direction.h"
+#include "core/units.h"
 
 namespace orbisto {
 
@@ -84,14 +85,14 @@ struct CatalogueZone {
   std::int32_t end = 0;
   // Angular distance of the zone's farthest member from the centre, radians
   // (set by the loader; a half-turn until then, so that nothing is culled).
-  double radius = 3.141592653589793;
+  double radius = units::kPi;
 };
 
 // Whether any member of a zone can stand above the horizon: the centre is
 // less than the zone's radius below it. A little slack covers the rounding of
 // the centre's altitude; refraction only lifts what is already above 0.1 deg.
 inline bool ZoneReachesHorizon(const CatalogueZone& z) {
-  constexpr double kSlack = 0.1 * 3.141592653589793 / 180.0;
+  constexpr double kSlack = 0.1 * units::kDegToRad;
   return z.centreAltitude > -(z.radius + kSlack);
 }
 

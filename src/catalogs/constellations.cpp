@@ -6,12 +6,13 @@
 #include "catalogs/catalogue_set.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 constexpr double kDeg = SkyState::degToRad;
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -2,16 +2,16 @@
 
 #include <cctype>
 #include <cstring>
-#include <numbers>
 #include <string>
 
 #include "catalogs/catalogue_set.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 
 constexpr DeepSkyPictureEntry kEntries[] = {
     {"M 74", 19, 300, 1.2, 0, false},

@@ -1,18 +1,18 @@
 #include "catalogs/element_files.h"
 
 #include <charconv>
-#include <numbers>
 #include <cmath>
 #include <filesystem>
 
 #include "catalogs/file_read.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
+using units::kDegToRad;
 
 // The element lists are lines of text, as many as their source publishes
 // (the readers keep the first few hundred): a list of all known comets or
@@ -83,9 +83,9 @@ void ParseCometList(std::string_view text, std::size_t capacity, std::vector<Com
     c.perihelionTime = DateNumberToJulianDay(real(45, 14));
     c.perihelionDistance = real(60, 10);
     c.eccentricity = real(71, 9);
-    c.argumentOfPerihelion = real(81, 9) * kDeg;
-    c.ascendingNode = real(91, 9) * kDeg;
-    c.inclination = real(101, 9) * kDeg;
+    c.argumentOfPerihelion = real(81, 9) * kDegToRad;
+    c.ascendingNode = real(91, 9) * kDegToRad;
+    c.inclination = real(101, 9) * kDegToRad;
     c.absoluteMagnitude = real(111, 5);
     c.slope = real(117, 5);
     if (line + kLineEnd <= text.size()) out.push_back(std::move(c));
@@ -123,10 +123,10 @@ void ParseAsteroidList(std::string_view text, std::size_t capacity,
     a.epoch = DateNumberToJulianDay(ToReal(epoch));
     a.eccentricity = real(15, 10);
     a.semiMajorAxis = real(26, 8);
-    a.inclination = real(35, 8) * kDeg;
-    a.ascendingNode = real(44, 9) * kDeg;
-    a.argumentOfPerihelion = real(54, 9) * kDeg;
-    a.meanAnomaly = real(70, 10) * kDeg;
+    a.inclination = real(35, 8) * kDegToRad;
+    a.ascendingNode = real(44, 9) * kDegToRad;
+    a.argumentOfPerihelion = real(54, 9) * kDegToRad;
+    a.meanAnomaly = real(70, 10) * kDegToRad;
     a.absoluteMagnitude = real(81, 5);
     a.slope = real(87, 5);
     if (f + kFieldsEnd <= text.size()) out.push_back(std::move(a));

@@ -7,13 +7,14 @@
 #include "catalogs/record_checks.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
 constexpr double kDeg = SkyState::degToRad;
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 
 // Sky2000: 15-degree bands of 24, 22, 19, 15, 9 and 3 zones from the equator out.
 constexpr ZoneBand kSky2000Bands[] = {

@@ -5,6 +5,7 @@
 #include "catalogs/catalogue_set.h"
 #include "catalogs/file_read.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 
 namespace orbisto {
 
@@ -78,7 +79,7 @@ void DecodeMilkyWayOutline2(MilkyWayOutline& outline, std::span<const unsigned c
     double ra, dec;
     ParseMilkyWayPosition(file.data() + i * kMilkyWay2RecordSize, ra, dec);
     double dRa = std::fabs(ra - previousRa);
-    if (dRa > std::numbers::pi) dRa = 2.0 * std::numbers::pi - dRa;
+    if (dRa > units::kPi) dRa = units::kTwoPi - dRa;
     const double dDec = dec - previousDec;
     if (std::sqrt(dRa * dRa + dDec * dDec) > kNewContourStep) ++contour;
     if (contour <= lastContour) Append(outline, contour, ra, dec);

@@ -5,11 +5,12 @@
 
 #include "core/coordinates.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 }
 
 HorizontalFrame::HorizontalFrame(const SkyState& s)

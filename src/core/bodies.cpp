@@ -4,12 +4,13 @@
 
 #include "core/coordinates.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kKmPerAu = 149597870.0;
+using units::kPi;
+using units::kKmPerAu;
 
 // Magnitude polynomial in x = phase angle (degrees) / 100, by body number.
 struct MagnitudeLaw {
@@ -60,15 +61,15 @@ void ComputeBodyQuantities(SkyState& s, int i) {
 
 SaturnRingView SaturnRings(double julianDay, double lambda, double beta, double distanceAu,
                            double nutationLongitude, double trueObliquity) {
-  constexpr double kDeg = kPi / 180.0;
+  using units::kDegToRad;
   const double t = (julianDay - 2451545.0) / 36525.0;
   // Inclination and ascending node of the ring plane on the ecliptic of date.
-  const double i = (28.075216 - 0.012998 * t + 0.000004 * t * t) * kDeg;
-  const double node = (169.508470 + 1.394681 * t + 0.000412 * t * t) * kDeg;
+  const double i = (28.075216 - 0.012998 * t + 0.000004 * t * t) * kDegToRad;
+  const double node = (169.508470 + 1.394681 * t + 0.000412 * t * t) * kDegToRad;
   SaturnRingView v;
   v.earthLatitude = std::asin(std::sin(i) * std::cos(beta) * std::sin(lambda - node) -
                               std::cos(i) * std::sin(beta));
-  v.majorAxis = 375.35 / distanceAu / 3600.0 * kDeg;
+  v.majorAxis = 375.35 / distanceAu / 3600.0 * kDegToRad;
   // The pole of the ring plane and Saturn, both to the true equator of date.
   const double ce = std::cos(trueObliquity), se = std::sin(trueObliquity);
   auto equatorial = [&](double l, double b, double& ra, double& dec) {

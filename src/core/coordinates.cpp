@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "core/sky_state.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kDeg = kPi / 180.0;
+using units::kPi;
+using units::kTwoPi;
+using units::kDegToRad;
 }  // namespace
 
 double NormalizeAngle(double x) {
@@ -43,7 +44,7 @@ void ApplyNutation(const SkyState& s, double& ra, double& dec) {
 void ApplyAberration(const SkyState& s, double& ra, double& dec) {
   // Annual aberration with the constant of 20.49 arcseconds, from the Sun's
   // true longitude (the Earth's heliocentric longitude plus pi).
-  const double k = -0.005691666666666666 * kDeg;
+  const double k = -0.005691666666666666 * kDegToRad;
   const double sun = s.earthLongitude + kPi;
   const double ce = s.cosObliquity;
   const double te = s.sinObliquity / s.cosObliquity;
@@ -58,7 +59,7 @@ void ApplyAberration(const SkyState& s, double& ra, double& dec) {
 
 void ApplyParallax(const SkyState& s, double& ra, double& dec, double distance) {
   // Equatorial horizontal parallax: 8.796 arcseconds at 1 AU.
-  const double sinP = std::sin(0.002443333333333333 * kDeg / distance);
+  const double sinP = std::sin(0.002443333333333333 * kDegToRad / distance);
   const double h = s.localSiderealTime - ra;
   const double den = std::cos(dec) - s.rhoCosPhi * sinP * std::cos(h);
   double dRa = std::atan(-s.rhoCosPhi * sinP * std::sin(h) / den);
@@ -71,7 +72,7 @@ void ApplyParallax(const SkyState& s, double& ra, double& dec, double distance) 
 
 double Refraction(const SkyState& s, double altitude) {
   if (!s.refractionOn) return 0.0;
-  const double hDeg = altitude / kDeg;
+  const double hDeg = altitude / kDegToRad;
   if (hDeg < 0.1) return 0.0;  // nothing below 0.1 degree: objects under the horizon stay there
   double r;
   if (hDeg > 15.0) {
@@ -88,7 +89,7 @@ double Refraction(const SkyState& s, double altitude) {
     const double t = q * std::log(hDeg + a) + b;
     r = t * t / 60.0;
   }
-  return s.refractionFactor * r * kDeg;
+  return s.refractionFactor * r * kDegToRad;
 }
 
 void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec,
@@ -111,7 +112,7 @@ void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec
 
 void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRa, double pmDec) {
   const double years = (s.julianDay - 2451544.5) / 365.25;
-  const double toRad = kDeg / 3600.0 / 1000.0;
+  const double toRad = kDegToRad / 3600.0 / 1000.0;
   ra = ra + years * pmRa * toRad;  // added as it is, without 1/cos dec
   dec = dec + years * pmDec * toRad;
 }
@@ -124,7 +125,7 @@ struct PrecessionAngles {
 // The three precession angles from J2000 to a Julian day, radians.
 PrecessionAngles AnglesFromJ2000(double julianDay) {
   const double t = (julianDay - 2451544.5) / 36524.2199;
-  const double as = kDeg / 3600.0;
+  const double as = kDegToRad / 3600.0;
   return {(2304.948 * t + 0.302 * t * t + 0.018 * t * t * t) * as,
           (2304.948 * t + 1.093 * t * t + 0.019 * t * t * t) * as,
           (2004.255 * t - 0.426 * t * t - 0.042 * t * t * t) * as};

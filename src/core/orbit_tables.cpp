@@ -5,12 +5,13 @@
 #include "core/planetary_theory.h"
 #include "core/satellites.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 constexpr int kMaxPoints = 99;
 
 }  // namespace

@@ -6,13 +6,14 @@
 #include "core/coordinates.h"
 #include "core/planetary_theory.h"
 #include "core/satellites.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
-constexpr double kArcsec = kDeg / 3600.0;
+using units::kPi;
+using units::kDegToRad;
+using units::kArcsecToRad;
 
 // Real diameters of the ten bodies, km.
 constexpr double kDiameterKm[kBodyCount] = {4878, 12104, 1392000, 6787, 142800,
@@ -24,7 +25,7 @@ double CenturiesFrom1900(double jd) { return (jd - 2415020.0) / 36525.0; }
 }  // namespace
 
 SkyState::SkyState()
-    : latitude(44.8333333 * kDeg), longitude(0.5666667 * kDeg) {
+    : latitude(44.8333333 * kDegToRad), longitude(0.5666667 * kDegToRad) {
   for (int i = 0; i < kBodyCount; ++i) bodies[i].diameterKm = kDiameterKm[i];
   UpdateObserverTerms(*this);
 }
@@ -70,7 +71,7 @@ double CalendarToJulianDay(const SkyState& s, double dayFraction) {
 void MeanObliquity(SkyState& s) {
   const double t = CenturiesFrom1900(s.julianDay);
   const double eps = 23.452294 - 0.0130125 * t - 0.00000164 * t * t + 0.000000503 * t * t * t;
-  s.obliquity = eps * kDeg;
+  s.obliquity = eps * kDegToRad;
   s.cosObliquity = std::cos(s.obliquity);
   s.sinObliquity = std::sin(s.obliquity);
 }
@@ -78,11 +79,11 @@ void MeanObliquity(SkyState& s) {
 void Nutation(SkyState& s) {
   const double t = CenturiesFrom1900(s.julianDay);
   const double t2 = t * t;
-  const double l = (279.6967 + 36000.7689 * t + 0.000303 * t2) * kDeg;     // Sun's mean longitude
-  const double lp = (270.4342 + 481267.8831 * t - 0.001133 * t2) * kDeg;   // Moon's mean longitude
-  const double m = (358.4758 + 35999.0498 * t - 0.00015 * t2) * kDeg;      // Sun's mean anomaly
-  const double mp = (296.1046 + 477198.8491 * t + 0.009192 * t2) * kDeg;   // Moon's mean anomaly
-  const double om = (259.1833 - 1934.142 * t + 0.002078 * t2) * kDeg;      // Moon's node
+  const double l = (279.6967 + 36000.7689 * t + 0.000303 * t2) * kDegToRad;     // Sun's mean longitude
+  const double lp = (270.4342 + 481267.8831 * t - 0.001133 * t2) * kDegToRad;   // Moon's mean longitude
+  const double m = (358.4758 + 35999.0498 * t - 0.00015 * t2) * kDegToRad;      // Sun's mean anomaly
+  const double mp = (296.1046 + 477198.8491 * t + 0.009192 * t2) * kDegToRad;   // Moon's mean anomaly
+  const double om = (259.1833 - 1934.142 * t + 0.002078 * t2) * kDegToRad;      // Moon's node
   using std::sin;
   using std::cos;
   const double dpsi = -(17.2327 + 0.01737 * t) * sin(om) - (1.2729 + 0.00013 * t) * sin(2 * l) +
@@ -95,8 +96,8 @@ void Nutation(SkyState& s) {
                       0.0904 * cos(2 * om) + 0.0884 * cos(2 * lp) + 0.0216 * cos(2 * l + m) +
                       0.0183 * cos(2 * lp - om) + 0.0113 * cos(2 * lp + mp) - 0.0093 * cos(2 * l - m) -
                       0.0066 * cos(2 * l - om);
-  s.nutationLongitude = dpsi * kArcsec;
-  s.nutationObliquity = deps * kArcsec;
+  s.nutationLongitude = dpsi * kArcsecToRad;
+  s.nutationObliquity = deps * kArcsecToRad;
 }
 
 void UpdatePrecession(SkyState& s) { s.precession = PrecessionMatrix(s.julianDay); }

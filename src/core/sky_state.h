@@ -8,11 +8,11 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "core/display_options.h"
 #include "core/small_bodies.h"
+#include "core/units.h"
 
 namespace orbisto {
 
@@ -102,10 +102,10 @@ struct SkyState {
   std::array<std::array<double, 3>, 3> precession{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
   // ---- constants ------------------------------------------------------------
-  static constexpr double degToRad = std::numbers::pi / 180.0;
-  static constexpr double radToDeg = 180.0 / std::numbers::pi;
-  static constexpr double twoPi = 2.0 * std::numbers::pi;
-  static constexpr double halfPi = std::numbers::pi / 2.0;
+  static constexpr double degToRad = units::kDegToRad;
+  static constexpr double radToDeg = units::kRadToDeg;
+  static constexpr double twoPi = units::kTwoPi;
+  static constexpr double halfPi = units::kHalfPi;
 
   // ---- mode and layer flags -------------------------------------------------
   bool planetariumMode = true;

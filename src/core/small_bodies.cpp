@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "core/coordinates.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
+using units::kPi;
+using units::kDegToRad;
 // The Gaussian gravitational constant: the mean motion, radians per day, of a
 // body with a = 1 AU (0.98560769 degrees per day).
 constexpr double kGauss = 0.01720209895;
@@ -133,10 +133,10 @@ struct Orientation {
   double node, inclination, argumentOfPerihelion;
 };
 Orientation OfDate(double julianDay, double node, double inc, double argPeri) {
-  constexpr double kSec = kDeg / 3600.0;
+  constexpr double kSec = kDegToRad / 3600.0;
   const double t = (julianDay - 2451545.0) / 36525.0;
   const double eta = (47.0029 * t - 0.03302 * t * t + 0.00006 * t * t * t) * kSec;
-  const double bigPi = 174.876384 * kDeg + (-869.8089 * t + 0.03536 * t * t) * kSec;
+  const double bigPi = 174.876384 * kDegToRad + (-869.8089 * t + 0.03536 * t * t) * kSec;
   const double p = (5029.0966 * t + 1.11113 * t * t - 0.000006 * t * t * t) * kSec;
   // At J2000.0 itself nothing moves (and an orbit in the ecliptic has no node
   // for the formulas below to find).

@@ -843,6 +843,16 @@ constexpr Entry kStrings[] = {
     {159393, "&Status bar"},
 };
 
+// Str() finds a text by binary search, which needs the numbers strictly rising:
+// an entry out of order or a number given twice would make some texts vanish.
+constexpr bool StrictlyRisingByNumber() {
+  for (size_t i = 1; i < std::size(kStrings); ++i) {
+    if (kStrings[i - 1].id >= kStrings[i].id) return false;
+  }
+  return true;
+}
+static_assert(StrictlyRisingByNumber(), "kStrings must be sorted by number with no number twice");
+
 }  // namespace
 
 const std::string& Str(int id) {

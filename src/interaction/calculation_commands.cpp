@@ -17,13 +17,14 @@
 #include "objects/formatting.h"
 #include "objects/rise_set.h"
 #include "render/view_geometry.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
+using units::kPi;
+using units::kDegToRad;
 
 // String-table numbers.
 constexpr int kStarPosition = 1031, kUniversalTime = 1033, kSiderealTime = 1034,
@@ -48,10 +49,10 @@ double DeclinationDegrees(const QString& degreesText, int arcminutes, double arc
 
 std::string HorizontalCoordinatesText(const SkyState& s, double raDegrees, double decDegrees) {
   double azimuth = 0, altitude = 0;
-  EquatorialToHorizontal(s, s.localSiderealTime, raDegrees * kDegree, decDegrees * kDegree, azimuth,
+  EquatorialToHorizontal(s, s.localSiderealTime, raDegrees * kDegToRad, decDegrees * kDegToRad, azimuth,
                          altitude);
-  return StrFormat(kStarPosition, FormatAngle(azimuth / kDegree, false, false).c_str(),
-                   FormatAngle(altitude / kDegree, false, false).c_str());
+  return StrFormat(kStarPosition, FormatAngle(azimuth / kDegToRad, false, false).c_str(),
+                   FormatAngle(altitude / kDegToRad, false, false).c_str());
 }
 
 std::string SiderealTimeText(const SkyState& s) {
@@ -60,14 +61,14 @@ std::string SiderealTimeText(const SkyState& s) {
   if (turn < 0) turn += 2.0 * kPi;
   const double fraction = turn / (2.0 * kPi);
   return StrFormat(kUniversalTime, FormatTimeOfDay(360.0 * fraction, false).c_str()) +
-         StrFormat(kSiderealTime, FormatAngle(s.localSiderealTime / kDegree, true, false).c_str()) +
+         StrFormat(kSiderealTime, FormatAngle(s.localSiderealTime / kDegToRad, true, false).c_str()) +
          StrFormat(kJulianDay, s.julianDay);
 }
 
 bool LookInDirection(SkyState& s, ViewGeometry& view, double raDegrees, double decDegrees) {
   RefreshTimeState(s);
   double azimuth = 0, altitude = 0;
-  EquatorialToHorizontal(s, s.localSiderealTime, raDegrees * kDegree, decDegrees * kDegree, azimuth,
+  EquatorialToHorizontal(s, s.localSiderealTime, raDegrees * kDegToRad, decDegrees * kDegToRad, azimuth,
                          altitude);
   if (altitude <= 0) return false;
   view.CentreOnPoint(azimuth, altitude);

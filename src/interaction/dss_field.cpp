@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 #include "render/view_geometry.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = 180.0 / kPi;
+using units::kPi;
+using units::kRadToDeg;
 
 struct Search {
   const SkyState& s;
@@ -145,8 +145,8 @@ DssField MeasureDssView(const ViewGeometry& view) {
     return f;
   }
   const double R = view.SphereRadius();
-  f.widthDegrees = std::fabs(view.ViewWidth() / R) * kDeg;
-  f.heightDegrees = std::fabs(view.ViewHeight() / R) * kDeg;
+  f.widthDegrees = std::fabs(view.ViewWidth() / R) * kRadToDeg;
+  f.heightDegrees = std::fabs(view.ViewHeight() / R) * kRadToDeg;
   f.widthArcmin = (f.widthDegrees - std::floor(f.widthDegrees)) * 60.0;
   return f;
 }
@@ -181,8 +181,8 @@ DssField ComputeDssField(const SkyState& s, const ViewGeometry& view, int survey
   // century, which is most of a DSS2 field.
   double ra2000 = ra, dec2000 = dec;
   PrecessToJ2000(s, ra2000, dec2000);
-  f.raDegrees = ra2000 * kDeg;
-  f.decDegrees = dec2000 * kDeg;
+  f.raDegrees = ra2000 * kRadToDeg;
+  f.decDegrees = dec2000 * kRadToDeg;
 
   // North and east on the screen, from points a little way off the centre.
   const ViewFrame frame = view.Frame();

@@ -6,9 +6,9 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "interaction/dss_field.h"
+#include "core/units.h"
 
 namespace orbisto {
 
@@ -33,7 +33,7 @@ QImage OrientSurveyPicture(const QImage& picture, const DssField& field, double 
     QPainter p(&turned);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(W / 2.0, H / 2.0);
-    p.rotate(-field.theta * 180.0 / std::numbers::pi);
+    p.rotate(-field.theta * units::kRadToDeg);
     p.translate(-W / 2.0, -H / 2.0);
     p.drawImage(0, 0, source);
   }

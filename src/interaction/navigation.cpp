@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/sky_state.h"
 #include "core/string_table.h"
@@ -11,14 +10,15 @@
 #include "interaction/interaction_state.h"
 #include "interaction/telescope_link.h"
 #include "render/view_geometry.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kHalfPi = kPi / 2.0;
-constexpr double kDeg = kPi / 180.0;
+using units::kPi;
+using units::kHalfPi;
+using units::kDegToRad;
 
 // Solar-system view: fixed steps of the 3-D view's angles.
 constexpr double kSolarAzimuthStep = 0.04;
@@ -79,7 +79,7 @@ EyepieceView ComputeEyepieceView(const EyepieceEntry& e) {
 Navigator::Navigator(SkyState& sky, ViewGeometry& view, InteractionState& state)
     : sky_(sky), view_(view), state_(state) {}
 
-double Navigator::DegreeStep() const { return kDeg / view_.zoom; }
+double Navigator::DegreeStep() const { return kDegToRad / view_.zoom; }
 
 void Navigator::Recompute() {
   if (recompute) recompute();
@@ -163,10 +163,10 @@ void Navigator::LookTo(int id) {
   };
   const int p = std::clamp(view_.projection, 1, 3) - 1;
   if (id == cmd::kZenith) {
-    view_.viewTilt = view_.projection == 3 ? -90.0 * kDeg - 1e-10 : 0.0;
+    view_.viewTilt = view_.projection == 3 ? -90.0 * kDegToRad - 1e-10 : 0.0;
   } else {
     for (const Direction& d : kDirections)
-      if (d.id == id) view_.viewAzimuth = d.azimuth[p] * kDeg;
+      if (d.id == id) view_.viewAzimuth = d.azimuth[p] * kDegToRad;
   }
   Redraw();
 }

@@ -22,6 +22,7 @@
 
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/units.h"
 
 namespace orbisto {
 
@@ -54,7 +55,7 @@ constexpr int kMapLeft = 14, kMapTop = 14, kMapWidth = 512, kMapHeight = 257;
 
 QString Q(int id) { return QString::fromStdString(Str(id)); }
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+using units::kDegToRad;
 
 }  // namespace
 
@@ -67,8 +68,8 @@ Observation ReadObservation(const SkyState& s) {
   o.minute = static_cast<int>(s.minute);
   o.second = static_cast<int>(s.second);
   o.utOffset = s.timeZoneHours;
-  o.latitude = s.latitude / kDegree;
-  o.longitude = s.longitude / kDegree;
+  o.latitude = s.latitude / kDegToRad;
+  o.longitude = s.longitude / kDegToRad;
   o.altitude = s.observerAltitude;
   o.pressure = s.pressure;
   o.temperature = s.temperature;
@@ -79,8 +80,8 @@ void StoreObservation(const Observation& o, SkyState& s) {
   s.year = o.year, s.month = o.month, s.day = o.day;
   s.hour = o.hour, s.minute = o.minute, s.second = o.second;
   s.timeZoneHours = o.utOffset;
-  s.latitude = o.latitude * kDegree;
-  s.longitude = o.longitude * kDegree;
+  s.latitude = o.latitude * kDegToRad;
+  s.longitude = o.longitude * kDegToRad;
   s.observerAltitude = o.altitude;
   s.pressure = o.pressure;
   s.temperature = o.temperature;

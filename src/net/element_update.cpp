@@ -4,12 +4,12 @@
 #include <QFile>
 #include <cmath>
 #include <filesystem>
-#include <numbers>
 #include <system_error>
 
 #include "catalogs/element_files.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/units.h"
 
 namespace orbisto {
 
@@ -31,7 +31,7 @@ constexpr int kStoppedNotUpdated = 7307;
 constexpr int kNotAList = 7308;
 constexpr int kNotWritten = 7309;
 
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 
 bool PlausibleComet(const CometRecord& c) {
   return !c.name.empty() && c.perihelionDistance > 0 && c.perihelionDistance < 1000 &&

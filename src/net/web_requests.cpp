@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 #include <QString>
 
@@ -11,6 +10,7 @@
 #include "core/string_table.h"
 #include "net/download.h"
 #include "net/net_settings.h"
+#include "core/units.h"
 
 namespace orbisto {
 
@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kNewVersion = 7404;
 constexpr int kFirstTimeZoneName = 7410;
-constexpr double kDeg = 180.0 / std::numbers::pi;
+using units::kRadToDeg;
 
 // The codes of the time-zone rows, in the order of their names.
 constexpr const char* kTimeZoneCodes[kTimeZoneCount] = {
@@ -117,8 +117,8 @@ double LeadingNumber(std::string_view text) {
 
 // lat, lng (east positive for the service) and alt of the query.
 std::string PlaceQuery(const SkyState& s, int row) {
-  return "lat=" + FixedNumber(s.latitude * kDeg, 6, 4, true) +
-         "&lng=" + FixedNumber(-s.longitude * kDeg, 6, 4, true) +
+  return "lat=" + FixedNumber(s.latitude * kRadToDeg, 6, 4, true) +
+         "&lng=" + FixedNumber(-s.longitude * kRadToDeg, 6, 4, true) +
          "&alt=" + FixedNumber(s.observerAltitude, 6, 0, true) +
          "&loc=Unspecified&TZ=" + TimeZoneCode(row);
 }

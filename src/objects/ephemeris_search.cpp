@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <utility>
 
 #include "catalogs/generated/constellation_tables.h"
@@ -15,13 +14,14 @@
 #include "core/string_table.h"
 #include "objects/formatting.h"
 #include "objects/rise_set.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kRadToDeg = 180.0 / kPi;
+using units::kPi;
+using units::kRadToDeg;
 constexpr int kMinutesPerDay = 1440;
 
 enum Text : int {
@@ -387,11 +387,11 @@ class Search {
     if (wasR > 0 && (wasR < 1.0) != (isR < 1.0)) Write(minute, StrFormat(kOneAstronomicalUnit, hh, mm), Flag::kCrossing);
     if (!perihelionDone_ && Minimum(b.sunDistance, wasR, isR)) {
       perihelionDone_ = true;
-      Write(minute, StrFormat(kPerihelion, hh, mm, isR * 149597870.0), Flag::kTurn);
+      Write(minute, StrFormat(kPerihelion, hh, mm, isR * units::kKmPerAu), Flag::kTurn);
     }
     if (!aphelionDone_ && b.sunDistance > 0 && Maximum(b.sunDistance, wasR, isR)) {
       aphelionDone_ = true;
-      Write(minute, StrFormat(kAphelion, hh, mm, isR * 149597870.0), Flag::kTurn);
+      Write(minute, StrFormat(kAphelion, hh, mm, isR * units::kKmPerAu), Flag::kTurn);
     }
 
     // 8. Nearest approach of each planet to the Earth.

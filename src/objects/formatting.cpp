@@ -1,10 +1,10 @@
 #include "objects/formatting.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/units.h"
 
 namespace orbisto {
 
@@ -86,7 +86,7 @@ std::string FormatAngle(double degrees, bool asHours, bool compact) {
 }
 
 std::string FormatTimeOfDay(double degrees, bool hoursAndMinutesOnly) {
-  if (std::fabs(degrees * std::numbers::pi / 180.0 + 1.0) < 0.00001) return Str(kNoEvent);
+  if (std::fabs(degrees * units::kDegToRad + 1.0) < 0.00001) return Str(kNoEvent);
   double h = degrees / 15.0;
   while (h >= 24.0) h -= 24.0;
   Sexagesimal v = Split(std::fabs(h) * 3600.0);

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "catalogs/generated/constellation_tables.h"
 #include "core/coordinates.h"
@@ -13,15 +12,16 @@
 #include "core/string_table.h"
 #include "objects/formatting.h"
 #include "objects/rise_set.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kToDeg = 180.0 / kPi;
+using units::kPi;
+using units::kRadToDeg;
 constexpr double kMillionKmPerAu = 149.59787;
-constexpr double kKmPerAu = 149597870.0;
+using units::kKmPerAu;
 
 // Texts of the reports.
 enum : int {
@@ -55,7 +55,7 @@ constexpr int kSaturnHeadings[] = {24020, 24021, 24022, 24023, 24024, 24025, 240
 constexpr int kUranusHeadings[] = {24028, 24029, 24030, 24031, 24032};
 constexpr int kMarsX = 24011, kOtherX = 24016, kYText = 24012, kSatelliteMagnitude = 24013;
 
-double Deg(double radians) { return radians * kToDeg; }
+double Deg(double radians) { return radians * kRadToDeg; }
 
 std::string HoursForm(double radians) { return FormatAngle(Deg(radians), true, false); }
 std::string DegreesForm(double radians) { return FormatAngle(Deg(radians), false, false); }

@@ -1,20 +1,20 @@
 #include "objects/rise_set.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/coordinates.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "objects/formatting.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kDeg = kPi / 180.0;
+using units::kPi;
+using units::kTwoPi;
+using units::kDegToRad;
 
 // The Moon's search: hour steps, minute steps, the gap between the first
 // and the second horizon crossing, and the shift from the crossing of the
@@ -42,7 +42,7 @@ void SetClock(SkyState& s, double julianDay) {
 
 // The local time of the observation's instant as an angle.
 double LocalTimeAngle(const SkyState& s) {
-  return NormalizeAngle(kTwoPi * s.dayFraction + s.timeZoneHours * 15.0 * kDeg);
+  return NormalizeAngle(kTwoPi * s.dayFraction + s.timeZoneHours * 15.0 * kDegToRad);
 }
 
 struct MoonSample {
@@ -116,7 +116,7 @@ bool FixedRiseTransitSet(const SkyState& s, double rightAscension, double declin
   if (!(x < 1.0 && x >= -1.0)) return false;
   const double semiArc = kPi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x));  // arccos x
   const double meridian = kTwoPi * s.dayFraction - hourAngle;
-  const double zone = s.timeZoneHours * 15.0 * kDeg;
+  const double zone = s.timeZoneHours * 15.0 * kDegToRad;
   out.rise = NormalizeAngle(meridian - semiArc + zone);
   out.transit = NormalizeAngle(meridian + zone);
   out.set = NormalizeAngle(meridian + semiArc + zone);
@@ -138,7 +138,7 @@ void MoonHorizontal(SkyState& s, double& azimuth, double& altitude) {
   if (den < 0) ra += kPi;
   ra = NormalizeAngle(ra);
   // Parallax in the first order, Earth's equatorial radius 6378 km.
-  const double p = std::asin(6378.0 / (d * 149597870.0));
+  const double p = std::asin(6378.0 / (d * units::kKmPerAu));
   const double h = s.localSiderealTime - ra;
   const double raTopo = NormalizeAngle(ra - std::cos(s.latitude) * std::sin(h) * p / std::cos(dec));
   const double decTopo =

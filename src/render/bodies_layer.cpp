@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "catalogs/element_files.h"
 #include "catalogs/generated/constellation_tables.h"
@@ -37,14 +36,15 @@
 #include "render/font_mapping.h"
 #include "render/picture_ops.h"
 #include "render/star_pictures.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kKmPerAu = 149597870.0;
+using units::kPi;
+using units::kTwoPi;
+using units::kKmPerAu;
 constexpr double kEarthRadiusKm = 6378.0;
 
 // Comets and asteroids are drawn while the Sun is lower than this (degrees),

@@ -15,7 +15,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <vector>
 
 #include "catalogs/deep_sky_pictures.h"
@@ -28,12 +27,13 @@
 #include "render/font_mapping.h"
 #include "render/label_grid.h"
 #include "render/picture_ops.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 // Deep-sky objects are drawn while the Sun is lower than this (degrees).
 constexpr double kDeepSkySunDeg = -10.0;
 // The step in right ascension that gives the direction of east (radians).

@@ -4,12 +4,12 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 
 // Keeps a clipped coordinate within what the painter's integer geometry holds.
 // Only ends that stay outside the rectangle after clipping (segments that miss

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include "core/units.h"
 #endif
 
 namespace orbisto {
@@ -341,7 +341,7 @@ void DrawTurned(QImage& chart, const QImage& padded, int left, int top, int w, i
                 const Placement& placement, RasterOp op, const QRect& area) {
   const int sw = padded.width() - 2, sh = padded.height() - 2;
   const double kx = static_cast<double>(sw) / w, ky = static_cast<double>(sh) / h;
-  const double rad = placement.degrees * std::numbers::pi / 180.0;
+  const double rad = placement.degrees * units::kDegToRad;
   const double c = std::cos(rad), s = std::sin(rad);
   const double cx = left + w / 2.0, cy = top + h / 2.0;
   const double flip = placement.flip ? -1.0 : 1.0;

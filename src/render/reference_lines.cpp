@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "catalogs/catalogue_set.h"
@@ -17,12 +16,13 @@
 #include "render/draw_shapes.h"
 #include "render/label_grid.h"
 #include "render/reference_tables.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 constexpr double kDeg = SkyState::degToRad;
 constexpr double kRadToDeg = SkyState::radToDeg;
 

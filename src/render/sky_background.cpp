@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <unordered_map>
 
 #include "core/coordinates.h"
@@ -26,12 +25,13 @@
 #include "render/chart_pass.h"
 #include "render/chart_pictures.h"
 #include "render/picture_ops.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using units::kPi;
 
 // The strips: the day strip is copied whole with the horizon on its row 100;
 // the night strip is added to the sky, 197 columns from its column 3, with the

@@ -1,19 +1,19 @@
 #include "render/view_geometry.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "catalogs/catalogue_steps.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kHalfPi = kPi / 2.0;
-constexpr double kRadToDeg = 180.0 / kPi;
-constexpr double kDeg = kPi / 180.0;
+using units::kPi;
+using units::kHalfPi;
+using units::kRadToDeg;
+using units::kDegToRad;
 
 // Projection 1 shifts the whole chart vertically by 10 pixels per degree of
 // tilt at zoom 1: the tilt of the polar chart is a scroll, not a rotation.
@@ -182,16 +182,16 @@ void ViewGeometry::CentreOnPoint(double a, double h) {
 void ViewGeometry::SetHomePointing() {
   switch (projection) {
     case 1:
-      viewAzimuth = 270.0 * kDeg;
-      viewTilt = -45.0 * kDeg;
+      viewAzimuth = 270.0 * kDegToRad;
+      viewTilt = -45.0 * kDegToRad;
       break;
     case 2:
-      viewAzimuth = 180.0 * kDeg;
-      viewTilt = -80.0 * kDeg;
+      viewAzimuth = 180.0 * kDegToRad;
+      viewTilt = -80.0 * kDegToRad;
       break;
     default:
       viewAzimuth = 0.0;
-      viewTilt = -170.0 * kDeg;
+      viewTilt = -170.0 * kDegToRad;
       break;
   }
 }

@@ -17,6 +17,7 @@
 
 #include "catalogs/startup.h"
 #include "render/reference_tables.h"
+#include "core/units.h"
 
 namespace orbisto {
 
@@ -86,7 +87,7 @@ struct ViewGeometry {
   // ---- pointing and scale ---------------------------------------------------
   int projection = 3;             // 1 polar, 2 orthographic, 3 gnomonic
   double viewAzimuth = 0;         // radians, meaning by projection
-  double viewTilt = -170.0 * 3.14159265358979323846 / 180.0;
+  double viewTilt = -170.0 * units::kDegToRad;
   double zoom = 1.0;              // shown as "Zoom=1x"
   double centreX = 640, centreY = 400;  // half the client area, pixels
   bool invertHorizontal = false;  // "Invert chart horizontally"

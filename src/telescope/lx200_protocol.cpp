@@ -2,14 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
+#include "core/units.h"
 
 namespace orbisto::lx200 {
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
-constexpr double kDegToRad = std::numbers::pi / 180.0;
+using units::kRadToDeg;
+using units::kDegToRad;
 constexpr std::string_view kLogPrefix = "\r\nOrbisto : ";
 
 // |degrees| as whole degrees and rounded minutes, a rounded 60 carried.

@@ -18,6 +18,7 @@
 #include "app/document_checks.h"
 #include "app/run_orbisto.h"
 #include "render/rtf_document.h"
+#include "test_data.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ using orbisto::testing::ReadFile;
 class EphemerisCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::filesystem::path(ORBISTO_DATA_DIR) / "ephemeris"))
-      GTEST_SKIP() << "no planetary theory in " << ORBISTO_DATA_DIR;
+    ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
     dir_ = std::filesystem::temp_directory_path() /
            ("orbisto-ephemeris-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -42,7 +42,7 @@ class EphemerisCommand : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
   CommandRun Ephemeris(const std::string& options) {
-    return RunOrbisto("ephemeris --data '" + std::string(ORBISTO_DATA_DIR) + "' " + options);
+    return RunOrbisto("ephemeris --data '" + orbisto::test::DataFolder() + "' " + options);
   }
   std::filesystem::path dir_;
 };

@@ -24,6 +24,7 @@
 #include "interaction/command_table.h"
 #include "interaction/interaction_state.h"
 #include "qt_application.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
@@ -111,8 +112,7 @@ TEST(EphemerisProgressDialog, ShowsThePercentageAndStops) {
 
 std::unique_ptr<SkyState> UserSky() {
   auto s = std::make_unique<SkyState>();
-  const char* env = std::getenv("ORBISTO_DATA");
-  s->planetLibrary = LoadPlanetaryTheory(env && *env ? env : ORBISTO_DATA_DIR);
+  s->planetLibrary = LoadPlanetaryTheory(test::DataFolder());
   s->year = 2021, s->month = 5, s->day = 26, s->hour = 11, s->minute = 18, s->second = 30;
   s->timeZoneHours = 2;
   s->latitude = 48.85 * SkyState::degToRad;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/run_orbisto.h"
+#include "test_data.h"
 
 namespace {
 
@@ -68,8 +69,7 @@ TEST(RenderCommand, BadInputsLeaveNoFileBehind) {
 // Looking straight up and straight down, where the gnomonic horizon runs off
 // to infinity, in every projection and either mirror.
 TEST(RenderCommand, ZenithAndNadir) {
-  if (!std::filesystem::exists(std::filesystem::path(ORBISTO_DATA_DIR) / "bsc5" / "50.dat"))
-    GTEST_SKIP() << "no bright-star catalogue in " << ORBISTO_DATA_DIR;
+  ORBISTO_SKIP_WITHOUT_DATA("bsc5/50.dat");
   const std::string out =
       (std::filesystem::temp_directory_path() / ("orbisto-zenith-" + std::to_string(getpid()) + ".png"))
           .string();
@@ -87,8 +87,7 @@ TEST(RenderCommand, ZenithAndNadir) {
 }
 
 TEST(RenderCommand, WritesAChartOfTheRequestedSize) {
-  if (!std::filesystem::exists(std::filesystem::path(ORBISTO_DATA_DIR) / "bsc5" / "50.dat"))
-    GTEST_SKIP() << "no bright-star catalogue in " << ORBISTO_DATA_DIR;
+  ORBISTO_SKIP_WITHOUT_DATA("bsc5/50.dat");
   const std::string out =
       (std::filesystem::temp_directory_path() / ("orbisto-render-" + std::to_string(getpid()) + ".png"))
           .string();

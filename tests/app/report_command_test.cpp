@@ -16,6 +16,7 @@
 #include "app/document_checks.h"
 #include "app/run_orbisto.h"
 #include "render/rtf_document.h"
+#include "test_data.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ using orbisto::testing::ReadFile;
 class ReportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path theory = std::filesystem::path(ORBISTO_DATA_DIR) / "ephemeris";
-    if (!std::filesystem::exists(theory)) GTEST_SKIP() << "no planetary theory in " << ORBISTO_DATA_DIR;
+    ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
+    const std::filesystem::path theory = std::filesystem::path(orbisto::test::DataFolder()) / "ephemeris";
     dir_ = std::filesystem::temp_directory_path() /
            ("orbisto-report-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());

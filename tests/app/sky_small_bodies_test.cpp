@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_orbisto.h"
+#include "test_data.h"
 
 #include <array>
 #include <cstdio>
@@ -24,8 +25,8 @@ std::string RunOrbisto(const std::string& args, int* status) {
 class SkySmallBodies : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path theory = std::filesystem::path(ORBISTO_DATA_DIR) / "ephemeris";
-    if (!std::filesystem::exists(theory)) GTEST_SKIP() << "no planetary theory in " << ORBISTO_DATA_DIR;
+    ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
+    const std::filesystem::path theory = std::filesystem::path(orbisto::test::DataFolder()) / "ephemeris";
     dir_ = std::filesystem::temp_directory_path() /
            ("orbisto-sky-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());

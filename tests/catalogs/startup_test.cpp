@@ -16,6 +16,7 @@
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
@@ -358,9 +359,8 @@ TEST(Startup, DamagedFilesAreLeftOutAndNamedOnce) {
 }
 
 TEST(Startup, RealDataFolder) {
-  const char* env = std::getenv("ORBISTO_DATA");
-  const std::string data = env && *env ? env : ORBISTO_DATA_DIR;
-  if (!std::filesystem::exists(data + "/bsc5/01.dat")) GTEST_SKIP() << "no data folder at " << data;
+  ORBISTO_SKIP_WITHOUT_DATA("bsc5/01.dat");
+  const std::string data = test::DataFolder();
   SkyState s;
   RecordedMessages messages;
   FilePictures pictures;

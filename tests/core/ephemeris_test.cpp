@@ -27,6 +27,7 @@
 #include "core/ephemeris/table_file.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
@@ -46,15 +47,7 @@ constexpr double kSecondsPerDay = 86400.0;
 // ---------------------------------------------------------------------------
 // Helpers
 
-std::string DataDir() {
-  const char* env = std::getenv("ORBISTO_DATA");
-  if (env && *env) return env;
-#ifdef ORBISTO_DATA_DIR
-  return ORBISTO_DATA_DIR;
-#else
-  return "data";
-#endif
-}
+std::string DataDir() { return test::DataFolder(); }
 
 // The theory from the data folder, loaded once; null when the folder has no
 // ephemeris at all (the caller skips), a failure when it has a broken one.

@@ -12,6 +12,7 @@
 #include "core/satellites/satellite_theories.h"
 #include "core/sky_state.h"
 #include "core/scripted_theory.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
@@ -82,8 +83,9 @@ TEST(Moonrel, AgreesWithPyEphemFrom1999To2039) {
 }
 
 TEST(Moonrel, AgreesWithPyEphemOnThePlanetaryTheory) {
-  const std::unique_ptr<PlanetaryTheory> theory = LoadPlanetaryTheory(ORBISTO_DATA_DIR);
-  if (!theory) GTEST_SKIP() << "no planetary theory in " << ORBISTO_DATA_DIR;
+  ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
+  const std::unique_ptr<PlanetaryTheory> theory = LoadPlanetaryTheory(test::DataFolder());
+  ASSERT_TRUE(theory) << "unreadable planetary theory in " << test::DataFolder();
   for (int i = 0; i < static_cast<int>(std::size(kInstants)); ++i) ExpectPyEphemOffsets(*theory, i);
 }
 
@@ -199,8 +201,8 @@ TEST(Gust86, SkyOffsetsForAGivenUranus) {
     view.jdTT = in.jdTT;
     view.distance = in.distance;
     view.lightTime = in.lightTime;
-    view.ra = in.ra * satellites::kDeg;
-    view.dec = in.dec * satellites::kDeg;
+    view.ra = in.ra * satellites::kDegToRad;
+    view.dec = in.dec * satellites::kDegToRad;
     double x[9], y[9];
     satellites::UranianSatellites(view, x, y);
     for (int m = 0; m < 5; ++m) {

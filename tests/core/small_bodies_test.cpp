@@ -15,6 +15,7 @@
 #include "core/scripted_theory.h"
 #include "core/sky_state.h"
 #include "core/small_bodies.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
@@ -118,8 +119,9 @@ TEST(SmallBodies, AgreeWithPyEphemForTheSameElements) {
 }
 
 TEST(SmallBodies, AgreeWithPyEphemOnThePlanetaryTheory) {
-  const std::unique_ptr<PlanetaryTheory> theory = LoadPlanetaryTheory(ORBISTO_DATA_DIR);
-  if (!theory) GTEST_SKIP() << "no planetary theory in " << ORBISTO_DATA_DIR;
+  ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
+  const std::unique_ptr<PlanetaryTheory> theory = LoadPlanetaryTheory(test::DataFolder());
+  ASSERT_TRUE(theory) << "unreadable planetary theory in " << test::DataFolder();
   for (const SmallBodyCase& c : kSmallBodies) {
     const SkyState s = ObservationAt(c.jd, theory->Tarvune(c.jd, kEarth, kLongitude));
     ExpectLikePyEphem(c, Compute(c, s, theory->Tarvune(c.jd, kEarth, kDistance)));

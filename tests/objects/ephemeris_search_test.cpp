@@ -18,11 +18,18 @@
 #include "objects/ephemeris_document.h"
 #include "objects/ephemeris_search.h"
 #include "objects/test_theory.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
 
 using testing::Theory;
+
+// Every search here reads the planetary theory of the data folder.
+class EphemerisSearch : public ::testing::Test {
+ protected:
+  void SetUp() override { ORBISTO_SKIP_WITHOUT_DATA("ephemeris"); }
+};
 
 // The program's default observer (Bordeaux), as the command line has it.
 std::unique_ptr<SkyState> Observer() {
@@ -97,7 +104,7 @@ PhaseAndLongitude At(int y, int m, int d, int minute) {
 
 // A crossing in the last minute of the last flagged hour is seen by the
 // sample after that hour: it must be printed there, on its own day.
-TEST(EphemerisSearch, CrossingInTheLastMinuteOfAnHourIsPrintedAtTheNextHour) {
+TEST_F(EphemerisSearch, CrossingInTheLastMinuteOfAnHourIsPrintedAtTheNextHour) {
   struct Case {
     int year, month, day;  // the span's first day (a ten-day span)
     int eventDay;          // day index of the event
@@ -118,7 +125,7 @@ TEST(EphemerisSearch, CrossingInTheLastMinuteOfAnHourIsPrintedAtTheNextHour) {
 
 // A full Moon: p jumps from about +1 to about -1 between the minute before
 // the printed one and the printed one.
-TEST(EphemerisSearch, FullMoonIsPrintedAtTheFirstMinuteAfterTheJump) {
+TEST_F(EphemerisSearch, FullMoonIsPrintedAtTheFirstMinuteAfterTheJump) {
   const auto full = Find(Events(Search(2024, 3, 1, 31)), "Full Moon.");
   ASSERT_EQ(full.size(), 1u);
   EXPECT_EQ(full[0].day, 25);
@@ -128,7 +135,7 @@ TEST(EphemerisSearch, FullMoonIsPrintedAtTheFirstMinuteAfterTheJump) {
 
 // Where sampling starts on a quantity already moving away from its extremum,
 // nothing may be printed; the real extremum later in the span must be.
-TEST(EphemerisSearch, ExtremaOnlyAtTrueTurningPoints) {
+TEST_F(EphemerisSearch, ExtremaOnlyAtTrueTurningPoints) {
   // Saturn passed the Moon on 2024 March 9 at 19:49 UT; from the 10th the
   // pair separates while still within 10 degrees.
   EXPECT_TRUE(Find(Events(Search(2024, 3, 10, 3)), "Saturn passes").empty());
@@ -146,7 +153,7 @@ TEST(EphemerisSearch, ExtremaOnlyAtTrueTurningPoints) {
   EXPECT_EQ(Find(Events(Search(2024, 1, 1, 5)), "nearest of the Sun").size(), 1u);
 }
 
-TEST(EphemerisSearch, LinesAsTheDocumentWritesThem) {
+TEST_F(EphemerisSearch, LinesAsTheDocumentWritesThem) {
   // Jupiter behind the Sun on 2024 May 18: no adjective, two blanks.
   const auto may = Events(Search(2024, 5, 1, 31));
   const auto jupiter = Find(may, "Jupiter in");
@@ -169,7 +176,7 @@ TEST(EphemerisSearch, LinesAsTheDocumentWritesThem) {
 // An occultation is shown by its beginning and ending lines only (the line
 // of the hour pass that found it is rebuilt away); Saturn on 2024 August 21.
 // And the perihelion of 2025 January 4 (13:28 UT published).
-TEST(EphemerisSearch, OccultationByItsBeginningAndEnding) {
+TEST_F(EphemerisSearch, OccultationByItsBeginningAndEnding) {
   const auto events = Events(Search(2024, 8, 20, 3));
   const auto saturn = Find(events, "Moon occults Saturn");
   ASSERT_EQ(saturn.size(), 2u);
@@ -185,7 +192,7 @@ TEST(EphemerisSearch, OccultationByItsBeginningAndEnding) {
   EXPECT_NE(perihelion[0].text.find("\n\t ( 147103"), std::string::npos) << perihelion[0].text;
 }
 
-TEST(EphemerisSearch, SpanLengthsAndTheFixedCalendar) {
+TEST_F(EphemerisSearch, SpanLengthsAndTheFixedCalendar) {
   struct Month {
     int year, month, days;
   };
@@ -202,7 +209,7 @@ TEST(EphemerisSearch, SpanLengthsAndTheFixedCalendar) {
   EXPECT_EQ(FixedCalendarLine(2, 29), "");
 }
 
-TEST(EphemerisSearch, RiseTransitSetLinesForEachDay) {
+TEST_F(EphemerisSearch, RiseTransitSetLinesForEachDay) {
   const EphemerisDays days = Search(2024, 6, 20, 2, true);
   for (int d = 1; d <= 2; ++d) {
     const std::string& t = days.dayTexts[static_cast<size_t>(d)];
@@ -222,7 +229,7 @@ TEST(EphemerisSearch, RiseTransitSetLinesForEachDay) {
 // The search works on its copy: the caller's clock and zone stay, and none of
 // the later steps of the sky computation (which reach into the view and the
 // catalogues) runs.
-TEST(EphemerisSearch, CallerStateIsNotTouchedAndStopEndsTheSearch) {
+TEST_F(EphemerisSearch, CallerStateIsNotTouchedAndStopEndsTheSearch) {
   auto s = Observer();
   s->year = 2020, s->month = 7, s->day = 14, s->hour = 21, s->minute = 30, s->timeZoneHours = 2;
   int hooks = 0;
@@ -268,7 +275,7 @@ TEST(EphemerisSearch, CallerStateIsNotTouchedAndStopEndsTheSearch) {
 // in about 40 s: within 3 minutes. For the equinoxes and solstices the
 // aberration puts ours about 8 minutes earlier and the nutation in longitude
 // (up to 17", 7 minutes of the Sun's motion) either way: -17 to +1 minutes.
-TEST(EphemerisSearch, AgreesWithPyEphem) {
+TEST_F(EphemerisSearch, AgreesWithPyEphem) {
   struct Reference {
     const char* line;
     int year, month, day, hour, minute;
@@ -315,7 +322,7 @@ TEST(EphemerisSearch, AgreesWithPyEphem) {
 
 // Published eclipses (dates and greatest eclipse, UT): the maximum line on
 // the right day for an observer who sees the Moon and the Sun close enough.
-TEST(EphemerisSearch, PublishedEclipses) {
+TEST_F(EphemerisSearch, PublishedEclipses) {
   struct Eclipse {
     double latitude, eastLongitude;
     int year, month, day;

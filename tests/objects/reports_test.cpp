@@ -10,6 +10,7 @@
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "objects/reports.h"
+#include "core/units.h"
 
 namespace orbisto {
 namespace {
@@ -92,7 +93,7 @@ TEST(Reports, BlocksEachBodyLeavesOut) {
     EXPECT_TRUE(Has(r, "Real diameter")) << body;
   }
   const std::string moon = BodyReport(s, kMoon);
-  EXPECT_TRUE(Has(moon, "\\par    (" + std::to_string(static_cast<int>(s.bodies[kMoon].distance * 149597870.0 + 0.5)) + " km)"));
+  EXPECT_TRUE(Has(moon, "\\par    (" + std::to_string(static_cast<int>(s.bodies[kMoon].distance * units::kKmPerAu + 0.5)) + " km)"));
   EXPECT_TRUE(Has(moon, "\\par\\par    Phase : "));
   const std::string jupiter = BodyReport(s, kJupiter);
   EXPECT_TRUE(Has(jupiter, "Heliocentric information"));

@@ -1,4 +1,4 @@
-// The planetary theory of the data folder ($ORBISTO_DATA, else the build's),
+// The planetary theory of the tests' data folder (test_data.h),
 // loaded once for the whole test run.
 #pragma once
 
@@ -7,13 +7,11 @@
 #include <string>
 
 #include "core/planetary_theory.h"
+#include "test_data.h"
 
 namespace orbisto::testing {
 
-inline std::string DataFolder() {
-  const char* env = std::getenv("ORBISTO_DATA");
-  return env && *env ? env : ORBISTO_DATA_DIR;
-}
+using test::DataFolder;
 
 inline std::shared_ptr<const PlanetaryTheory> Theory() {
   static std::shared_ptr<const PlanetaryTheory> theory = LoadPlanetaryTheory(DataFolder());

@@ -16,6 +16,7 @@
 #include "render/chart_pictures.h"
 #include "render/font_mapping.h"
 #include "render/label_grid.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
@@ -163,9 +164,8 @@ class QuietMessages : public StartupMessages {
 // Big Dipper, with the names of stars (each style), deep-sky objects,
 // planets and constellations all on.
 TEST(NamesOnTheSky, NoTwoNamesOverlap) {
-  const std::string data = ORBISTO_DATA_DIR;
-  if (!std::filesystem::exists(std::filesystem::path(data) / "bsc5" / "50.dat"))
-    GTEST_SKIP() << "no bright-star catalogue in " << data;
+  ORBISTO_SKIP_WITHOUT_DATA("bsc5/50.dat");
+  const std::string data = test::DataFolder();
   test::EnsureGuiApplication();
   SkyState s;
   ViewGeometry view;

@@ -16,6 +16,7 @@
 #include "catalogs/milky_way.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
@@ -79,8 +80,7 @@ struct BandExtent {
 };
 
 std::string DataDir() {
-  const char* env = std::getenv("ORBISTO_DATA");
-  return env && *env ? env : ORBISTO_DATA_DIR;
+  return test::DataFolder();
 }
 
 // The pointings of the report that found the fills (Paris, 2024 January 18,

@@ -20,6 +20,7 @@
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "link_harness.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
@@ -172,7 +173,8 @@ class IndiPeer : public ::testing::Test {
 TEST_F(IndiPeer, ConnectsSendsSiteAndClockAndArrivesAtTheFollowedPoint) {
   SkyState sky;
   std::string error;
-  std::shared_ptr<PlanetaryTheory> theory = LoadPlanetaryTheory(ORBISTO_DATA_DIR, &error);
+  ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
+  std::shared_ptr<PlanetaryTheory> theory = LoadPlanetaryTheory(test::DataFolder(), &error);
   ASSERT_TRUE(theory) << error;
   sky.planetLibrary = theory;
   sky.latitude = 48.85 * kRad;     // Paris

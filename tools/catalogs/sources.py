@@ -9,16 +9,19 @@ so that the compile stops with a message a person can act on.
 
 import os
 import subprocess
+import sys
 
 TOOLS_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FETCH = os.path.join(TOOLS_DIR, "fetch_package.sh")
+sys.path.insert(0, TOOLS_DIR)
+from pins import pin  # noqa: E402
 
-# (kind, name, version): the versions our decoders were checked against.
-STELLARIUM = ("deb", "stellarium-data", "0.22.2-1")
-XPLANET = ("deb", "xplanet", "1.3.1-3+b1")
-TYCHO_INDEX = ("deb", "astrometry-data-tycho2-07-littleendian", "2-4")
-KSTARS = ("deb", "kstars-data", "5:3.6.2-2")
-D3 = ("npm", "d3-celestial", "0.7.35")
+# (kind, name, version), as pinned in tools/pins.txt.
+STELLARIUM = pin("stellarium-data")
+XPLANET = pin("xplanet")
+TYCHO_INDEX = pin("astrometry-data-tycho2-07-littleendian")
+KSTARS = pin("kstars-data")
+D3 = pin("d3-celestial")
 
 STELLARIUM_STARS = "usr/share/stellarium/stars/default"
 STELLARIUM_NEBULAE = "usr/share/stellarium/nebulae/default"

@@ -4,18 +4,17 @@ clear failures, sexagesimal and galactic conversions."""
 import math
 import os
 import subprocess
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(REPO, "tools"))
+from pins import pin  # noqa: E402
 
-# The pinned source packages: (kind, name, version). A different version is
-# refused by the fetcher, so every figure this compiler writes is reproducible.
-PACKAGES = {
-    "kstars-data": ("deb", "kstars-data", "5:3.6.2-2"),
-    "stellarium-data": ("deb", "stellarium-data", "0.22.2-1"),
-    "xplanet-images": ("deb", "xplanet-images", "1.3.1-3"),
-    "d3-celestial": ("npm", "d3-celestial", "0.7.35"),
-}
+# The pinned source packages (tools/pins.txt): (kind, name, version). Any other
+# version is refused by the fetcher, so every figure this compiler writes is reproducible.
+PACKAGES = {name: pin(name) for name in
+            ("kstars-data", "stellarium-data", "xplanet-images", "d3-celestial")}
 
 
 class SourceError(Exception):

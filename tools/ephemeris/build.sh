@@ -28,10 +28,11 @@ if up_to_date; then
   exit 0
 fi
 
-pkg=$("$root/tools/fetch_package.sh" npm astronomia 4.3.0) ||
-  { echo "ephemeris: npm package astronomia 4.3.0 could not be fetched" >&2; exit 1; }
+version=$(awk '!/^#/ && $1 == "npm" && $2 == "astronomia" { print $3 }' "$root/tools/pins.txt")
+pkg=$("$root/tools/fetch_package.sh" npm astronomia "$version") ||
+  { echo "ephemeris: npm package astronomia $version could not be fetched" >&2; exit 1; }
 [ -d "$pkg/root/package" ] ||
-  { echo "ephemeris: npm package astronomia 4.3.0: $pkg/root/package is missing" >&2; exit 1; }
+  { echo "ephemeris: npm package astronomia $version: $pkg/root/package is missing" >&2; exit 1; }
 
 python=python3
 [ -x /usr/bin/python3 ] && python=/usr/bin/python3

@@ -2,14 +2,14 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
+#include "core/units.h"
 
 namespace orbisto::ephemeris {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
+using units::kPi;
+using units::kDegToRad;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Gaussian gravitational constant squared: GM of the Sun in AU^3/day^2.
@@ -210,16 +210,16 @@ Spherical Ephemeris::PlutoSeries(double jdTT) const {
   const double P = 238.96 + 144.96 * T;
   double l = 0, b = 0, r = 0;
   for (const PlutoTerm& t : pluto_) {
-    const double alpha = (t.i * J + t.j * S + t.k * P) * kDeg;
+    const double alpha = (t.i * J + t.j * S + t.k * P) * kDegToRad;
     const double sa = std::sin(alpha), ca = std::cos(alpha);
     l += t.lA * sa + t.lB * ca;
     b += t.bA * sa + t.bB * ca;
     r += t.rA * sa + t.rB * ca;
   }
   Spherical s;
-  s.longitude = std::fmod((l + 238.958116 + 144.96 * T) * kDeg, 2.0 * kPi);
+  s.longitude = std::fmod((l + 238.958116 + 144.96 * T) * kDegToRad, 2.0 * kPi);
   if (s.longitude < 0) s.longitude += 2.0 * kPi;
-  s.latitude = (b - 3.908239) * kDeg;
+  s.latitude = (b - 3.908239) * kDegToRad;
   s.distance = r + 40.7241346;
   return s;
 }

@@ -15,11 +15,12 @@
 
 #include "core/ephemeris/precession.h"
 #include "core/ephemeris/table_file.h"
+#include "core/units.h"
 
 namespace orbisto::ephemeris {
 
 inline constexpr double kJ2000 = 2451545.0;
-inline constexpr double kKmPerAu = 149597870.7;
+using units::kKmPerAu;
 inline constexpr int kBodies = 10;
 inline constexpr int kPlutoBody = 8;
 inline constexpr int kMoonBody = 9;

@@ -1,7 +1,7 @@
 #include "core/ephemeris/precession.h"
 
 #include <cmath>
-#include <numbers>
+#include "core/units.h"
 
 namespace orbisto::ephemeris {
 
@@ -67,8 +67,8 @@ Vec3 UnitVector(double longitude, double latitude) {
 
 void ToSpherical(const Vec3& v, double* longitude, double* latitude) {
   double lon = std::atan2(v.y, v.x);
-  if (lon < 0) lon += 2.0 * std::numbers::pi;
-  if (lon >= 2.0 * std::numbers::pi) lon = 0.0;  // -tiny + 2pi rounds up to 2pi
+  if (lon < 0) lon += units::kTwoPi;
+  if (lon >= units::kTwoPi) lon = 0.0;  // -tiny + 2pi rounds up to 2pi
   *longitude = lon;
   *latitude = std::atan2(v.z, std::hypot(v.x, v.y));
 }

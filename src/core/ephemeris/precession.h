@@ -3,9 +3,11 @@
 // mean ecliptic and equinox J2000 to the mean ecliptic and equinox of date.
 #pragma once
 
+#include "core/units.h"
+
 namespace orbisto::ephemeris {
 
-inline constexpr double kArcsecToRad = 3.14159265358979323846 / 648000.0;
+using units::kArcsecToRad;
 
 struct Vec3 {
   double x = 0, y = 0, z = 0;

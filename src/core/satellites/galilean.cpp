@@ -1,6 +1,7 @@
 // The four Galilean satellites: Meeus, Astronomical Algorithms (2nd ed.),
-// chapter 44, the high-accuracy method after Lieske's theory E5. The maths
-// follows the MIT-licensed transcription in the astronomia package.
+// chapter 44, the high-accuracy method after Lieske's theory E5.
+// The maths follows the MIT-licensed transcription in the astronomia package
+// (notice in LICENSE-MIT beside this file).
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +16,7 @@ constexpr double kJupiterRadiusKm = 71492;
 }  // namespace
 
 void GalileanSatellites(const PlanetView& view, double xs[9], double ys[9]) {
-  constexpr double p = kDeg;
+  constexpr double p = kDegToRad;
   const double jde = view.jdTT;
   // Days from 1976 August 10, at the time the light left Jupiter.
   const double t = jde - 2443000.5 - view.lightTime;

@@ -42,12 +42,12 @@ PlanetView ViewPlanet(const PlanetaryTheory& theory, double jdUT, int body) {
 }
 
 void PrecessEcliptic(double& lon, double& lat, double fromYear, double toYear) {
-  constexpr double kSec = kDeg / 3600.0;
+  constexpr double kSec = kDegToRad / 3600.0;
   const double bigT = (fromYear - 2000.0) / 100.0;
   const double t = (toYear - fromYear) / 100.0;
   const double eta = ((47.0029 - 0.06603 * bigT + 0.000598 * bigT * bigT) * t +
                       (-0.03302 + 0.000598 * bigT) * t * t + 0.00006 * t * t * t) * kSec;
-  const double bigPi = 174.876384 * kDeg + (3289.4789 * bigT + 0.60622 * bigT * bigT -
+  const double bigPi = 174.876384 * kDegToRad + (3289.4789 * bigT + 0.60622 * bigT * bigT -
                                             (869.8089 + 0.50491 * bigT) * t + 0.03536 * t * t) * kSec;
   const double p = ((5029.0966 + 2.22226 * bigT - 0.000042 * bigT * bigT) * t +
                     (1.11113 - 0.000042 * bigT) * t * t - 0.000006 * t * t * t) * kSec;
@@ -64,7 +64,7 @@ void SetJ2000Direction(PlanetView& v) {
   double lon = v.eclipticLongitude, lat = v.eclipticLatitude;
   PrecessEcliptic(lon, lat, 2000.0 + (v.jdTT - kJ2000) / 365.25, 2000.0);
   // Ecliptic to equator with the J2000 obliquity, 84381.448 arcseconds.
-  const double eps = 84381.448 / 3600.0 * kDeg;
+  const double eps = 84381.448 / 3600.0 * kDegToRad;
   const double x = std::cos(lat) * std::cos(lon);
   const double y = std::cos(lat) * std::sin(lon) * std::cos(eps) - std::sin(lat) * std::sin(eps);
   const double z = std::cos(lat) * std::sin(lon) * std::sin(eps) + std::sin(lat) * std::cos(eps);

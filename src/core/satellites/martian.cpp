@@ -32,9 +32,9 @@ constexpr MeanElements kMoons[2] = {
 
 void MoonVector(const MeanElements& m, double t, double v[3]) {
   const double years = t / 365.25;
-  const double lambda = (m.node + m.omega + m.meanAnomaly + m.rate * t) * kDeg;
-  const double node = (m.node - 360.0 * years / m.nodePeriod) * kDeg;
-  const double omega = (m.omega + 360.0 * years / m.apsePeriod) * kDeg;
+  const double lambda = (m.node + m.omega + m.meanAnomaly + m.rate * t) * kDegToRad;
+  const double node = (m.node - 360.0 * years / m.nodePeriod) * kDegToRad;
+  const double omega = (m.omega + 360.0 * years / m.apsePeriod) * kDegToRad;
   const double meanAnomaly = std::remainder(lambda - node - omega, 2 * kPi);
 
   double ecc = meanAnomaly;  // eccentric anomaly
@@ -49,12 +49,12 @@ void MoonVector(const MeanElements& m, double t, double v[3]) {
   // On the Laplace plane, x toward its ascending node on the ICRF equator.
   const double co = std::cos(omega), so = std::sin(omega);
   const double cn = std::cos(node), sn = std::sin(node);
-  const double ci = std::cos(m.inclination * kDeg), si = std::sin(m.inclination * kDeg);
+  const double ci = std::cos(m.inclination * kDegToRad), si = std::sin(m.inclination * kDegToRad);
   const double x = (cn * co - sn * so * ci) * px + (-cn * so - sn * co * ci) * py;
   const double y = (sn * co + cn * so * ci) * px + (-sn * so + cn * co * ci) * py;
   const double z = (so * si) * px + (co * si) * py;
   // Laplace plane to ICRF: R3(-(alpha + 90 deg)) R1(-(90 deg - delta)).
-  const double ra = m.poleRa * kDeg, dec = m.poleDec * kDeg;
+  const double ra = m.poleRa * kDegToRad, dec = m.poleDec * kDegToRad;
   const double y1 = y * std::sin(dec) - z * std::cos(dec);
   const double z1 = y * std::cos(dec) + z * std::sin(dec);
   const double cr = std::cos(ra + kPi / 2), sr = std::sin(ra + kPi / 2);

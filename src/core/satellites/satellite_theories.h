@@ -7,6 +7,7 @@
 // (standard) coordinates about the planet's astrometric direction, on the
 // J2000 mean equator and equinox.
 #pragma once
+#include "core/units.h"
 
 namespace orbisto {
 class PlanetaryTheory;
@@ -14,11 +15,11 @@ class PlanetaryTheory;
 
 namespace orbisto::satellites {
 
-inline constexpr double kPi = 3.14159265358979323846;
-inline constexpr double kDeg = kPi / 180.0;
-inline constexpr double kArcsecPerRadian = 206264.80624709636;
-inline constexpr double kKmPerAu = 149597870.7;
-inline constexpr double kLightDaysPerAu = 0.0057755183;  // 499.005 s per AU
+using units::kPi;
+using units::kDegToRad;
+using units::kArcsecPerRadian;
+using units::kKmPerAu;
+using units::kLightDaysPerAu;
 inline constexpr double kJ2000 = 2451545.0;
 
 // A planet as the satellite theories see it from the Earth at one instant.

@@ -1,6 +1,7 @@
 // The eight major satellites of Saturn: Meeus, Astronomical Algorithms (2nd
 // ed.), chapter 46, after the theories of Dourneau, Harper and Taylor. The
-// maths follows the MIT-licensed transcription in the astronomia package.
+// maths follows the MIT-licensed transcription in the astronomia package
+// (notice in LICENSE-MIT beside this file).
 // The elements are referred to the B1950 ecliptic and equinox.
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace orbisto::satellites {
 
 namespace {
 
-constexpr double d = kDeg;
+constexpr double d = kDegToRad;
 constexpr double kSaturnRadiusKm = 60268;
 // Differential light-time constants, by satellite number 1..8.
 constexpr double kLightK[9] = {0, 20947, 23715, 26382, 29876, 35313, 53800, 59222, 91820};

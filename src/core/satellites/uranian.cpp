@@ -289,8 +289,8 @@ void Gust86Arguments(double t, double meanLongitudes[5], double apsides[5], doub
   for (int j = 0; j < 5; ++j) {
     const Argument& a = kArguments[j];
     meanLongitudes[j] = Reduce(a.nu * t + a.phi);
-    apsides[j] = Reduce(a.apseRate * kDeg * years + a.apse0);
-    nodes[j] = Reduce(a.nodeRate * kDeg * years + a.node0);
+    apsides[j] = Reduce(a.apseRate * kDegToRad * years + a.apse0);
+    nodes[j] = Reduce(a.nodeRate * kDegToRad * years + a.node0);
   }
 }
 
