@@ -21,14 +21,16 @@ namespace {
 
 using orbisto::PlanetaryTheory;
 
-std::shared_ptr<const PlanetaryTheory> Theory(std::string* error) {
+// The planetary theory of the data folder, loaded once; null, with the
+// benchmark marked as skipped and why, when it cannot be loaded.
+std::shared_ptr<const PlanetaryTheory> Theory(benchmark::State& state) {
   static std::shared_ptr<const PlanetaryTheory> theory;
   static std::string why;
   if (!theory && why.empty()) {
     const char* env = std::getenv("ORBISTO_DATA");
     theory = orbisto::LoadPlanetaryTheory(env && *env ? env : ORBISTO_DATA_DIR, &why);
   }
-  *error = why;
+  if (!theory) state.SkipWithError(why.c_str());
   return theory;
 }
 
@@ -49,12 +51,8 @@ double NextJulianDay(double& jd) {
 }
 
 void BM_TarvuneAllBodies(benchmark::State& state) {
-  std::string error;
-  auto theory = Theory(&error);
-  if (!theory) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto theory = Theory(state);
+  if (!theory) return;
   double jd = 2415020.5;
   for (auto _ : state) {
     const double t = NextJulianDay(jd);
@@ -68,12 +66,8 @@ BENCHMARK(BM_TarvuneAllBodies)->Unit(benchmark::kMicrosecond);
 
 // One body's three quantities, to see where the time goes.
 void BM_TarvuneOneBody(benchmark::State& state) {
-  std::string error;
-  auto theory = Theory(&error);
-  if (!theory) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto theory = Theory(state);
+  if (!theory) return;
   const int body = static_cast<int>(state.range(0));
   double jd = 2415020.5;
   for (auto _ : state) {
@@ -86,12 +80,8 @@ void BM_TarvuneOneBody(benchmark::State& state) {
 BENCHMARK(BM_TarvuneOneBody)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 
 void BM_ComputeSkyStateBodiesOnly(benchmark::State& state) {
-  std::string error;
-  auto theory = Theory(&error);
-  if (!theory) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto theory = Theory(state);
+  if (!theory) return;
   orbisto::SkyState s;
   s.year = 2024;
   s.month = 3;
@@ -110,12 +100,8 @@ BENCHMARK(BM_ComputeSkyStateBodiesOnly)->Unit(benchmark::kMicrosecond);
 // The month's ephemeris with rise and set lines (target <= 2 s): 2024 March
 // at Bordeaux. The counters give each pass's share of the time.
 void BM_EphemerisMonthWithRiseSet(benchmark::State& state) {
-  std::string error;
-  auto theory = Theory(&error);
-  if (!theory) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto theory = Theory(state);
+  if (!theory) return;
   orbisto::SkyState s;
   Place(s, 44.8333333, -0.5666667, theory);
   double seconds[3] = {}, samples[3] = {};
