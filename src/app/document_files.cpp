@@ -1,5 +1,6 @@
 #include "app/document_files.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -12,7 +13,7 @@ namespace orbisto {
 
 bool WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
   QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     return false;
@@ -25,17 +26,19 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
 }
 
 bool WriteRtfAsPdf(const std::string& path, const std::string& rtf, const std::string& title) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  // Made in memory, then written whole: the PDF writer does not report a
+  // short write, so a full disk would otherwise leave a truncated document.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&pdf);
     writer.setTitle(QString::fromStdString(title));
     writer.setPageSize(QPageSize(QPageSize::Letter));
     QTextDocument document;
     ReadRtf(rtf, document);
     PrintOnPages(document, writer);
   }
-  return file.commit();
+  return WriteFileAtomically(path, pdf.data());
 }
 
 }  // namespace orbisto

@@ -281,7 +281,7 @@ void MainFrame::RegisterShellCommands() {
                        if (path.isEmpty()) return;
                        // Replaced whole when done, never left half-written.
                        QSaveFile file(path);
-                       if (file.open(QIODevice::WriteOnly)) file.commit();
+                       if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) file.commit();
                      },
                      [this] { return view_ != nullptr; }, {}});
 }

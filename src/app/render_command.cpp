@@ -290,7 +290,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   // Into a file beside the target, renamed over it only once complete: a full
   // disk or an interruption leaves the old picture (or none), never half of one.
   QSaveFile file(QString::fromStdString(r.out));
-  if (!file.open(QIODevice::WriteOnly) || !shown.save(&file, "PNG") || !file.commit())
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !shown.save(&file, "PNG") || !file.commit())
     return Fail("cannot write " + r.out);
   return 0;
 }

@@ -267,7 +267,10 @@ bool WriteConfiguration(const SkyState& s, const std::string& path) {
   const QString name = QString::fromStdString(path);
   QDir().mkpath(QFileInfo(name).absolutePath());
   QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  // Unbuffered: a short write (a full disk) shows in write()'s count here;
+  // buffered, it would only be lost at commit, which renames the truncated
+  // file into place all the same.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   const std::string bytes = EncodeConfiguration(s);
   if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
       static_cast<qint64>(bytes.size())) {

@@ -1,5 +1,6 @@
 #include "interaction/dss_picture.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -48,10 +49,15 @@ QImage OrientSurveyPicture(const QImage& picture, const DssField& field, double 
 }
 
 bool SaveJpeg(const QImage& picture, const QString& path) {
+  // Encoded in memory, then written whole and checked: the image writer does
+  // not report a short write, so a full disk would leave a truncated picture.
+  QBuffer jpeg;
+  jpeg.open(QIODevice::WriteOnly);
+  QImageWriter writer(&jpeg, "jpg");
+  if (!writer.write(picture)) return false;
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QImageWriter writer(&file, "jpg");
-  if (!writer.write(picture)) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  if (file.write(jpeg.data()) != jpeg.data().size()) {
     file.cancelWriting();
     return false;
   }

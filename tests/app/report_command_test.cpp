@@ -2,11 +2,12 @@
 // unknown name, and the RTF read back by LibreOffice Writer (when installed)
 // giving the same text as the program's own reader.
 #include <gtest/gtest.h>
-
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QString>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,30 @@ TEST_F(ReportCommand, WritesRtfAndPdfFiles) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) files += entry.is_regular_file();
   EXPECT_EQ(files, 4);  // the two element lists, the RTF and the PDF
+}
+
+// A disk that fills up while the PDF is written (here a file-size limit that
+// the command inherits) is a failure: status 2, and no file, whole or cut.
+TEST_F(ReportCommand, AShortWriteIsAFailureAndLeavesNoFile) {
+  // The whole document's size first; then a limit one byte short of it, so
+  // that only the very last write comes up short.
+  const std::filesystem::path whole = dir_ / "whole.pdf", pdf = dir_ / "jupiter.pdf";
+  ASSERT_EQ(Report("--object jupiter --pdf '" + whole.string() + "'").status, 0);
+  const auto size = std::filesystem::file_size(whole);
+  std::filesystem::remove(whole);
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = size - 1;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const CommandRun r = Report("--object jupiter --pdf '" + pdf.string() + "'");
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(r.status, 2) << r.out;
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 2);  // the two element lists only
 }
 
 // LibreOffice Writer's text export of our RTF equals our reader's text. It

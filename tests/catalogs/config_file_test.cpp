@@ -1,10 +1,14 @@
 #include "catalogs/config_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <numbers>
 
@@ -281,6 +285,34 @@ TEST(ConfigurationFile, RefusesMissingAndForeignFiles) {
   EXPECT_FALSE(ReadConfiguration(s, folder.Write("foreign.cfg", foreign)));
   ExpectSameSettings(s, ChangedSettings());
   EXPECT_FALSE(WriteConfiguration(s, folder.Write("file", std::string("x")) + "/orbisto.cfg"));
+}
+
+// A disk that fills up half way through the rewrite (here a file-size limit
+// below the file's 1768 bytes) is a failure, and the settings saved before
+// stay as they were.
+TEST(ConfigurationFile, AShortWriteLeavesThePreviousFile) {
+  TempFolder folder;
+  const std::string path = folder.path() + "/orbisto.cfg";
+  ASSERT_TRUE(WriteConfiguration(SkyState{}, path));
+  auto read = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = read();
+
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = WriteConfiguration(ChangedSettings(), path);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(read(), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // no leftovers
 }
 
 // A file that ends early keeps the settings it holds whole.
