@@ -156,6 +156,17 @@ std::array<std::array<double, 3>, 3> PrecessionMatrix(double julianDay) {
            {st * cze, -st * sze, ct}}};
 }
 
+void PrecessToJ2000(const SkyState& s, double& ra, double& dec) {
+  const auto m = PrecessionMatrix(s.julianDay);
+  const double cd = std::cos(dec);
+  const double x = cd * std::cos(ra), y = cd * std::sin(ra), z = std::sin(dec);
+  const double x0 = m[0][0] * x + m[1][0] * y + m[2][0] * z;
+  const double y0 = m[0][1] * x + m[1][1] * y + m[2][1] * z;
+  const double z0 = m[0][2] * x + m[1][2] * y + m[2][2] * z;
+  ra = NormalizeAngle(std::atan2(y0, x0));
+  dec = std::asin(std::clamp(z0, -1.0, 1.0));
+}
+
 void CatalogueToHorizontal(const SkyState& s, double ra, double dec, double& azimuth,
                            double& altitude) {
   const auto& m = s.precession;

@@ -26,6 +26,10 @@ double Refraction(const SkyState& s, double altitude);
 // Proper motions in milliarcseconds per year.
 void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRa, double pmDec);
 void PrecessFromJ2000(const SkyState& s, double& ra, double& dec);
+// Right ascension and declination of the mean equator of date back to the
+// J2000 equator and equinox: the inverse of PrecessFromJ2000 (the transposed
+// precession matrix).
+void PrecessToJ2000(const SkyState& s, double& ra, double& dec);
 
 // The rotation that PrecessFromJ2000 applies, as a matrix for a Julian day:
 // v(date) = M v(J2000) for unit vectors (x to the equinox, z to the pole).

@@ -38,22 +38,6 @@ void Fold(double& ra, double& dec) {
 
 }  // namespace
 
-void PrecessToJ2000(const SkyState& s, double& ra, double& dec) {
-  // The rotation of PrecessFromJ2000 undone: about the pole of date by -z,
-  // about the y axis by -theta, about the J2000 pole by -zeta.
-  const double t = (s.julianDay - 2451544.5) / 36524.2199;
-  const double as = kPi / 180.0 / 3600.0;
-  const double zeta = (2304.948 * t + 0.302 * t * t + 0.018 * t * t * t) * as;
-  const double z = (2304.948 * t + 1.093 * t * t + 0.019 * t * t * t) * as;
-  const double theta = (2004.255 * t - 0.426 * t * t - 0.042 * t * t * t) * as;
-  const double x1 = std::cos(dec) * std::cos(ra - z), y1 = std::cos(dec) * std::sin(ra - z);
-  const double z1 = std::sin(dec);
-  const double x0 = std::cos(theta) * x1 + std::sin(theta) * z1;
-  const double z0 = -std::sin(theta) * x1 + std::cos(theta) * z1;
-  ra = NormalizeAngle(std::atan2(y1, x0) - zeta);
-  dec = std::asin(std::clamp(z0, -1.0, 1.0));
-}
-
 bool ViewCentreOnSky(const ViewGeometry& view, double& azimuth, double& altitude) {
   if (!view.ScreenToSky(view.centreX, view.centreY, azimuth, altitude)) return false;
   // The polar chart's centre is the zenith itself when it is not shifted: any

@@ -36,10 +36,6 @@ struct DssField {
   double sideArcmin = 0;    // s, the square that holds the view turned by theta
 };
 
-// Right ascension and declination of the date back to the J2000 equator and
-// equinox (the inverse of PrecessFromJ2000).
-void PrecessToJ2000(const SkyState& s, double& ra, double& dec);
-
 // The view alone: whether its centre is above the horizon, and its size.
 DssField MeasureDssView(const ViewGeometry& view);
 

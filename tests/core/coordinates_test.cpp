@@ -137,6 +137,11 @@ TEST(PrecessionMatrix, AgreesWithTheRotation) {
       EXPECT_NEAR(m[0][0] * x + m[0][1] * y + m[0][2] * z, std::cos(dec) * std::cos(ra), 1e-12);
       EXPECT_NEAR(m[1][0] * x + m[1][1] * y + m[1][2] * z, std::cos(dec) * std::sin(ra), 1e-12);
       EXPECT_NEAR(m[2][0] * x + m[2][1] * y + m[2][2] * z, std::sin(dec), 1e-12);
+      // And back to J2000.
+      PrecessToJ2000(s, ra, dec);
+      EXPECT_NEAR(std::cos(dec) * std::cos(ra), x, 1e-12);
+      EXPECT_NEAR(std::cos(dec) * std::sin(ra), y, 1e-12);
+      EXPECT_NEAR(std::sin(dec), z, 1e-12);
     }
   }
 }
