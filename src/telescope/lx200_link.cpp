@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <cmath>
 #include <cstdio>
 
 #include "core/coordinates.h"
@@ -105,7 +106,11 @@ class Lx200Session {
     }
     Log("\r\n(connection OK.)\r\n\r\n");
     Log("Orbisto : ");
-    c.clock = QDateTime::currentDateTime();
+    // The computer's clock read as a UTC instant and expressed in the
+    // observation's UT offset, the offset the mount is given with it: then
+    // the mount's UT is right whatever time zone the computer is set to.
+    c.clock = QDateTime::currentDateTimeUtc().addSecs(
+        static_cast<qint64>(std::lround(site.timeZoneHours * 3600.0)));
     const QDate d = c.clock.date();
     const QTime t = c.clock.time();
     const std::string commands[] = {

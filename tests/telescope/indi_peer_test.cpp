@@ -194,6 +194,7 @@ TEST_F(IndiPeer, ConnectsSendsSiteAndClockAndArrivesAtTheFollowedPoint) {
 
   SerialSettings settings;
   settings.portName = device_.toStdString();
+  const QDateTime utcAtConnection = QDateTime::currentDateTimeUtc();
   ASSERT_TRUE(link_->OpenConnection(settings));
   ASSERT_TRUE(loop.RunUntil([&] { return link_->Idle(); }, 20000));
   ASSERT_TRUE(link_->Connected()) << ReadFile(link_->logPath);
@@ -210,6 +211,9 @@ TEST_F(IndiPeer, ConnectsSendsSiteAndClockAndArrivesAtTheFollowedPoint) {
   const QDateTime mountUtc = QDateTime::fromString(QString::fromStdString(*utc), Qt::ISODate);
   ASSERT_TRUE(mountUtc.isValid()) << *utc;
   EXPECT_LE(std::abs(QDateTime(mountUtc.date(), mountUtc.time(), Qt::UTC).secsTo(sentLocal.addSecs(-3600))), 2)
+      << *utc;
+  // And that is the real UT, whatever time zone this computer is set to.
+  EXPECT_LE(std::abs(QDateTime(mountUtc.date(), mountUtc.time(), Qt::UTC).secsTo(utcAtConnection)), 5)
       << *utc;
 
   // Follow a fixed J2000 point an hour east of the meridian at +40 degrees.
