@@ -18,15 +18,6 @@ namespace {
 
 constexpr int kRealTimePeriodMs = 1000;
 
-void StoreClock(SkyState& s, const CalendarDateTime& t) {
-  s.year = t.year;
-  s.month = t.month;
-  s.day = t.day;
-  s.hour = t.hour;
-  s.minute = t.minute;
-  s.second = t.second;
-}
-
 }  // namespace
 
 double AnimationStepDays(const DisplayOptions& o) {
@@ -65,7 +56,7 @@ void Animation::Start(bool inverted) {
   } else {
     // Manual stepping: one step per command, no timer.
     const double step = AnimationStepDays(o);
-    StoreClock(sky_, JulianDayToCalendar(sky_, sky_.julianDay + (inverted ? -step : step)));
+    SetClockFields(sky_, JulianDayToCalendar(sky_, sky_.julianDay + (inverted ? -step : step)));
     if (recompute) recompute();
     if (redraw) redraw();
     return;
@@ -102,7 +93,7 @@ void Animation::Tick() {
   } else {
     const double step = AnimationStepDays(sky_.options);
     sky_.julianDay += a.inverted ? -step : step;
-    StoreClock(sky_, JulianDayToCalendar(sky_, sky_.julianDay));
+    SetClockFields(sky_, JulianDayToCalendar(sky_, sky_.julianDay));
   }
 
   if (telescope != nullptr) {

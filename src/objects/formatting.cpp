@@ -54,6 +54,15 @@ void DateOfDayNumber(double z, double f, CalendarDateTime& out) {
 
 }  // namespace
 
+void SetClockFields(SkyState& s, const CalendarDateTime& t) {
+  s.year = t.year;
+  s.month = t.month;
+  s.day = t.day;
+  s.hour = t.hour;
+  s.minute = t.minute;
+  s.second = t.second;
+}
+
 double RoundHalfUp(double t) {
   const double f = t - std::floor(t);
   return f >= 0.5 ? std::ceil(t) : std::floor(t);

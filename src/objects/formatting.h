@@ -41,6 +41,9 @@ CalendarDateTime JulianDayToCalendar(double julianDay, double offsetHours);
 // The same with the observation's time zone.
 CalendarDateTime JulianDayToCalendar(const SkyState& s, double julianDay);
 
+// The observation's civil date and time fields set to `t`.
+void SetClockFields(SkyState& s, const CalendarDateTime& t);
+
 // Stores CalendarToJulianDay of the observation's civil date plus dayFraction
 // as the observation's Julian day.
 void StoreJulianDay(SkyState& s, double dayFraction);

@@ -30,15 +30,7 @@ constexpr int kCoarseStepLimit = 48;
 constexpr int kFineStepLimit = 75;
 
 // The clock fields set from a Julian day (local civil time, whole seconds).
-void SetClock(SkyState& s, double julianDay) {
-  const CalendarDateTime c = JulianDayToCalendar(s, julianDay);
-  s.year = c.year;
-  s.month = c.month;
-  s.day = c.day;
-  s.hour = c.hour;
-  s.minute = c.minute;
-  s.second = c.second;
-}
+void SetClock(SkyState& s, double julianDay) { SetClockFields(s, JulianDayToCalendar(s, julianDay)); }
 
 // The local time of the observation's instant as an angle.
 double LocalTimeAngle(const SkyState& s) {
