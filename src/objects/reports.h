@@ -8,20 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "catalogs/work_unit.h"
+
 namespace orbisto {
 
 struct SkyState;
-
-// The sky position of the work unit of the distributed-computing client: its
-// name, the recording's start and end (apparent right ascension and
-// declination, radians), its angle range (degrees) and base frequency (Hz).
-struct WorkUnit {
-  std::string name;
-  double startRightAscension = 0, startDeclination = 0;
-  double endRightAscension = 0, endDeclination = 0;
-  double angleRange = 0;
-  double baseFrequency = 0;
-};
 
 // Picture shown beside a report, by kind of object.
 enum ReportPicture : int {
@@ -39,6 +30,11 @@ std::string CometReport(SkyState& s, int index);
 std::string AsteroidReport(SkyState& s, int index);
 // The report of the work unit, its horizontal place computed now.
 std::string WorkUnitReport(SkyState& s, const WorkUnit& unit);
+
+// The common frame alone for a fixed point of the sky given by its J2000
+// place: its name, the date and place, its apparent place and horizontal
+// position now, rise, transit and set.
+std::string FixedObjectReport(SkyState& s, const std::string& name, double ra, double dec);
 
 // The picture for body 0..9: the Sun's, the Moon's or a planet's.
 ReportPicture BodyPicture(int body);
