@@ -34,6 +34,8 @@
 #include "interaction/eyepiece_dialog.h"
 #include "interaction/internet_commands.h"
 #include "interaction/navigation.h"
+#include "interaction/object_identification.h"
+#include "interaction/select_object_dialog.h"
 #include "interaction/sky_view.h"
 #include "interaction/telescope_control.h"
 #include "objects/reports.h"
@@ -49,6 +51,7 @@ namespace {
 constexpr int kInfoCaption = 1027;     // "Orbisto 1.0"
 constexpr int kErrorCaption = 1001;    // "Error !  Orbisto 1.0"
 constexpr int kCannotFollow = 1038;    // "Impossible to follow this object ! ..."
+constexpr int kObjectHasSet = 1026;    // "The object is below the horizon line !"
 constexpr int kRecoverColours = 1000;  // the question about colours left over
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -147,10 +150,15 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   };
   hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view_.referenceTables); };
   hooks.orbitTables = [](SkyState& st) { FillOrbitTables(st); };
+  hooks.readWorkUnit = [this](SkyState& st) {
+    return ReadWorkUnit(st.options.workUnitProgramPath, workUnit_);
+  };
   pictures_ = std::make_unique<ChartPictures>(installPath_);
   passInputs_.pictures = pictures_.get();
   if (!InitialiseSkyView(s, installPath_, configPath_, messages, *pictures_, hooks)) return false;
   InstallViewSteps(s, view_);
+  s.steps.singlePoints = [this](SkyState& st) { UpdateSelectedPlace(st, selected_); };
+  s.steps.workUnit = [this](SkyState& st) { UpdateWorkUnitPlace(st, workUnit_); };
 
   navigator_ = std::make_unique<Navigator>(s, view_, state_);
   animation_ = std::make_unique<Animation>(s, view_, state_);
@@ -158,10 +166,12 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   skyView_->drawPass = [this](QImage& picture) {
     passInputs_.animationRunning = state_.animation.timerRunning;
     passInputs_.smooth = frame_->SmoothDrawing();
+    GatherOverlays();
     if (!RunDrawingPass(*sky_, view_, passInputs_, picture) && picture.isNull()) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
     }
+    EndFollowingWhenSet();
     if (frame_->nightVision().ChartIsRed()) TurnChartRed(picture);
     // A faint-star zone this pass loaded for the first time may have been
     // refused or damaged: said once, after the painting.
@@ -179,6 +189,30 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   frame_->SetSkyView(skyView_);
   Recompute();
   return true;
+}
+
+void OrbistoApplication::GatherOverlays() {
+  OverlayInputs& o = passInputs_.overlays;
+  o.selected = &selected_;
+  o.workUnit = sky_->options.showWorkUnit ? &workUnit_ : nullptr;
+  o.eyepieceField = state_.eyepieceField;
+  o.skyRotationLabel = state_.animation.blink && state_.animation.timerRunning;
+  o.showFrameRate = state_.showFrameRate;
+  o.framesPerSecond = FramesPerSecond(view_.frameCounter, animation_->secondsNow() - state_.animation.startTime);
+}
+
+void OrbistoApplication::EndFollowingWhenSet() {
+  if (!FollowedObjectHasSet(*sky_, view_.Frame())) return;
+  // Following ends at once; the animation stops, the message is shown and
+  // the chart comes back to zoom 1 once the painting is over.
+  sky_->followOn = false;
+  sky_->followedObject = -1;
+  QTimer::singleShot(0, frame_.get(), [this] {
+    if (state_.animation.timerRunning) animation_->Stop();
+    QMessageBox::information(frame_.get(), Q(Str(kInfoCaption)), Q(Str(kObjectHasSet)));
+    view_.zoom = 1.0;
+    if (skyView_ != nullptr) skyView_->update();
+  });
 }
 
 void OrbistoApplication::WireCommands() {
@@ -205,6 +239,18 @@ void OrbistoApplication::WireCommands() {
   telescope_->redraw = redraw;
   animation_->telescope = telescope_.get();
   navigator_->telescope = telescope_.get();
+
+  identifier_ = std::make_unique<ObjectIdentifier>(*sky_, view_, state_, selected_, workUnit_);
+  identifier_->redraw = redraw;
+  identifier_->inform = navigator_->inform;
+  identifier_->chooseObject = [this](const std::string& first, const std::string& second) {
+    return ChooseObject(first, second, frame_.get());
+  };
+  identifier_->showReport = [this](const ObjectReport& report) {
+    const AboutObjectResult r = ShowAboutObject(report.rtf, report.picture, report.belowHorizon, frame_.get());
+    return ReportRequest{r.centre, r.follow};
+  };
+  skyView_->rightDoubleClick = [this](double x, double y) { identifier_->IdentifyAt(x, y); };
 
   navigator_->RegisterCommands(commands_);
   // The "About solar system" commands, in menu-number order.
@@ -247,6 +293,9 @@ void OrbistoApplication::WireOptionCommands() {
                                QString::fromStdString(installPath_ + "/images"), frame_.get());
     if (dialog.exec() == QDialog::Accepted) {
       ApplyConfiguration(dialog.Result(), *sky_, view_);
+      // The work unit shows only when its file can be read.
+      DisplayOptions& o = sky_->options;
+      if (o.showWorkUnit && !ReadWorkUnit(o.workUnitProgramPath, workUnit_)) o.showWorkUnit = false;
       Recompute();
     }
     if (skyView_ != nullptr) skyView_->update();

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogs/work_unit.h"
 #include "interaction/command_table.h"
 #include "interaction/interaction_state.h"
 #include "render/chart_pass.h"
+#include "objects/selected_object.h"
 #include "render/view_geometry.h"
 
 namespace orbisto {
@@ -25,6 +27,7 @@ class StartupMessages;
 class TelescopeControl;
 class InternetCommands;
 class EphemerisCommands;
+class ObjectIdentifier;
 
 struct WindowOptions {
   std::string dataDir;  // --data DIR; empty: the usual places
@@ -69,6 +72,10 @@ class OrbistoApplication {
   void Recompute();
   void WireCalculationCommands();
   void WireOptionCommands();
+  // The overlays' state of this moment, before a drawing pass; and after it,
+  // the end of following when the followed object has set.
+  void GatherOverlays();
+  void EndFollowingWhenSet();
 
   WindowOptions options_;
   std::string installPath_, configPath_;
@@ -84,6 +91,9 @@ class OrbistoApplication {
   std::unique_ptr<TelescopeControl> telescope_;
   std::unique_ptr<InternetCommands> internet_;
   std::unique_ptr<EphemerisCommands> ephemeris_;
+  std::unique_ptr<ObjectIdentifier> identifier_;
+  SelectedObject selected_;  // the last object identified, marked on the chart
+  WorkUnit workUnit_;        // read at start and by the configuration's Apply
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
 };

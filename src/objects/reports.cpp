@@ -338,6 +338,24 @@ std::string WorkUnitReport(SkyState& s, const WorkUnit& unit) {
   return ToCodePage1252(r);
 }
 
+std::string FixedObjectReport(SkyState& s, const std::string& name, double ra, double dec) {
+  std::string r = Str(kHeaderLarge) + name + Str(kWorkUnitRule);
+  r += StrFormat(kAboutNamed, name.c_str());
+  AppendDatePlace(r, s);
+  // The catalogue place (J2000) to the apparent place of the date.
+  PrecessFromJ2000(s, ra, dec);
+  ApplyNutation(s, ra, dec);
+  ApplyAberration(s, ra, dec);
+  double azimuth, altitude;
+  EquatorialToHorizontal(s, s.localSiderealTime, ra, dec, azimuth, altitude);
+  r += Str(kLocalHeading);
+  AppendLocalPlace(r, ra, dec, azimuth, altitude);
+  RiseTransitSetTimes t;
+  AppendRiseTransitSet(r, FixedRiseTransitSet(s, ra, dec, kSinStandardAltitude, t), t);
+  r += Str(kEnd);
+  return ToCodePage1252(r);
+}
+
 }  // namespace orbisto
 
 namespace orbisto {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/label_grid.h"
+#include "render/overlays.h"
 #include "render/star_selection.h"
 #include "render/view_geometry.h"
 
@@ -32,6 +33,8 @@ struct DrawingPassInputs {
   bool smooth = false;
   // When set, receives the rectangle of every object name written in the pass.
   std::vector<QRectF>* nameRects = nullptr;
+  // The markers' and overlays' state kept outside the sky and the view.
+  OverlayInputs overlays;
 };
 
 // The sky colour of the pass and the Sun's altitude it follows.

@@ -1,0 +1,110 @@
+#include "interaction/object_identification.h"
+
+#include "catalogs/catalogue_set.h"
+#include "core/sky_state.h"
+#include "core/string_table.h"
+#include "interaction/interaction_state.h"
+#include "objects/selected_object.h"
+#include "render/view_geometry.h"
+
+namespace orbisto {
+
+namespace {
+
+constexpr int kCannotFollow = 1038;  // "Impossible to follow this object !\r\nIt's below the horizon."
+
+// The name a star's or deep-sky object's report is headed with.
+std::string CatalogueName(const CatalogueSet& c, const Identification& id) {
+  if (id.kind == ObjectKind::kDeepSky) return c.deepSky[id.index].name;
+  return StarLabel(c, id.starArray, id.index);
+}
+
+// The report of a star or a deep-sky object. Until their own report builders
+// with the catalogue data join this file, the frame shared by every report.
+std::string CatalogueObjectReport(SkyState& s, const CatalogueSet& c, const Identification& id,
+                                  const SelectedObject& place) {
+  return FixedObjectReport(s, CatalogueName(c, id), place.rightAscension, place.declination);
+}
+
+}  // namespace
+
+ObjectReport ReportOfIdentified(SkyState& s, const CatalogueSet& c, const WorkUnit& workUnit,
+                                const Identification& id) {
+  switch (id.kind) {
+    case ObjectKind::kBody:
+      return {BodyReport(s, id.index), BodyPicture(id.index), false};
+    case ObjectKind::kComet:
+      return {CometReport(s, id.index), kPictureComet, false};
+    case ObjectKind::kAsteroid:
+      return {AsteroidReport(s, id.index), kPictureAsteroid, false};
+    case ObjectKind::kWorkUnit:
+      return {WorkUnitReport(s, workUnit), kPictureWorkUnit, false};
+    case ObjectKind::kStar:
+    case ObjectKind::kDeepSky: {
+      const SelectedObject place = SelectionOf(id, s, c, &workUnit);
+      return {CatalogueObjectReport(s, c, id, place),
+              id.kind == ObjectKind::kStar ? kPictureStar : kPictureDeepSky, false};
+    }
+  }
+  return {};
+}
+
+bool FollowSelected(SkyState& s, ViewGeometry& view, const SelectedObject& selected) {
+  double azimuth, altitude;
+  PlaceNow(s, selected, azimuth, altitude);
+  if (altitude < 0) {
+    s.followOn = false;
+    s.followedObject = -1;
+    return false;
+  }
+  s.followOn = true;
+  s.followRightAscension = selected.rightAscension;
+  s.followDeclination = selected.declination;
+  view.CentreOnPoint(azimuth, altitude);
+  return true;
+}
+
+ObjectIdentifier::ObjectIdentifier(SkyState& sky, ViewGeometry& view, const InteractionState& state,
+                                   SelectedObject& selected, const WorkUnit& workUnit)
+    : sky_(sky), view_(view), state_(state), selected_(selected), workUnit_(workUnit) {}
+
+void ObjectIdentifier::Redraw() {
+  if (redraw) redraw();
+}
+
+void ObjectIdentifier::IdentifyAt(double x, double y) {
+  if (!sky_.planetariumMode) return;
+  if (state_.animation.timerRunning && !sky_.options.animationRealTime) return;
+  // Every right double click ends following, even one that finds nothing.
+  sky_.followOn = false;
+  sky_.followedObject = -1;
+  if (!sky_.catalogues) return;
+  const CatalogueSet& catalogues = *sky_.catalogues;
+  const DisplayOptions& options = sky_.options;
+
+  // ScreenToSky undoes the chart's mirrors itself.
+  double azimuth, altitude;
+  if (!view_.ScreenToSky(x, y, azimuth, altitude) || !(altitude >= 0)) return;
+
+  const WorkUnit* unit = options.showWorkUnit ? &workUnit_ : nullptr;
+  const Candidates candidates = NearestCandidates(sky_, catalogues, options, unit, azimuth, altitude);
+  const Identification id = ChooseIdentified(candidates, catalogues, [this](const auto& a, const auto& b) {
+    return chooseObject ? chooseObject(a, b) : -1;
+  });
+  if (id.index < 0) return;
+
+  const ObjectReport report = ReportOfIdentified(sky_, catalogues, workUnit_, id);
+  selected_ = SelectionOf(id, sky_, catalogues, unit);
+  sky_.followedObject = selected_.followedObject;
+  Redraw();
+  const ReportRequest request = showReport ? showReport(report) : ReportRequest{};
+
+  if (request.centre) {
+    view_.CentreOnPoint(selected_.azimuth, selected_.altitude);
+  } else if (request.follow) {
+    if (!FollowSelected(sky_, view_, selected_) && inform) inform(Str(kCannotFollow));
+  }
+  Redraw();
+}
+
+}  // namespace orbisto
