@@ -1,4 +1,4 @@
-// Layers 9 and 15 of the drawing pass: the markers among the sky objects and
+// Two layers of the drawing pass: the markers among the sky objects and
 // the overlays on top of everything.
 #include <QPainter>
 #include <QPainterPath>
@@ -150,7 +150,7 @@ bool FollowedObjectHasSet(const SkyState& s, const ViewFrame& frame) {
   return FollowedPlace(s, a, h) && frame.ProjectToScreen(a, h, x, y) > 0 && h < 0;
 }
 
-// Layer 9: the cross on the selected object, the telescope's position and the
+// The markers layer: the cross on the selected object, the telescope's position and the
 // rings of the distributed-computing work unit.
 void DrawMarkers(ChartPass& pass) {
   const OverlayInputs& in = pass.inputs.overlays;
@@ -182,24 +182,26 @@ void DrawMarkers(ChartPass& pass) {
   p.restore();
 }
 
-// Layer 15: the status line, the "Sky rotation" and "Telescope mode" labels,
+// The overlays layer: the status line, the "Sky rotation" and "Telescope mode" labels,
 // the followed-object arrow, the eyepiece, Quickfinder and Telrad circles and
 // the frame rate.
 void DrawOverlays(ChartPass& pass) {
   const OverlayInputs& in = pass.inputs.overlays;
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   QPainter& p = pass.painter;
   p.save();
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(ColourOf(o.ruleColor), 1, Qt::SolidLine));
   p.setFont(LogFontToQFont(o.ruleFont));
   if (o.showStatusLine) WriteRuleText(pass, 5, 5, StatusLineText(pass.sky, pass.view, in.dateOrder));
-  if (in.skyRotationLabel) WriteRuleText(pass, pass.width - 150, 5, Str(kSkyRotation));
-  if (pass.sky.telescope.connected)
+  // A printed chart has no animation, telescope or follow to tell of.
+  const bool screen = !pass.target.print;
+  if (screen && in.skyRotationLabel) WriteRuleText(pass, pass.width - 150, 5, Str(kSkyRotation));
+  if (screen && pass.sky.telescope.connected)
     WriteRuleText(pass, pass.width - 200, pass.height - 70, Str(kTelescopeMode));
 
   double a, h, x, y;
-  if (FollowedPlace(pass.sky, a, h) && pass.frame.ProjectToScreen(a, h, x, y) > 0)
+  if (screen && FollowedPlace(pass.sky, a, h) && pass.frame.ProjectToScreen(a, h, x, y) > 0)
     p.drawImage(QPoint(Px(x) - 15, Px(y) + 5), FollowArrow());
 
   p.setPen(QPen(kMarkerColour, 1));
@@ -207,7 +209,7 @@ void DrawOverlays(ChartPass& pass) {
   for (double r : FinderCircleRadii(in.eyepieceField, o.showQuickfinder, o.showTelrad, f.R, f.centreY))
     CircleInBox(p, f.centreX, f.centreY, r);
 
-  if (in.showFrameRate && in.framesPerSecond >= 0) {
+  if (screen && in.showFrameRate && in.framesPerSecond >= 0) {
     p.setPen(QPen(ColourOf(o.ruleColor), 1, Qt::SolidLine));
     WriteRuleText(pass, 5, 30, StrFormat(kFramesPerSecond, in.framesPerSecond));
   }

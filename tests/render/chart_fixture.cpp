@@ -74,6 +74,7 @@ ChartFixture::ChartFixture() : sky_(std::make_unique<SkyState>()) {
   o.showStarNames = false;
   o.showPlanetNames = false;  // the star tests look at stars alone
   o.naturalSkyColors = false;
+  o.showStatusLine = false;  // the overlays' own tests switch it on
   view.projection = 3;
   view.OnViewResized(0, 0, 400, 300);
   view.CentreOnPoint(180 * kDeg, 60 * kDeg);
@@ -179,8 +180,13 @@ void ChartFixture::CentreOn(double raDeg, double decDeg) {
 
 QImage ChartFixture::Render() {
   QImage img;
-  RunDrawingPass(*sky_, view, inputs, img);
+  PrepareAndDraw(*sky_, view, inputs, img);
   return img;
+}
+
+bool PrepareAndDraw(SkyState& s, ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out) {
+  const PassPreparation prepared = PrepareDrawingPass(s, s.options, view, s.catalogues.get(), inputs);
+  return DrawChartPicture(s, view, s.catalogues.get(), s.options, inputs, prepared, out);
 }
 
 QImage BlackPicture(int width, int height) {

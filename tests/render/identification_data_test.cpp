@@ -87,7 +87,7 @@ TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
     // Looking a little beside the object, at zoom 2.
     view.zoom = 2;
     view.CentreOnPoint(a + 3 * kDeg, h - 2 * kDeg);
-    ASSERT_TRUE(RunDrawingPass(s, view, inputs, img));  // sets the star arrays for the field
+    ASSERT_TRUE(test::PrepareAndDraw(s, view, inputs, img));  // sets the star arrays for the field
     double x, y;
     ASSERT_GT(view.ProjectToScreen(a, h, x, y), 0);
     double ca, ch;
@@ -102,7 +102,7 @@ TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
     selected = SelectionOf(id, s, c, nullptr);
     ComputeSkyState(s);
     UpdateSelectedPlace(s, selected);
-    ASSERT_TRUE(RunDrawingPass(s, view, inputs, img));
+    ASSERT_TRUE(test::PrepareAndDraw(s, view, inputs, img));
     ASSERT_GT(view.ProjectToScreen(selected.azimuth, selected.altitude, x, y), 0);
     // The cross is drawn before the stars and planets: its arms show where
     // the object's own drawing leaves them, and nowhere else.
