@@ -381,16 +381,12 @@ void OrbistoApplication::AboutBody(int body) {
     s.followedObject = -1;
     view_.CentreOnPoint(b.azimuth, b.altitude);
   } else if (result.follow) {
-    // The body's place of this moment, apparent, refraction as set.
-    double azimuth, altitude;
-    EquatorialToHorizontal(s, s.localSiderealTime, b.rightAscension, b.declination, azimuth, altitude);
-    if (altitude < 0) {
-      s.followOn = false;
+    // The body's place of this moment becomes a fixed target: the view keeps
+    // to it (and the telescope goes to it), not to the moving body; an index
+    // left by an earlier identification must not be followed instead.
+    s.followedObject = -1;
+    if (!FollowSelected(s, view_, FixedPointOfDate(s, b.rightAscension, b.declination)))
       QMessageBox::information(frame_.get(), Q(Str(kInfoCaption)), Q(Str(kCannotFollow)));
-    } else {
-      s.followOn = true;
-      view_.CentreOnPoint(azimuth, altitude);
-    }
   } else {
     return;
   }

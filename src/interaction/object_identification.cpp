@@ -1,6 +1,7 @@
 #include "interaction/object_identification.h"
 
 #include "catalogs/catalogue_set.h"
+#include "core/coordinates.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/interaction_state.h"
@@ -47,6 +48,16 @@ ObjectReport ReportOfIdentified(SkyState& s, const CatalogueSet& c, const WorkUn
     }
   }
   return {};
+}
+
+SelectedObject FixedPointOfDate(const SkyState& s, double rightAscension, double declination) {
+  SelectedObject o;
+  o.rightAscension = rightAscension;
+  o.declination = declination;
+  PrecessToJ2000(s, o.rightAscension, o.declination);
+  o.catalogueFrame = true;
+  UpdateSelectedPlace(s, o);
+  return o;
 }
 
 bool FollowSelected(SkyState& s, ViewGeometry& view, const SelectedObject& selected) {

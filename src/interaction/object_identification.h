@@ -33,6 +33,11 @@ ObjectReport ReportOfIdentified(SkyState& s, const CatalogueSet& c, const WorkUn
 // ended, when that place is below the horizon.
 bool FollowSelected(SkyState& s, ViewGeometry& view, const SelectedObject& selected);
 
+// A fixed point of the sky given by its apparent place of date (a body's
+// place when the About solar system report closed): kept, like every fixed
+// point, in the J2000 frame, with no follow index.
+SelectedObject FixedPointOfDate(const SkyState& s, double rightAscension, double declination);
+
 class ObjectIdentifier {
  public:
   // The work unit takes part while showWorkUnit is on.

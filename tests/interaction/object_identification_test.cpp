@@ -232,5 +232,32 @@ TEST_F(IdentifyTest, MirroredChartsIdentifyWhatIsDrawnUnderTheCursor) {
   }
 }
 
+// Following a fixed point (a star, or a body's place from the About solar
+// system report): the sky computation keeps it at the centre as the sky
+// turns, and the telescope's target is its J2000 place.
+TEST_F(IdentifyTest, AFollowedFixedPointStaysCentredAsTheSkyTurns) {
+  InstallViewSteps(sky, view);
+  const double lstDeg = sky.localSiderealTime / kDeg;
+  PlaceBody(kMars, lstDeg + 10, 15);
+  sky.followedObject = -1;
+  const SelectedObject target =
+      FixedPointOfDate(sky, sky.bodies[kMars].rightAscension, sky.bodies[kMars].declination);
+  ASSERT_TRUE(FollowSelected(sky, view, target));
+  EXPECT_TRUE(AtCentre(sky.bodies[kMars].azimuth, sky.bodies[kMars].altitude));
+  EXPECT_EQ(sky.followRightAscension, target.rightAscension);
+
+  sky.minute += 40;  // the sky turns by ten degrees
+  ComputeSkyState(sky);
+  double a, h;
+  PlaceNow(sky, target, a, h);
+  ASSERT_GT(h, 0);
+  EXPECT_TRUE(AtCentre(a, h));
+  // Within arcseconds of where the body's place of date now stands.
+  double ba, bh;
+  EquatorialToHorizontal(sky, sky.localSiderealTime, (lstDeg + 10) * kDeg, 15 * kDeg, ba, bh);
+  EXPECT_NEAR(a, ba, 2e-4);
+  EXPECT_NEAR(h, bh, 2e-4);
+}
+
 }  // namespace
 }  // namespace orbisto
