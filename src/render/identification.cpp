@@ -54,6 +54,16 @@ void OfferAboveHorizon(const Records& records, double a, double h, Nearest& n) {
   }
 }
 
+// The selection's place from any record that has one.
+template <class Record>
+void TakePlace(SelectedObject& o, const Record& r, bool catalogueFrame) {
+  o.rightAscension = r.rightAscension;
+  o.declination = r.declination;
+  o.azimuth = r.azimuth;
+  o.altitude = r.altitude;
+  o.catalogueFrame = catalogueFrame;
+}
+
 }  // namespace
 
 double IdentificationMeasure(double a, double h, double ao, double ho) {
@@ -162,64 +172,39 @@ SelectedObject SelectionOf(const Identification& id, const SkyState& s, const Ca
   SelectedObject o;
   o.marked = true;
   const int i = id.index;
-  auto take = [&o](double ra, double dec, double azimuth, double altitude, bool catalogue) {
-    o.rightAscension = ra;
-    o.declination = dec;
-    o.azimuth = azimuth;
-    o.altitude = altitude;
-    o.catalogueFrame = catalogue;
-  };
+  const auto n = static_cast<std::size_t>(i);
   switch (id.kind) {
-    case ObjectKind::kDeepSky: {
-      const DeepSkyRecord& r = c.deepSky[i];
-      take(r.rightAscension, r.declination, r.azimuth, r.altitude, true);
+    case ObjectKind::kDeepSky:
+      TakePlace(o, c.deepSky[i], true);
       break;
-    }
-    case ObjectKind::kBody: {
-      const BodyState& b = s.bodies[i];
-      take(b.rightAscension, b.declination, b.azimuth, b.altitude, false);
+    case ObjectKind::kBody:
+      TakePlace(o, s.bodies[i], false);
       o.followedObject = i;
       break;
-    }
     case ObjectKind::kStar:
-      switch (id.starArray) {
-        case StarArray::kBright: {
-          const StarRecord& r = c.stars[i];
-          take(r.rightAscension, r.declination, r.azimuth, r.altitude, true);
-          break;
-        }
-        case StarArray::kSky2000: {
-          const Sky2000Record& r = c.sky2000[i];
-          take(r.rightAscension, r.declination, r.azimuth, r.altitude, true);
-          break;
-        }
-        case StarArray::kTycho2:
-        case StarArray::kTycho2Faint: {
-          const Tycho2Record& r = id.starArray == StarArray::kTycho2 ? c.tycho2[i] : c.tycho2Faint[i];
-          take(r.rightAscension, r.declination, r.azimuth, r.altitude, true);
-          break;
-        }
-      }
+      if (id.starArray == StarArray::kBright) TakePlace(o, c.stars[i], true);
+      else if (id.starArray == StarArray::kSky2000) TakePlace(o, c.sky2000[i], true);
+      else if (id.starArray == StarArray::kTycho2) TakePlace(o, c.tycho2[i], true);
+      else TakePlace(o, c.tycho2Faint[i], true);
       break;
-    case ObjectKind::kComet: {
-      const CometRecord& r = s.comets[static_cast<std::size_t>(i)];
-      take(r.rightAscension, r.declination, r.azimuth, r.altitude, false);
+    case ObjectKind::kComet:
+      TakePlace(o, s.comets[n], false);
       o.followedObject = i + 10;
       break;
-    }
-    case ObjectKind::kAsteroid: {
-      const AsteroidRecord& r = s.asteroids[static_cast<std::size_t>(i)];
-      take(r.rightAscension, r.declination, r.azimuth, r.altitude, false);
+    case ObjectKind::kAsteroid:
+      TakePlace(o, s.asteroids[n], false);
       o.followedObject = i + 1000;
       break;
-    }
     case ObjectKind::kWorkUnit:
       if (workUnit != nullptr) {
         // The work unit's coordinates are of date; kept, like every fixed
         // point, in the catalogue frame.
-        double ra = workUnit->startRightAscension, dec = workUnit->startDeclination;
-        PrecessToJ2000(s, ra, dec);
-        take(ra, dec, workUnit->azimuth, workUnit->altitude, true);
+        o.rightAscension = workUnit->startRightAscension;
+        o.declination = workUnit->startDeclination;
+        PrecessToJ2000(s, o.rightAscension, o.declination);
+        o.azimuth = workUnit->azimuth;
+        o.altitude = workUnit->altitude;
+        o.catalogueFrame = true;
       }
       break;
   }
