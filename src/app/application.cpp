@@ -17,6 +17,7 @@
 #include "app/main_frame.h"
 #include "app/night_vision.h"
 #include "app/splash.h"
+#include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
 #include "catalogs/file_read.h"
 #include "catalogs/startup.h"
@@ -139,7 +140,12 @@ bool OrbistoApplication::Start() {
   return ok;
 }
 
-void OrbistoApplication::Recompute() { ComputeSkyState(*sky_); }
+void OrbistoApplication::Recompute() {
+  ComputeSkyState(*sky_);
+  // The selected object's and the work unit's places for the new sky.
+  UpdateSelectedPlace(*sky_, selected_);
+  UpdateWorkUnitPlace(*sky_, workUnit_);
+}
 
 bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   SkyState& s = *sky_;
@@ -157,8 +163,6 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   passInputs_.pictures = pictures_.get();
   if (!InitialiseSkyView(s, installPath_, configPath_, messages, *pictures_, hooks)) return false;
   InstallViewSteps(s, view_);
-  s.steps.singlePoints = [this](SkyState& st) { UpdateSelectedPlace(st, selected_); };
-  s.steps.workUnit = [this](SkyState& st) { UpdateWorkUnitPlace(st, workUnit_); };
 
   navigator_ = std::make_unique<Navigator>(s, view_, state_);
   animation_ = std::make_unique<Animation>(s, view_, state_);
@@ -243,7 +247,9 @@ void OrbistoApplication::WireCommands() {
   animation_->telescope = telescope_.get();
   navigator_->telescope = telescope_.get();
 
-  identifier_ = std::make_unique<ObjectIdentifier>(*sky_, view_, state_, selected_, workUnit_);
+  identifier_ = std::make_unique<ObjectIdentifier>(
+      *sky_, sky_->options, [this]() -> const CatalogueSet* { return sky_->catalogues.get(); }, view_,
+      state_, selected_, workUnit_);
   identifier_->redraw = redraw;
   identifier_->inform = navigator_->inform;
   identifier_->chooseObject = [this](const std::string& first, const std::string& second) {

@@ -2,6 +2,7 @@
 
 #include "catalogs/catalogue_set.h"
 #include "core/coordinates.h"
+#include "core/display_options.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/interaction_state.h"
@@ -75,9 +76,17 @@ bool FollowSelected(SkyState& s, ViewGeometry& view, const SelectedObject& selec
   return true;
 }
 
-ObjectIdentifier::ObjectIdentifier(SkyState& sky, ViewGeometry& view, const InteractionState& state,
-                                   SelectedObject& selected, const WorkUnit& workUnit)
-    : sky_(sky), view_(view), state_(state), selected_(selected), workUnit_(workUnit) {}
+ObjectIdentifier::ObjectIdentifier(SkyState& sky, const DisplayOptions& options,
+                                   std::function<const CatalogueSet*()> catalogues, ViewGeometry& view,
+                                   const InteractionState& state, SelectedObject& selected,
+                                   const WorkUnit& workUnit)
+    : sky_(sky),
+      options_(options),
+      catalogues_(std::move(catalogues)),
+      view_(view),
+      state_(state),
+      selected_(selected),
+      workUnit_(workUnit) {}
 
 void ObjectIdentifier::Redraw() {
   if (redraw) redraw();
@@ -85,13 +94,14 @@ void ObjectIdentifier::Redraw() {
 
 void ObjectIdentifier::IdentifyAt(double x, double y) {
   if (!sky_.planetariumMode) return;
-  if (state_.animation.timerRunning && !sky_.options.animationRealTime) return;
+  if (state_.animation.timerRunning && !options_.animationRealTime) return;
   // Every right double click ends following, even one that finds nothing.
   sky_.followOn = false;
   sky_.followedObject = -1;
-  if (!sky_.catalogues) return;
-  const CatalogueSet& catalogues = *sky_.catalogues;
-  const DisplayOptions& options = sky_.options;
+  const CatalogueSet* loaded = catalogues_ ? catalogues_() : nullptr;
+  if (loaded == nullptr) return;
+  const CatalogueSet& catalogues = *loaded;
+  const DisplayOptions& options = options_;
 
   // ScreenToSky undoes the chart's mirrors itself.
   double azimuth, altitude;

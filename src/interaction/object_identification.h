@@ -16,6 +16,7 @@ struct SkyState;
 struct ViewGeometry;
 struct InteractionState;
 struct CatalogueSet;
+struct DisplayOptions;
 
 // What the About object dialog was closed with.
 struct ReportRequest {
@@ -40,9 +41,11 @@ SelectedObject FixedPointOfDate(const SkyState& s, double rightAscension, double
 
 class ObjectIdentifier {
  public:
-  // The work unit takes part while showWorkUnit is on.
-  ObjectIdentifier(SkyState& sky, ViewGeometry& view, const InteractionState& state,
-                   SelectedObject& selected, const WorkUnit& workUnit);
+  // The work unit takes part while showWorkUnit is on. The catalogues are
+  // asked for at each double click (none: only following ends).
+  ObjectIdentifier(SkyState& sky, const DisplayOptions& options,
+                   std::function<const CatalogueSet*()> catalogues, ViewGeometry& view,
+                   const InteractionState& state, SelectedObject& selected, const WorkUnit& workUnit);
 
   // The Select an object dialog with its two lines: the line chosen, 0 or 1,
   // -1 for none.
@@ -60,6 +63,8 @@ class ObjectIdentifier {
   void Redraw();
 
   SkyState& sky_;
+  const DisplayOptions& options_;
+  std::function<const CatalogueSet*()> catalogues_;
   ViewGeometry& view_;
   const InteractionState& state_;
   SelectedObject& selected_;

@@ -22,7 +22,9 @@ constexpr double kDeg = std::numbers::pi / 180;
 
 class IdentifyTest : public ::testing::Test, public testing::SkyFixture {
  protected:
-  IdentifyTest() : identifier(sky, view, state, selected, workUnit) {
+  IdentifyTest()
+      : identifier(sky, sky.options, [this] { return sky.catalogues.get(); }, view, state, selected,
+                   workUnit) {
     sky.catalogues = std::make_shared<CatalogueSet>();
     view.projection = 3;
     // Every body far below the horizon unless a test places one.
