@@ -20,7 +20,7 @@ namespace {
 
 using units::kPi;
 using units::kRadToDeg;
-constexpr double kMillionKmPerAu = 149.59787;
+using units::kMillionKmPerAu;
 using units::kKmPerAu;
 
 // Texts of the reports.
