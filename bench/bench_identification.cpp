@@ -11,11 +11,11 @@
 //
 // Run: build/bin/bench_identification [--benchmark_repetitions=5]
 
-#include "bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench_support.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/faint_stars.h"
 #include "catalogs/startup.h"
@@ -31,7 +31,8 @@ constexpr double kDeg = SkyState::degToRad;
 
 template <class Record>
 void PlaceAll(const SkyState& s, RecordArray<Record>& a) {
-  for (Record& r : a.loaded()) CatalogueToHorizontal(s, r.rightAscension, r.declination, r.azimuth, r.altitude);
+  for (Record& r : a.loaded())
+    CatalogueToHorizontal(s, r.rightAscension, r.declination, r.azimuth, r.altitude);
 }
 
 struct Sky {
@@ -52,7 +53,8 @@ struct Sky {
     c.sky2000.count = c.tycho2.count = c.tycho2Faint.count = 0;
     for (int z = 1; z <= kSky2000ZoneCount && !c.sky2000.full(); ++z) LoadSky2000Zone(c, data, z);
     for (int z = 1; z <= kTycho2ZoneCount && !c.tycho2.full(); ++z) LoadTycho2Zone(c, data, z);
-    for (int z = 1; z <= kTycho2ZoneCount && !c.tycho2Faint.full(); ++z) LoadTycho2FaintZone(c, data, z);
+    for (int z = 1; z <= kTycho2ZoneCount && !c.tycho2Faint.full(); ++z)
+      LoadTycho2FaintZone(c, data, z);
     PlaceAll(s, c.sky2000);
     PlaceAll(s, c.tycho2);
     PlaceAll(s, c.tycho2Faint);
@@ -81,7 +83,7 @@ void Identify(benchmark::State& state, bool sky2000, bool tycho2) {
     benchmark::DoNotOptimize(found);
     azimuth += 7 * kDeg;  // a new click each time
   }
-  state.counters["stars"] = tycho2 ? c.tycho2.count + c.tycho2Faint.count
+  state.counters["stars"] = tycho2    ? c.tycho2.count + c.tycho2Faint.count
                             : sky2000 ? c.sky2000.count
                                       : c.stars.count;
   state.counters["deepSky"] = c.deepSky.count;

@@ -17,16 +17,28 @@ namespace {
 constexpr double kHoursToRadians = 15.0 * units::kDegToRad;
 
 // The header keys, in the order the client writes them.
-enum Key { kStartRa, kStartDec, kEndRa, kEndDec, kAngleRange, kName, kEndHeader, kTimeRecorded,
-           kSubbandBase, kSubbandRate, kKeyCount };
+enum Key {
+  kStartRa,
+  kStartDec,
+  kEndRa,
+  kEndDec,
+  kAngleRange,
+  kName,
+  kEndHeader,
+  kTimeRecorded,
+  kSubbandBase,
+  kSubbandRate,
+  kKeyCount
+};
 constexpr std::array<std::string_view, kKeyCount> kKeys = {
-    "start_ra=", "start_dec=", "end_ra=", "end_dec=", "angle_range=", "name=",
-    "end_header", "time_recorded", "subband_base=", "subband_sample_rate="};
+    "start_ra=", "start_dec=", "end_ra=",       "end_dec=",      "angle_range=",
+    "name=",     "end_header", "time_recorded", "subband_base=", "subband_sample_rate="};
 constexpr int kRequiredKeys = 8;
 
 // The text after `key` up to the line break before `closing`; empty when the
 // closing key does not follow the value.
-std::string_view ValueBetween(std::string_view text, std::size_t key, Key which, std::size_t closing) {
+std::string_view ValueBetween(std::string_view text, std::size_t key, Key which,
+                              std::size_t closing) {
   const std::size_t begin = key + kKeys[which].size();
   if (closing < begin + 1) return {};
   return text.substr(begin, closing - 1 - begin);
@@ -68,9 +80,10 @@ bool ParseWorkUnitHeader(std::string_view text, WorkUnit& unit) {
   // A header written with CR LF line ends leaves the CR on the name.
   while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.remove_suffix(1);
   u.name = std::string(name);
-  u.baseFrequency = at[kSubbandBase] != std::string_view::npos && at[kSubbandRate] != std::string_view::npos
-                        ? Number(value(kSubbandBase, kSubbandRate))
-                        : 0.0;
+  u.baseFrequency =
+      at[kSubbandBase] != std::string_view::npos && at[kSubbandRate] != std::string_view::npos
+          ? Number(value(kSubbandBase, kSubbandRate))
+          : 0.0;
   // "nan" and "inf" read as numbers, but no sky position is made of them.
   for (double v : {u.startRightAscension, u.startDeclination, u.endRightAscension, u.endDeclination,
                    u.angleRange, u.baseFrequency})

@@ -13,7 +13,8 @@ namespace orbisto {
 
 namespace {
 
-constexpr int kCannotFollow = 1038;  // "Impossible to follow this object !\r\nIt's below the horizon."
+constexpr int kCannotFollow =
+    1038;  // "Impossible to follow this object !\r\nIt's below the horizon."
 
 // The name a star's or deep-sky object's report is headed with.
 std::string CatalogueName(const CatalogueSet& c, const Identification& id) {
@@ -77,9 +78,9 @@ bool FollowSelected(SkyState& s, ViewGeometry& view, const SelectedObject& selec
 }
 
 ObjectIdentifier::ObjectIdentifier(SkyState& sky, const DisplayOptions& options,
-                                   std::function<const CatalogueSet*()> catalogues, ViewGeometry& view,
-                                   const InteractionState& state, SelectedObject& selected,
-                                   const WorkUnit& workUnit)
+                                   std::function<const CatalogueSet*()> catalogues,
+                                   ViewGeometry& view, const InteractionState& state,
+                                   SelectedObject& selected, const WorkUnit& workUnit)
     : sky_(sky),
       options_(options),
       catalogues_(std::move(catalogues)),
@@ -108,10 +109,11 @@ void ObjectIdentifier::IdentifyAt(double x, double y) {
   if (!view_.ScreenToSky(x, y, azimuth, altitude) || !(altitude >= 0)) return;
 
   const WorkUnit* unit = options.showWorkUnit ? &workUnit_ : nullptr;
-  const Candidates candidates = NearestCandidates(sky_, catalogues, options, unit, azimuth, altitude);
-  const Identification id = ChooseIdentified(candidates, catalogues, [this](const auto& a, const auto& b) {
-    return chooseObject ? chooseObject(a, b) : -1;
-  });
+  const Candidates candidates =
+      NearestCandidates(sky_, catalogues, options, unit, azimuth, altitude);
+  const Identification id = ChooseIdentified(
+      candidates, catalogues,
+      [this](const auto& a, const auto& b) { return chooseObject ? chooseObject(a, b) : -1; });
   if (id.index < 0) return;
 
   const ObjectReport report = ReportOfIdentified(sky_, catalogues, workUnit_, id);

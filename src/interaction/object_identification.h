@@ -45,7 +45,8 @@ class ObjectIdentifier {
   // asked for at each double click (none: only following ends).
   ObjectIdentifier(SkyState& sky, const DisplayOptions& options,
                    std::function<const CatalogueSet*()> catalogues, ViewGeometry& view,
-                   const InteractionState& state, SelectedObject& selected, const WorkUnit& workUnit);
+                   const InteractionState& state, SelectedObject& selected,
+                   const WorkUnit& workUnit);
 
   // The Select an object dialog with its two lines: the line chosen, 0 or 1,
   // -1 for none.

@@ -18,7 +18,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-SelectObjectDialog::SelectObjectDialog(const std::string& first, const std::string& second, QWidget* parent)
+SelectObjectDialog::SelectObjectDialog(const std::string& first, const std::string& second,
+                                       QWidget* parent)
     : QDialog(parent), list_(new QListWidget(this)) {
   setWindowTitle(Q(Str(kCaption)));
   QFont font(QStringLiteral("MS Sans Serif"));
@@ -35,7 +36,9 @@ SelectObjectDialog::SelectObjectDialog(const std::string& first, const std::stri
   resize(260, 140);
 
   auto close = [this] {
-    chosen_ = list_->currentItem() != nullptr && list_->currentItem()->isSelected() ? list_->currentRow() : -1;
+    chosen_ = list_->currentItem() != nullptr && list_->currentItem()->isSelected()
+                  ? list_->currentRow()
+                  : -1;
     accept();
   };
   connect(buttons, &QDialogButtonBox::accepted, this, close);

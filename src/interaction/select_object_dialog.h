@@ -13,7 +13,8 @@ class SelectObjectDialog : public QDialog {
   Q_OBJECT
 
  public:
-  SelectObjectDialog(const std::string& first, const std::string& second, QWidget* parent = nullptr);
+  SelectObjectDialog(const std::string& first, const std::string& second,
+                     QWidget* parent = nullptr);
 
   // The line selected when the dialog closed: 0 or 1, -1 for none.
   int Chosen() const { return chosen_; }

@@ -36,8 +36,8 @@ struct Nearest {
 };
 
 template <class Record, class Magnitude>
-void OfferStars(const RecordArray<Record>& array, double limit, Magnitude magnitude, double a, double h,
-                Nearest& n) {
+void OfferStars(const RecordArray<Record>& array, double limit, Magnitude magnitude, double a,
+                double h, Nearest& n) {
   const int count = array.count;
   for (int i = 0; i < count; ++i) {
     const Record& r = array[i];
@@ -50,7 +50,8 @@ template <class Records>
 void OfferAboveHorizon(const Records& records, double a, double h, Nearest& n) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (records[i].altitude > 0)
-      n.Offer(IdentificationMeasure(a, h, records[i].azimuth, records[i].altitude), static_cast<int>(i));
+      n.Offer(IdentificationMeasure(a, h, records[i].azimuth, records[i].altitude),
+              static_cast<int>(i));
   }
 }
 
@@ -91,10 +92,12 @@ Candidates NearestCandidates(const SkyState& s, const CatalogueSet& c, const Dis
     OfferStars(c.tycho2, limit, tychoMagnitude, a, h, star);
     out.starArray = StarArray::kTycho2;
   } else if (s.sky2000Active) {
-    OfferStars(c.sky2000, limit, [](const Sky2000Record& r) { return r.magnitude; }, a, h, star);
+    OfferStars(
+        c.sky2000, limit, [](const Sky2000Record& r) { return r.magnitude; }, a, h, star);
     out.starArray = StarArray::kSky2000;
   } else {
-    OfferStars(c.stars, limit, [](const StarRecord& r) { return r.magnitude; }, a, h, star);
+    OfferStars(
+        c.stars, limit, [](const StarRecord& r) { return r.magnitude; }, a, h, star);
     out.starArray = StarArray::kBright;
   }
   if (s.tycho2PartTwoActive) {
@@ -125,7 +128,8 @@ Candidates NearestCandidates(const SkyState& s, const CatalogueSet& c, const Dis
   Nearest comet, asteroid, unit;
   if (o.showComets) OfferAboveHorizon(s.comets, a, h, comet);
   if (o.showAsteroids) OfferAboveHorizon(s.asteroids, a, h, asteroid);
-  if (workUnit != nullptr) unit.Offer(IdentificationMeasure(a, h, workUnit->azimuth, workUnit->altitude), 0);
+  if (workUnit != nullptr)
+    unit.Offer(IdentificationMeasure(a, h, workUnit->azimuth, workUnit->altitude), 0);
   store(ObjectKind::kComet, comet);
   store(ObjectKind::kAsteroid, asteroid);
   store(ObjectKind::kWorkUnit, unit);
@@ -162,7 +166,8 @@ std::array<std::string, 2> StarOrDeepSkyLines(const Candidates& c, const Catalog
 
 ObjectKind MoonFirst(ObjectKind kind, const Candidates& c) {
   if (kind == ObjectKind::kBody) return kind;
-  if (c.Index(ObjectKind::kBody) == kMoon && std::sqrt(c.Measure(ObjectKind::kBody)) < kMoonFirstRadius)
+  if (c.Index(ObjectKind::kBody) == kMoon &&
+      std::sqrt(c.Measure(ObjectKind::kBody)) < kMoonFirstRadius)
     return ObjectKind::kBody;
   return kind;
 }
@@ -182,10 +187,14 @@ SelectedObject SelectionOf(const Identification& id, const SkyState& s, const Ca
       o.followedObject = i;
       break;
     case ObjectKind::kStar:
-      if (id.starArray == StarArray::kBright) TakePlace(o, c.stars[i], true);
-      else if (id.starArray == StarArray::kSky2000) TakePlace(o, c.sky2000[i], true);
-      else if (id.starArray == StarArray::kTycho2) TakePlace(o, c.tycho2[i], true);
-      else TakePlace(o, c.tycho2Faint[i], true);
+      if (id.starArray == StarArray::kBright)
+        TakePlace(o, c.stars[i], true);
+      else if (id.starArray == StarArray::kSky2000)
+        TakePlace(o, c.sky2000[i], true);
+      else if (id.starArray == StarArray::kTycho2)
+        TakePlace(o, c.tycho2[i], true);
+      else
+        TakePlace(o, c.tycho2Faint[i], true);
       break;
     case ObjectKind::kComet:
       TakePlace(o, s.comets[n], false);

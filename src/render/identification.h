@@ -16,7 +16,14 @@ struct CatalogueSet;
 struct DisplayOptions;
 struct WorkUnit;
 
-enum class ObjectKind : int { kDeepSky = 0, kBody = 1, kStar = 2, kComet = 3, kAsteroid = 4, kWorkUnit = 5 };
+enum class ObjectKind : int {
+  kDeepSky = 0,
+  kBody = 1,
+  kStar = 2,
+  kComet = 3,
+  kAsteroid = 4,
+  kWorkUnit = 5
+};
 inline constexpr int kObjectKindCount = 6;
 
 // The star array a star came from.
@@ -86,7 +93,8 @@ struct Identification {
 // line 1 gives the star, anything else the deep-sky object), then the Moon
 // first.
 template <class Choose>
-Identification ChooseIdentified(const Candidates& c, const CatalogueSet& catalogues, Choose&& choose) {
+Identification ChooseIdentified(const Candidates& c, const CatalogueSet& catalogues,
+                                Choose&& choose) {
   ObjectKind kind = NearestKind(c);
   if (kind == ObjectKind::kStar && StarInsideDeepSkyObject(c, catalogues)) {
     const std::array<std::string, 2> lines = StarOrDeepSkyLines(c, catalogues);

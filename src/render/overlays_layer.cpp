@@ -8,13 +8,13 @@
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/units.h"
 #include "objects/formatting.h"
 #include "objects/selected_object.h"
 #include "render/chart_pass.h"
 #include "render/chart_style.h"
 #include "render/font_mapping.h"
 #include "render/overlays.h"
-#include "core/units.h"
 
 namespace orbisto {
 
@@ -24,8 +24,14 @@ const QColor kMarkerColour(255, 100, 100);
 const QColor kTelescopeFill(100, 100, 100);
 
 enum : int {
-  kStatusLine = 1019, kInvert = 1020, kInvertHoriz = 1021, kInvertVerti = 1022, kInvertBoth = 1023,
-  kSkyRotation = 1024, kTelescopeMode = 1025, kFramesPerSecond = 1028,
+  kStatusLine = 1019,
+  kInvert = 1020,
+  kInvertHoriz = 1021,
+  kInvertVerti = 1022,
+  kInvertBoth = 1023,
+  kSkyRotation = 1024,
+  kTelescopeMode = 1025,
+  kFramesPerSecond = 1028,
 };
 
 // The frame rate is shown once the animation has run this long.
@@ -66,7 +72,7 @@ QImage MakeFollowArrow() {
   path.lineTo(19, 29);  // shaft
   path.lineTo(11, 29);
   path.lineTo(11, 14);
-  path.lineTo(3, 14);   // left barb
+  path.lineTo(3, 14);  // left barb
   path.closeSubpath();
   p.drawPath(path);
   return arrow;
@@ -101,8 +107,8 @@ std::string StatusLineText(const SkyState& s, const ViewGeometry& view, int date
   return text;
 }
 
-std::vector<double> FinderCircleRadii(double eyepieceField, bool quickfinder, bool telrad, double scale,
-                                      double centreY) {
+std::vector<double> FinderCircleRadii(double eyepieceField, bool quickfinder, bool telrad,
+                                      double scale, double centreY) {
   static constexpr double kQuickfinder[] = {2.0, 0.5};
   static constexpr double kTelrad[] = {4.0, 2.0, 0.5};
   std::vector<double> diameters;
@@ -193,7 +199,8 @@ void DrawOverlays(ChartPass& pass) {
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(ColourOf(o.ruleColor), 1, Qt::SolidLine));
   p.setFont(LogFontToQFont(o.ruleFont));
-  if (o.showStatusLine) WriteRuleText(pass, 5, 5, StatusLineText(pass.sky, pass.view, in.dateOrder));
+  if (o.showStatusLine)
+    WriteRuleText(pass, 5, 5, StatusLineText(pass.sky, pass.view, in.dateOrder));
   // A printed chart has no animation, telescope or follow to tell of.
   const bool screen = !pass.target.print;
   if (screen && in.skyRotationLabel) WriteRuleText(pass, pass.width - 150, 5, Str(kSkyRotation));
@@ -206,7 +213,8 @@ void DrawOverlays(ChartPass& pass) {
 
   p.setPen(QPen(kMarkerColour, 1));
   const ViewFrame& f = pass.frame;
-  for (double r : FinderCircleRadii(in.eyepieceField, o.showQuickfinder, o.showTelrad, f.R, f.centreY))
+  for (double r :
+       FinderCircleRadii(in.eyepieceField, o.showQuickfinder, o.showTelrad, f.R, f.centreY))
     CircleInBox(p, f.centreX, f.centreY, r);
 
   if (screen && in.showFrameRate && in.framesPerSecond >= 0) {

@@ -35,7 +35,8 @@ TEST(WorkUnitFilePath, TheFileBesideTheClientInAnyCase) {
     const char* program;
     const char* file;  // nullptr: not the client
   } cases[] = {
-      {"C:\\Program Files\\SETI@home\\SETI@home.exe", "C:\\Program Files\\SETI@home\\work_unit.sah"},
+      {"C:\\Program Files\\SETI@home\\SETI@home.exe",
+       "C:\\Program Files\\SETI@home\\work_unit.sah"},
       {"/opt/seti/seti@home.exe", "/opt/seti/work_unit.sah"},
       {"/Home/Me/Seti@Home.EXE", "/Home/Me/work_unit.sah"},
       {"seti@home.exe", "work_unit.sah"},
@@ -60,7 +61,7 @@ TEST(ParseWorkUnitHeader, ValuesAreCutAtTheLineBeforeTheNextKeyAndConverted) {
   EXPECT_NEAR(u.startDeclination, -8.25 * kDeg, 1e-12);
   EXPECT_NEAR(u.endRightAscension, 13.75 * 15 * kDeg, 1e-12);
   EXPECT_NEAR(u.endDeclination, -8.5 * kDeg, 1e-12);
-  EXPECT_DOUBLE_EQ(u.angleRange, 0.417);        // degrees, as written
+  EXPECT_DOUBLE_EQ(u.angleRange, 0.417);          // degrees, as written
   EXPECT_DOUBLE_EQ(u.baseFrequency, 1418750000);  // Hz, as written
   EXPECT_EQ(u.name, "12mr99aa.1234.5678");
 
@@ -100,9 +101,10 @@ TEST(ParseWorkUnitHeader, ARequiredKeyMissingOrANonNumberRefusesAndKeepsTheOldVa
   ASSERT_TRUE(ParseWorkUnitHeader(h, u));
   EXPECT_EQ(u.baseFrequency, 0);
   // Keys out of order give empty values, not a read outside the text.
-  ASSERT_TRUE(ParseWorkUnitHeader("end_header\nname=x\ntime_recorded\nangle_range=1\nend_dec=2\n"
-                                  "end_ra=3\nstart_dec=4\nstart_ra=5\n",
-                                  u));
+  ASSERT_TRUE(
+      ParseWorkUnitHeader("end_header\nname=x\ntime_recorded\nangle_range=1\nend_dec=2\n"
+                          "end_ra=3\nstart_dec=4\nstart_ra=5\n",
+                          u));
   EXPECT_EQ(u.name, "");
   EXPECT_EQ(u.startRightAscension, 0);
 }
@@ -129,7 +131,7 @@ TEST(ReadWorkUnit, OnlyTheFirst2000BytesOfAFileOfAtLeast2000) {
     }
   }
   WorkUnit u;
-  EXPECT_FALSE(ReadWorkUnit(folder.path() + "/other.exe", u));            // not the client
+  EXPECT_FALSE(ReadWorkUnit(folder.path() + "/other.exe", u));           // not the client
   EXPECT_FALSE(ReadWorkUnit(folder.path() + "/none/seti@home.exe", u));  // no file there
 }
 

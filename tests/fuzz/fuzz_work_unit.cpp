@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (double v : {unit.startRightAscension, unit.startDeclination, unit.endRightAscension,
                    unit.endDeclination, unit.angleRange, unit.baseFrequency})
     if (!std::isfinite(v)) __builtin_trap();
-  if (unit.name.size() > size || (!unit.name.empty() && text.find(unit.name) == std::string_view::npos))
+  if (unit.name.size() > size ||
+      (!unit.name.empty() && text.find(unit.name) == std::string_view::npos))
     __builtin_trap();
   WorkUnit again;
   if (!ParseWorkUnitHeader(text, again) || again.name != unit.name ||

@@ -23,8 +23,9 @@ constexpr double kDeg = std::numbers::pi / 180;
 class IdentifyTest : public ::testing::Test, public testing::SkyFixture {
  protected:
   IdentifyTest()
-      : identifier(sky, sky.options, [this] { return sky.catalogues.get(); }, view, state, selected,
-                   workUnit) {
+      : identifier(
+            sky, sky.options, [this] { return sky.catalogues.get(); }, view, state, selected,
+            workUnit) {
     sky.catalogues = std::make_shared<CatalogueSet>();
     view.projection = 3;
     // Every body far below the horizon unless a test places one.
@@ -171,7 +172,8 @@ TEST_F(IdentifyTest, AStarInAGalaxyAsksAndTheFirstLineGivesTheGalaxy) {
   galaxy.largeSize = static_cast<float>(3 * kDeg);
   galaxy.magnitude = 3.4f;
   std::strcpy(galaxy.name, "M 31");
-  CatalogueToHorizontal(sky, galaxy.rightAscension, galaxy.declination, galaxy.azimuth, galaxy.altitude);
+  CatalogueToHorizontal(sky, galaxy.rightAscension, galaxy.declination, galaxy.azimuth,
+                        galaxy.altitude);
   view.CentreOnPoint(star.azimuth, star.altitude);
   for (int line : {0, 1, -1}) {
     answer = line;

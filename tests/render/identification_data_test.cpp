@@ -57,8 +57,8 @@ TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
   struct Case {
     const char* what;
     ObjectKind kind;
-    int hr;         // a bright star's HR number
-    int body;       // a body's index
+    int hr;    // a bright star's HR number
+    int body;  // a body's index
     const char* deepSky;
   } cases[] = {
       {"Betelgeuse", ObjectKind::kStar, 2061, -1, nullptr},
@@ -93,7 +93,8 @@ TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
     double ca, ch;
     ASSERT_TRUE(view.ScreenToSky(std::round(x), std::round(y), ca, ch));  // the pixel clicked
     const Candidates found = NearestCandidates(s, c, s.options, nullptr, ca, ch);
-    const Identification id = ChooseIdentified(found, c, [](const auto&, const auto&) { return 1; });
+    const Identification id =
+        ChooseIdentified(found, c, [](const auto&, const auto&) { return 1; });
     EXPECT_EQ(id.kind, k.kind);
     EXPECT_EQ(id.index, want);
     if (k.kind == ObjectKind::kStar) EXPECT_EQ(id.starArray, StarArray::kBright);

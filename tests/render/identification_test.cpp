@@ -88,14 +88,13 @@ TEST(IdentificationMeasure, AzimuthWeighsFullyAndFoldsAcrossNorth) {
   struct Case {
     double a, h, ao, ho, degrees;  // expected square root of the measure, degrees
   } cases[] = {
-      {10, 89, 0, 89, 10},     // near the zenith: 10 degrees of azimuth are 10 degrees
-      {10, 0, 0, 0, 10},       // on the horizon the same
-      {355, 40, 5, 40, 10},    // across north
-      {5, 40, 355, 40, 10},
-      {180, 30, 0, 30, 180},   // the farthest azimuth
-      {0, 50, 0, 20, 30},      // altitude alone
-      {3, 14, 0, 10, 5},       // both
-      {-350, 10, 0, 10, 10},   // azimuths outside 0..360
+      {10, 89, 0, 89, 10},   // near the zenith: 10 degrees of azimuth are 10 degrees
+      {10, 0, 0, 0, 10},     // on the horizon the same
+      {355, 40, 5, 40, 10},  // across north
+      {5, 40, 355, 40, 10},  {180, 30, 0, 30, 180},  // the farthest azimuth
+      {0, 50, 0, 20, 30},                            // altitude alone
+      {3, 14, 0, 10, 5},                             // both
+      {-350, 10, 0, 10, 10},                         // azimuths outside 0..360
   };
   for (const Case& c : cases) {
     const double m = IdentificationMeasure(c.a * kDeg, c.h * kDeg, c.ao * kDeg, c.ho * kDeg);
@@ -111,12 +110,12 @@ TEST(Identification, TheNearestCandidateWinsHoweverFarAndKindsCompare) {
     int index;
   };
   Sky sky;
-  sky.Star(100, 30);                      // star 0
-  sky.Star(250, 45, 2);                   // star 1
-  sky.Star(250, 46, 14);                  // star 2: fainter than the limit of 13
-  sky.DeepSky(200, 20, 0.1, "NGC 1");     // deep sky 0
-  sky.DeepSky(201, 20, 0.1, "NGC 2", 31); // fainter than the deep-sky limit of 30
-  sky.Body(kMars, 300, -5);               // below the horizon, still a candidate
+  sky.Star(100, 30);                       // star 0
+  sky.Star(250, 45, 2);                    // star 1
+  sky.Star(250, 46, 14);                   // star 2: fainter than the limit of 13
+  sky.DeepSky(200, 20, 0.1, "NGC 1");      // deep sky 0
+  sky.DeepSky(201, 20, 0.1, "NGC 2", 31);  // fainter than the deep-sky limit of 30
+  sky.Body(kMars, 300, -5);                // below the horizon, still a candidate
   sky.Comet(330, 12);
   const Case cases[] = {
       {"empty sky far from all", 150, 80, ObjectKind::kStar, 0},

@@ -1,6 +1,8 @@
 // Layers 9 and 15: the status line's text, the circles' sizes, the frame
 // rate's delay, and what the layers draw where: the selected object's cross,
 // the work unit's rings, the follow arrow, the finder circles.
+#include "render/overlays.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "core/sky_state.h"
 #include "layer_harness.h"
 #include "objects/selected_object.h"
-#include "render/overlays.h"
 
 namespace orbisto {
 namespace {
@@ -58,13 +59,20 @@ TEST(FinderCircleRadii, EyepieceQuickfinderTelradAndTheWindowTop) {
       {"eyepiece reaching the top", 46, false, false, 1000, 400, {}},
       {"Quickfinder", 0, true, false, 1000, 400, {2, 0.5}},
       {"Telrad", 0, false, true, 1000, 400, {4, 2, 0.5}},
-      {"Telrad at zoom 20: the 4 degree circle leaves the window", 0, false, true, 20000, 400, {2, 0.5}},
+      {"Telrad at zoom 20: the 4 degree circle leaves the window",
+       0,
+       false,
+       true,
+       20000,
+       400,
+       {2, 0.5}},
       {"Telrad at zoom 40: so does the 2 degree one", 0, false, true, 40000, 400, {0.5}},
       {"both finders: neither", 0, true, true, 1000, 400, {}},
       {"nothing", 0, false, false, 1000, 400, {}},
   };
   for (const Case& c : cases) {
-    const std::vector<double> radii = FinderCircleRadii(c.eyepiece, c.quick, c.telrad, c.scale, c.centreY);
+    const std::vector<double> radii =
+        FinderCircleRadii(c.eyepiece, c.quick, c.telrad, c.scale, c.centreY);
     ASSERT_EQ(radii.size(), c.diameters.size()) << c.what;
     for (std::size_t i = 0; i < radii.size(); ++i)
       EXPECT_NEAR(radii[i], c.diameters[i] * kDeg * c.scale * 0.5, 1e-9) << c.what;
@@ -167,8 +175,11 @@ TEST_F(OverlaysTest, TelradCirclesAroundTheCentreAndTheFollowArrowBelowTheObject
 
 TEST_F(OverlaysTest, StatusLineLabelsAndFrameRateOnlyWhenAsked) {
   SkyState& s = h.f.sky();
-  const int w = static_cast<int>(h.f.view.ViewWidth()), hh = static_cast<int>(h.f.view.ViewHeight());
-  auto lit = [](const QImage& img, int l, int t, int r, int b) { return test::LitPixels(img, l, t, r, b); };
+  const int w = static_cast<int>(h.f.view.ViewWidth()),
+            hh = static_cast<int>(h.f.view.ViewHeight());
+  auto lit = [](const QImage& img, int l, int t, int r, int b) {
+    return test::LitPixels(img, l, t, r, b);
+  };
   const QImage none = h.Draw({DrawOverlays});
   EXPECT_EQ(lit(none, 0, 0, w, hh), 0);
   s.options.showStatusLine = true;
