@@ -61,6 +61,7 @@ class OrbistoApplication {
   SkyView* skyView() { return skyView_; }
   InternetCommands* internet() { return internet_.get(); }
   const std::string& installPath() const { return installPath_; }
+  const SelectedObject& selected() const { return selected_; }
   const std::string& configPath() const { return configPath_; }
 
  private:
