@@ -1,0 +1,120 @@
+// Looking up and formatting the texts of core/string_texts.h.
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/string_table.h"
+
+namespace orbisto {
+
+namespace {
+
+using string_table::Entry;
+using string_table::kStrings;
+using text_format::Kind;
+
+// Every formatted text is checked against its arguments where it is used; this
+// catches a conversion the formatter does not know in a text not yet used.
+constexpr bool EveryConversionKnown() {
+  for (const Entry& e : kStrings) {
+    if (text_format::ArgumentCount(e.text) < 0) return false;
+  }
+  return true;
+}
+static_assert(EveryConversionKnown(), "a text of the string table has a printf conversion StrFormat does not know");
+
+// Appends `value` as the one conversion `spec` writes it. The value already has
+// the C type the conversion names, so the call matches its format exactly.
+template <class T>
+void AppendOne(std::string& out, const std::string& spec, T value) {
+  char small[64];
+  const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  if (n <= 0) return;
+  if (static_cast<std::size_t>(n) < sizeof small) {
+    out.append(small, static_cast<std::size_t>(n));
+    return;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(n));
+  std::snprintf(out.data() + at, static_cast<std::size_t>(n) + 1, spec.c_str(), value);
+}
+
+// An integer argument as the signed or unsigned integer of `size` bytes a
+// conversion names; the compile-time check has made sure its value fits.
+long long SignedValue(const text_format::Argument& a) {
+  return a.kind == Kind::kUnsigned ? static_cast<long long>(a.natural) : a.integer;
+}
+
+void AppendConversion(std::string& out, const std::string& spec, const text_format::Conversion& c,
+                      const text_format::Argument& a) {
+  switch (c.kind) {
+    case Kind::kSigned:
+      if (c.size == sizeof(int)) {
+        AppendOne(out, spec, static_cast<int>(SignedValue(a)));
+      } else if (c.size == sizeof(long)) {
+        AppendOne(out, spec, static_cast<long>(SignedValue(a)));
+      } else {
+        AppendOne(out, spec, SignedValue(a));
+      }
+      break;
+    case Kind::kUnsigned:
+      if (c.size == sizeof(unsigned)) {
+        AppendOne(out, spec, static_cast<unsigned>(a.natural));
+      } else if (c.size == sizeof(unsigned long)) {
+        AppendOne(out, spec, static_cast<unsigned long>(a.natural));
+      } else {
+        AppendOne(out, spec, a.natural);
+      }
+      break;
+    case Kind::kCharacter: AppendOne(out, spec, static_cast<int>(SignedValue(a))); break;
+    case Kind::kReal: AppendOne(out, spec, a.real); break;
+    case Kind::kText: AppendOne(out, spec, a.chars); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+const std::string& Str(int id) {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> v;
+    for (const Entry& e : kStrings) v.emplace_back(e.text);
+    return v;
+  }();
+  static const std::string empty;
+  auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                             [](const Entry& e, int n) { return e.id < n; });
+  if (it == std::end(kStrings) || it->id != id) return empty;
+  return texts[static_cast<size_t>(it - std::begin(kStrings))];
+}
+
+namespace text_format {
+
+std::string Format(const char* text, const Argument* arguments, std::size_t count) {
+  const ScopedCNumbers decimalPoint;  // chart labels and reports read alike in every locale
+  std::string out;
+  std::size_t next = 0;
+  for (const char* p = text; *p;) {
+    if (*p != '%') {
+      const char* q = p;
+      while (*q && *q != '%') ++q;
+      out.append(p, q);
+      p = q;
+      continue;
+    }
+    const Conversion c = ReadConversion(p);
+    if (c.kind == Kind::kPercent) {
+      out += '%';
+    } else if (c.kind != Kind::kInvalid && next < count) {
+      AppendConversion(out, std::string(p, c.end), c, arguments[next++]);
+    }
+    p = c.end;
+  }
+  return out;
+}
+
+}  // namespace text_format
+
+}  // namespace orbisto
