@@ -1,5 +1,4 @@
 // Looking up and formatting the texts of core/string_texts.h.
-#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -84,10 +83,8 @@ const std::string& Str(int id) {
     return v;
   }();
   static const std::string empty;
-  auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-                             [](const Entry& e, int n) { return e.id < n; });
-  if (it == std::end(kStrings) || it->id != id) return empty;
-  return texts[static_cast<size_t>(it - std::begin(kStrings))];
+  const Entry* e = text_format::EntryOf(id);
+  return e ? texts[static_cast<std::size_t>(e - std::begin(kStrings))] : empty;
 }
 
 namespace text_format {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
@@ -126,20 +127,25 @@ constexpr bool Fits(const Conversion& c, const ArgumentType& a) {
   }
 }
 
-// The text of number `id` in the table; nullptr if there is none.
-constexpr const char* TextOf(int id) {
-  std::size_t low = 0, high = std::size(string_table::kStrings);
+// The entry of number `id` in the table; nullptr if there is none.
+constexpr const string_table::Entry* EntryOf(int id) {
+  const string_table::Entry* low = std::begin(string_table::kStrings);
+  const string_table::Entry* high = std::end(string_table::kStrings);
   while (low < high) {
-    const std::size_t middle = low + (high - low) / 2;
-    if (string_table::kStrings[middle].id < id) {
+    const string_table::Entry* middle = low + (high - low) / 2;
+    if (middle->id < id) {
       low = middle + 1;
     } else {
       high = middle;
     }
   }
-  return low < std::size(string_table::kStrings) && string_table::kStrings[low].id == id
-             ? string_table::kStrings[low].text
-             : nullptr;
+  return low != std::end(string_table::kStrings) && low->id == id ? low : nullptr;
+}
+
+// The text of number `id` in the table; nullptr if there is none.
+constexpr const char* TextOf(int id) {
+  const string_table::Entry* e = EntryOf(id);
+  return e ? e->text : nullptr;
 }
 
 // Not constexpr, on purpose: reaching it while the compiler checks a call of
@@ -163,14 +169,9 @@ constexpr void ArgumentDoesNotFitItsConversion(bool wrong, const char* /*text*/,
   if (wrong) StopTheBuild();
 }
 
-// Checks `count` arguments of the types `types` against text `id`; returns its text.
-constexpr const char* CheckedText(int id, const ArgumentType* types, int count) {
-  const char* text = TextOf(id);
-  NoTextHasThisNumber(!text, id);
-  const int wanted = ArgumentCount(text);
-  TextHasAConversionStrFormatDoesNotKnow(wanted < 0, text);
-  TooFewArgumentsForTheText(count < wanted, text, count);
-  TooManyArgumentsForTheText(count > wanted, text, count);
+// The number (from 1) of the first of `types` that does not fit its conversion
+// in `text`, 0 if all fit; `types` has one entry per conversion.
+constexpr int FirstMisfit(const char* text, const ArgumentType* types) {
   int n = 0;
   for (const char* p = text; *p;) {
     if (*p != '%') {
@@ -179,11 +180,24 @@ constexpr const char* CheckedText(int id, const ArgumentType* types, int count) 
     }
     const Conversion c = ReadConversion(p);
     if (c.kind != Kind::kPercent) {
-      ArgumentDoesNotFitItsConversion(!Fits(c, types[n]), text, n + 1);
+      if (!Fits(c, types[n])) return n + 1;
       ++n;
     }
     p = c.end;
   }
+  return 0;
+}
+
+// Checks `count` arguments of the types `types` against text `id`; returns its text.
+constexpr const char* CheckedText(int id, const ArgumentType* types, int count) {
+  const char* text = TextOf(id);
+  NoTextHasThisNumber(!text, id);
+  const int wanted = ArgumentCount(text);
+  TextHasAConversionStrFormatDoesNotKnow(wanted < 0, text);
+  TooFewArgumentsForTheText(count < wanted, text, count);
+  TooManyArgumentsForTheText(count > wanted, text, count);
+  const int misfit = FirstMisfit(text, types);
+  ArgumentDoesNotFitItsConversion(misfit > 0, text, misfit);
   return text;
 }
 
