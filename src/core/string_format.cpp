@@ -40,8 +40,8 @@ void AppendOne(std::string& out, const std::string& spec, T value) {
   std::snprintf(out.data() + at, static_cast<std::size_t>(n) + 1, spec.c_str(), value);
 }
 
-// An integer argument as the signed or unsigned integer of `size` bytes a
-// conversion names; the compile-time check has made sure its value fits.
+// An integer argument as a signed value; the compile-time check has made
+// sure that it fits the integer its conversion names.
 long long SignedValue(const text_format::Argument& a) {
   return a.kind == Kind::kUnsigned ? static_cast<long long>(a.natural) : a.integer;
 }
@@ -50,21 +50,17 @@ void AppendConversion(std::string& out, const std::string& spec, const text_form
                       const text_format::Argument& a) {
   switch (c.kind) {
     case Kind::kSigned:
-      if (c.size == sizeof(int)) {
-        AppendOne(out, spec, static_cast<int>(SignedValue(a)));
-      } else if (c.size == sizeof(long)) {
-        AppendOne(out, spec, static_cast<long>(SignedValue(a)));
-      } else {
-        AppendOne(out, spec, SignedValue(a));
+      switch (c.length) {
+        case text_format::Length::kInt: AppendOne(out, spec, static_cast<int>(SignedValue(a))); break;
+        case text_format::Length::kLong: AppendOne(out, spec, static_cast<long>(SignedValue(a))); break;
+        case text_format::Length::kLongLong: AppendOne(out, spec, SignedValue(a)); break;
       }
       break;
     case Kind::kUnsigned:
-      if (c.size == sizeof(unsigned)) {
-        AppendOne(out, spec, static_cast<unsigned>(a.natural));
-      } else if (c.size == sizeof(unsigned long)) {
-        AppendOne(out, spec, static_cast<unsigned long>(a.natural));
-      } else {
-        AppendOne(out, spec, a.natural);
+      switch (c.length) {
+        case text_format::Length::kInt: AppendOne(out, spec, static_cast<unsigned>(a.natural)); break;
+        case text_format::Length::kLong: AppendOne(out, spec, static_cast<unsigned long>(a.natural)); break;
+        case text_format::Length::kLongLong: AppendOne(out, spec, a.natural); break;
       }
       break;
     case Kind::kCharacter: AppendOne(out, spec, static_cast<int>(SignedValue(a))); break;
@@ -93,22 +89,18 @@ std::string Format(const char* text, const Argument* arguments, std::size_t coun
   const ScopedCNumbers decimalPoint;  // chart labels and reports read alike in every locale
   std::string out;
   std::size_t next = 0;
-  for (const char* p = text; *p;) {
-    if (*p != '%') {
-      const char* q = p;
-      while (*q && *q != '%') ++q;
-      out.append(p, q);
-      p = q;
-      continue;
-    }
-    const Conversion c = ReadConversion(p);
+  const char* literal = text;  // the text since the last conversion
+  EveryConversion(text, [&](const Conversion& c, const char* at) {
+    out.append(literal, at);
     if (c.kind == Kind::kPercent) {
       out += '%';
     } else if (c.kind != Kind::kInvalid && next < count) {
-      AppendConversion(out, std::string(p, c.end), c, arguments[next++]);
+      AppendConversion(out, std::string(at, c.end), c, arguments[next++]);
     }
-    p = c.end;
-  }
+    literal = c.end;
+    return true;
+  });
+  out.append(literal);
   return out;
 }
 

@@ -26,11 +26,17 @@ enum class Kind : unsigned char {
   kInvalid,   // anything else: %n, %p, '*' widths, long double ...
 };
 
-// One conversion of a format: `kind`, the size in bytes of the integer its
-// length modifier names (int, long, long long), and where it ends.
+// The integer a length modifier names: none (int), l (long), ll (long long).
+enum class Length : unsigned char { kInt, kLong, kLongLong };
+
+constexpr std::size_t SizeOf(Length l) {
+  return l == Length::kInt ? sizeof(int) : l == Length::kLong ? sizeof(long) : sizeof(long long);
+}
+
+// One conversion of a format: its kind, its length modifier, where it ends.
 struct Conversion {
   Kind kind;
-  std::size_t size;
+  Length length;
   const char* end;
 };
 
@@ -44,42 +50,54 @@ constexpr Conversion ReadConversion(const char* p) {
     ++q;
     while (*q >= '0' && *q <= '9') ++q;
   }
-  std::size_t size = sizeof(int);
+  Length length = Length::kInt;
   if (q[0] == 'l' && q[1] == 'l') {
-    size = sizeof(long long);
+    length = Length::kLongLong;
     q += 2;
   } else if (q[0] == 'l') {
-    size = sizeof(long);
+    length = Length::kLong;
     q += 1;
   }
-  const bool plain = size == sizeof(int) && q == p + 1;  // "%%" has nothing between
+  const bool bare = length == Length::kInt;
   switch (*q) {
-    case 'd': case 'i': return {Kind::kSigned, size, q + 1};
-    case 'u': case 'o': case 'x': case 'X': return {Kind::kUnsigned, size, q + 1};
-    case 'c': return {size == sizeof(int) ? Kind::kCharacter : Kind::kInvalid, size, q + 1};
+    case 'd': case 'i': return {Kind::kSigned, length, q + 1};
+    case 'u': case 'o': case 'x': case 'X': return {Kind::kUnsigned, length, q + 1};
+    case 'c': return {bare ? Kind::kCharacter : Kind::kInvalid, length, q + 1};
     case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-      return {size == sizeof(int) ? Kind::kReal : Kind::kInvalid, size, q + 1};
-    case 's': return {size == sizeof(int) ? Kind::kText : Kind::kInvalid, size, q + 1};
-    case '%': return {plain ? Kind::kPercent : Kind::kInvalid, size, q + 1};
-    default: return {Kind::kInvalid, size, *q ? q + 1 : q};
+      return {bare ? Kind::kReal : Kind::kInvalid, length, q + 1};
+    case 's': return {bare ? Kind::kText : Kind::kInvalid, length, q + 1};
+    case '%': return {q == p + 1 ? Kind::kPercent : Kind::kInvalid, length, q + 1};  // nothing between
+    default: return {Kind::kInvalid, length, *q ? q + 1 : q};
   }
 }
 
-// The number of arguments `text` takes; -1 if one of its conversions is not
-// one that StrFormat knows.
-constexpr int ArgumentCount(const char* text) {
-  int n = 0;
+// Calls `visit(conversion, start)` for each conversion of `text` in order,
+// "%%" included, `start` pointing to its '%', until `visit` returns false;
+// returns whether it returned true every time.
+template <class Visit>
+constexpr bool EveryConversion(const char* text, Visit visit) {
   for (const char* p = text; *p;) {
     if (*p != '%') {
       ++p;
       continue;
     }
     const Conversion c = ReadConversion(p);
-    if (c.kind == Kind::kInvalid) return -1;
-    if (c.kind != Kind::kPercent) ++n;
+    if (!visit(c, p)) return false;
     p = c.end;
   }
-  return n;
+  return true;
+}
+
+// The number of arguments `text` takes; -1 if one of its conversions is not
+// one that StrFormat knows.
+constexpr int ArgumentCount(const char* text) {
+  int n = 0;
+  const bool known = EveryConversion(text, [&n](const Conversion& c, const char*) {
+    if (c.kind == Kind::kInvalid) return false;
+    if (c.kind != Kind::kPercent) ++n;
+    return true;
+  });
+  return known ? n : -1;
 }
 
 // What an argument of type T can stand for. Only the types below are taken:
@@ -115,12 +133,13 @@ constexpr ArgumentType TypeOf() {
 // value kept: integers must fit the conversion's integer (an unsigned one into
 // a signed one only if smaller), "%c" takes a char or an int-sized integer.
 constexpr bool Fits(const Conversion& c, const ArgumentType& a) {
+  const std::size_t size = SizeOf(c.length);
   switch (c.kind) {
     case Kind::kSigned:
-      return (a.kind == Kind::kSigned && a.size <= c.size) || (a.kind == Kind::kUnsigned && a.size < c.size);
-    case Kind::kUnsigned: return a.kind == Kind::kUnsigned && a.size <= c.size;
+      return (a.kind == Kind::kSigned && a.size <= size) || (a.kind == Kind::kUnsigned && a.size < size);
+    case Kind::kUnsigned: return a.kind == Kind::kUnsigned && a.size <= size;
     case Kind::kCharacter:
-      return a.kind == Kind::kCharacter || ((a.kind == Kind::kSigned || a.kind == Kind::kUnsigned) && a.size <= c.size);
+      return a.kind == Kind::kCharacter || ((a.kind == Kind::kSigned || a.kind == Kind::kUnsigned) && a.size <= size);
     case Kind::kReal: return a.kind == Kind::kReal;
     case Kind::kText: return a.kind == Kind::kText;
     default: return false;
@@ -173,19 +192,10 @@ constexpr void ArgumentDoesNotFitItsConversion(bool wrong, const char* /*text*/,
 // in `text`, 0 if all fit; `types` has one entry per conversion.
 constexpr int FirstMisfit(const char* text, const ArgumentType* types) {
   int n = 0;
-  for (const char* p = text; *p;) {
-    if (*p != '%') {
-      ++p;
-      continue;
-    }
-    const Conversion c = ReadConversion(p);
-    if (c.kind != Kind::kPercent) {
-      if (!Fits(c, types[n])) return n + 1;
-      ++n;
-    }
-    p = c.end;
-  }
-  return 0;
+  const bool fit = EveryConversion(text, [&n, types](const Conversion& c, const char*) {
+    return c.kind == Kind::kPercent || Fits(c, types[n++]);
+  });
+  return fit ? 0 : n;
 }
 
 // Checks `count` arguments of the types `types` against text `id`; returns its text.
@@ -254,6 +264,11 @@ std::string Format(const char* text, const Argument* arguments, std::size_t coun
 // %u %llu: unsigned ones, %c: a char, %f %e %g with any width and precision:
 // float or double, %s: const char* or std::string). Numbers are written with a
 // decimal point whatever the locale.
+//
+// A text chosen while the program runs is chosen between calls
+// (`a ? StrFormat(kOne, x) : StrFormat(kOther, x)`), or passed as a checked
+// number: a parameter of type `text_format::Text<double>` takes a constant
+// number whose text formats one double, and is given on to StrFormat.
 template <class... Args>
 std::string StrFormat(text_format::Text<std::type_identity_t<Args>...> text, const Args&... args) {
   const text_format::Argument arguments[] = {text_format::MakeArgument(args)..., text_format::Argument{}};
