@@ -167,25 +167,32 @@ constexpr const char* TextOf(int id) {
   return e ? e->text : nullptr;
 }
 
-// Not constexpr, on purpose: reaching it while the compiler checks a call of
-// StrFormat stops the build. The checks below call it when `wrong`; the
-// compiler's messages name the check, which says what is wrong, and the call,
-// which names the text (clang also quotes the text and the argument's number).
-void StopTheBuild();
+// Not constexpr, on purpose: reaching one of these while the compiler checks
+// a call of StrFormat stops the build with an error that names it, which says
+// what is wrong; the compiler's notes show the call, which names the text
+// (clang also quotes the text and the argument's number).
+namespace error {
+void NoTextHasThisNumber();
+void TextHasAConversionStrFormatDoesNotKnow();
+void TooFewArgumentsForTheText();
+void TooManyArgumentsForTheText();
+void ArgumentDoesNotFitItsConversion();
+}  // namespace error
+
 constexpr void NoTextHasThisNumber(bool wrong, int /*id*/) {
-  if (wrong) StopTheBuild();
+  if (wrong) error::NoTextHasThisNumber();
 }
 constexpr void TextHasAConversionStrFormatDoesNotKnow(bool wrong, const char* /*text*/) {
-  if (wrong) StopTheBuild();
+  if (wrong) error::TextHasAConversionStrFormatDoesNotKnow();
 }
 constexpr void TooFewArgumentsForTheText(bool wrong, const char* /*text*/, int /*given*/) {
-  if (wrong) StopTheBuild();
+  if (wrong) error::TooFewArgumentsForTheText();
 }
 constexpr void TooManyArgumentsForTheText(bool wrong, const char* /*text*/, int /*given*/) {
-  if (wrong) StopTheBuild();
+  if (wrong) error::TooManyArgumentsForTheText();
 }
 constexpr void ArgumentDoesNotFitItsConversion(bool wrong, const char* /*text*/, int /*argumentNumber*/) {
-  if (wrong) StopTheBuild();
+  if (wrong) error::ArgumentDoesNotFitItsConversion();
 }
 
 // The number (from 1) of the first of `types` that does not fit its conversion
