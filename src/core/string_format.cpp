@@ -22,7 +22,8 @@ constexpr bool EveryConversionKnown() {
   }
   return true;
 }
-static_assert(EveryConversionKnown(), "a text of the string table has a printf conversion StrFormat does not know");
+static_assert(EveryConversionKnown(),
+              "a text of the string table has a printf conversion StrFormat does not know");
 
 // Appends `value` as the one conversion `spec` writes it. The value already has
 // the C type the conversion names, so the call matches its format exactly.
@@ -51,22 +52,41 @@ void AppendConversion(std::string& out, const std::string& spec, const text_form
   switch (c.kind) {
     case Kind::kSigned:
       switch (c.length) {
-        case text_format::Length::kInt: AppendOne(out, spec, static_cast<int>(SignedValue(a))); break;
-        case text_format::Length::kLong: AppendOne(out, spec, static_cast<long>(SignedValue(a))); break;
-        case text_format::Length::kLongLong: AppendOne(out, spec, SignedValue(a)); break;
+        case text_format::Length::kInt:
+          AppendOne(out, spec, static_cast<int>(SignedValue(a)));
+          break;
+        case text_format::Length::kLong:
+          AppendOne(out, spec, static_cast<long>(SignedValue(a)));
+          break;
+        case text_format::Length::kLongLong:
+          AppendOne(out, spec, SignedValue(a));
+          break;
       }
       break;
     case Kind::kUnsigned:
       switch (c.length) {
-        case text_format::Length::kInt: AppendOne(out, spec, static_cast<unsigned>(a.natural)); break;
-        case text_format::Length::kLong: AppendOne(out, spec, static_cast<unsigned long>(a.natural)); break;
-        case text_format::Length::kLongLong: AppendOne(out, spec, a.natural); break;
+        case text_format::Length::kInt:
+          AppendOne(out, spec, static_cast<unsigned>(a.natural));
+          break;
+        case text_format::Length::kLong:
+          AppendOne(out, spec, static_cast<unsigned long>(a.natural));
+          break;
+        case text_format::Length::kLongLong:
+          AppendOne(out, spec, a.natural);
+          break;
       }
       break;
-    case Kind::kCharacter: AppendOne(out, spec, static_cast<int>(SignedValue(a))); break;
-    case Kind::kReal: AppendOne(out, spec, a.real); break;
-    case Kind::kText: AppendOne(out, spec, a.chars); break;
-    default: break;
+    case Kind::kCharacter:
+      AppendOne(out, spec, static_cast<int>(SignedValue(a)));
+      break;
+    case Kind::kReal:
+      AppendOne(out, spec, a.real);
+      break;
+    case Kind::kText:
+      AppendOne(out, spec, a.chars);
+      break;
+    default:
+      break;
   }
 }
 

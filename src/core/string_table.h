@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "core/string_texts.h"
@@ -17,13 +18,13 @@ namespace text_format {
 
 // What a printf conversion takes, and what an argument gives.
 enum class Kind : unsigned char {
-  kSigned,    // d i: a signed integer
-  kUnsigned,  // u o x X: an unsigned integer
-  kCharacter, // c
-  kReal,      // f F e E g G a A: a double
-  kText,      // s: a NUL-terminated string
-  kPercent,   // %%: a '%', takes no argument
-  kInvalid,   // anything else: %n, %p, '*' widths, long double ...
+  kSigned,     // d i: a signed integer
+  kUnsigned,   // u o x X: an unsigned integer
+  kCharacter,  // c
+  kReal,       // f F e E g G a A: a double
+  kText,       // s: a NUL-terminated string
+  kPercent,    // %%: a '%', takes no argument
+  kInvalid,    // anything else: %n, %p, '*' widths, long double ...
 };
 
 // The integer a length modifier names: none (int), l (long), ll (long long).
@@ -58,17 +59,24 @@ constexpr Conversion ReadConversion(const char* p) {
     length = Length::kLong;
     q += 1;
   }
-  const bool bare = length == Length::kInt;
-  switch (*q) {
-    case 'd': case 'i': return {Kind::kSigned, length, q + 1};
-    case 'u': case 'o': case 'x': case 'X': return {Kind::kUnsigned, length, q + 1};
-    case 'c': return {bare ? Kind::kCharacter : Kind::kInvalid, length, q + 1};
-    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-      return {bare ? Kind::kReal : Kind::kInvalid, length, q + 1};
-    case 's': return {bare ? Kind::kText : Kind::kInvalid, length, q + 1};
-    case '%': return {q == p + 1 ? Kind::kPercent : Kind::kInvalid, length, q + 1};  // nothing between
-    default: return {Kind::kInvalid, length, *q ? q + 1 : q};
+  const char letter = *q;
+  const bool bare = length == Length::kInt;  // c, s and the reals take no l or ll
+  Kind kind = Kind::kInvalid;
+  if (letter == 'd' || letter == 'i') {
+    kind = Kind::kSigned;
+  } else if (letter && std::string_view("uoxX").find(letter) != std::string_view::npos) {
+    kind = Kind::kUnsigned;
+  } else if (bare && letter == 'c') {
+    kind = Kind::kCharacter;
+  } else if (bare && letter &&
+             std::string_view("fFeEgGaA").find(letter) != std::string_view::npos) {
+    kind = Kind::kReal;
+  } else if (bare && letter == 's') {
+    kind = Kind::kText;
+  } else if (letter == '%' && q == p + 1) {  // "%%", nothing between
+    kind = Kind::kPercent;
   }
+  return {kind, length, letter ? q + 1 : q};
 }
 
 // Calls `visit(conversion, start)` for each conversion of `text` in order,
@@ -114,8 +122,9 @@ constexpr ArgumentType TypeOf() {
   using D = std::decay_t<U>;
   if constexpr (std::is_same_v<U, char>) {
     return {Kind::kCharacter, 1};
-  } else if constexpr (std::is_same_v<U, bool> || std::is_same_v<U, wchar_t> || std::is_same_v<U, char8_t> ||
-                       std::is_same_v<U, char16_t> || std::is_same_v<U, char32_t>) {
+  } else if constexpr (std::is_same_v<U, bool> || std::is_same_v<U, wchar_t> ||
+                       std::is_same_v<U, char8_t> || std::is_same_v<U, char16_t> ||
+                       std::is_same_v<U, char32_t>) {
     return {Kind::kInvalid, 0};
   } else if constexpr (std::is_integral_v<U>) {
     return {std::is_signed_v<U> ? Kind::kSigned : Kind::kUnsigned, sizeof(U)};
@@ -136,13 +145,19 @@ constexpr bool Fits(const Conversion& c, const ArgumentType& a) {
   const std::size_t size = SizeOf(c.length);
   switch (c.kind) {
     case Kind::kSigned:
-      return (a.kind == Kind::kSigned && a.size <= size) || (a.kind == Kind::kUnsigned && a.size < size);
-    case Kind::kUnsigned: return a.kind == Kind::kUnsigned && a.size <= size;
+      return (a.kind == Kind::kSigned && a.size <= size) ||
+             (a.kind == Kind::kUnsigned && a.size < size);
+    case Kind::kUnsigned:
+      return a.kind == Kind::kUnsigned && a.size <= size;
     case Kind::kCharacter:
-      return a.kind == Kind::kCharacter || ((a.kind == Kind::kSigned || a.kind == Kind::kUnsigned) && a.size <= size);
-    case Kind::kReal: return a.kind == Kind::kReal;
-    case Kind::kText: return a.kind == Kind::kText;
-    default: return false;
+      return a.kind == Kind::kCharacter ||
+             ((a.kind == Kind::kSigned || a.kind == Kind::kUnsigned) && a.size <= size);
+    case Kind::kReal:
+      return a.kind == Kind::kReal;
+    case Kind::kText:
+      return a.kind == Kind::kText;
+    default:
+      return false;
   }
 }
 
@@ -191,7 +206,8 @@ constexpr void TooFewArgumentsForTheText(bool wrong, const char* /*text*/, int /
 constexpr void TooManyArgumentsForTheText(bool wrong, const char* /*text*/, int /*given*/) {
   if (wrong) error::TooManyArgumentsForTheText();
 }
-constexpr void ArgumentDoesNotFitItsConversion(bool wrong, const char* /*text*/, int /*argumentNumber*/) {
+constexpr void ArgumentDoesNotFitItsConversion(bool wrong, const char* /*text*/,
+                                               int /*argumentNumber*/) {
   if (wrong) error::ArgumentDoesNotFitItsConversion();
 }
 
@@ -278,7 +294,8 @@ std::string Format(const char* text, const Argument* arguments, std::size_t coun
 // number whose text formats one double, and is given on to StrFormat.
 template <class... Args>
 std::string StrFormat(text_format::Text<std::type_identity_t<Args>...> text, const Args&... args) {
-  const text_format::Argument arguments[] = {text_format::MakeArgument(args)..., text_format::Argument{}};
+  const text_format::Argument arguments[] = {text_format::MakeArgument(args)...,
+                                             text_format::Argument{}};
   return text_format::Format(text.text(), arguments, sizeof...(Args));
 }
 

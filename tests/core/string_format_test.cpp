@@ -19,24 +19,30 @@ using text_format::TypeOf;
 // Whether the compile-time check lets arguments of types Args go with `text`.
 template <class... Args>
 constexpr bool Takes(const char* text) {
-  constexpr ArgumentType types[] = {TypeOf<Args>()..., ArgumentType{text_format::Kind::kInvalid, 0}};
+  constexpr ArgumentType types[] = {TypeOf<Args>()...,
+                                    ArgumentType{text_format::Kind::kInvalid, 0}};
   return ArgumentCount(text) == static_cast<int>(sizeof...(Args)) && FirstMisfit(text, types) == 0;
 }
 
 // Integers must keep their value in the conversion's integer; reals, texts and
 // characters go only where they belong.
-static_assert(Takes<int>("%i") && Takes<short>("%d") && Takes<unsigned char>("%i") && Takes<unsigned short>("%3i"));
+static_assert(Takes<int>("%i") && Takes<short>("%d") && Takes<unsigned char>("%i") &&
+              Takes<unsigned short>("%3i"));
 static_assert(!Takes<unsigned>("%i") && !Takes<long long>("%i") && !Takes<std::size_t>("%i"));
 static_assert(Takes<int>("%lld") && Takes<long long>("%lld") && Takes<unsigned>("%lld") &&
               !Takes<unsigned long long>("%lld"));
-static_assert(Takes<unsigned long long>("%llu") && Takes<std::size_t>("%llu") && !Takes<long long>("%llu"));
+static_assert(Takes<unsigned long long>("%llu") && Takes<std::size_t>("%llu") &&
+              !Takes<long long>("%llu"));
 static_assert(Takes<char>("%c") && Takes<int>("%c") && !Takes<char>("%i") && !Takes<bool>("%i"));
-static_assert(Takes<double>("%02.0f") && Takes<float>("%9.5f") && Takes<double>("%g") && !Takes<int>("%f") &&
-              !Takes<long double>("%f"));
-static_assert(Takes<const char*>("%s") && Takes<std::string>("%s") && Takes<char[5]>("%s") && !Takes<int>("%s") &&
-              !Takes<double>("%s") && !Takes<const char*>("%f"));
+static_assert(Takes<double>("%02.0f") && Takes<float>("%9.5f") && Takes<double>("%g") &&
+              !Takes<int>("%f") && !Takes<long double>("%f"));
+static_assert(Takes<const char*>("%s") && Takes<std::string>("%s") && Takes<char[5]>("%s") &&
+              !Takes<int>("%s") && !Takes<double>("%s") && !Takes<const char*>("%f"));
 static_assert(Takes<double, double, const char*>("%02.0fh%02.0f\t%s") && Takes<>("100 %%") &&
-              Takes<int>("%i %%") && !Takes<double>("") && !Takes<>("%i") && !Takes<int, int>("%i"));
+              Takes<int>("%i %%") && !Takes<double>("") && !Takes<>("%i") &&
+              !Takes<int, int>("%i"));
+static_assert(Takes<long>("%ld") && Takes<unsigned>("%x") && Takes<unsigned short>("%04X") &&
+              !Takes<int>("%u") && ArgumentCount("%ls") < 0 && ArgumentCount("%lf") < 0);
 static_assert(ArgumentCount("%n") < 0 && ArgumentCount("%*d") < 0 && ArgumentCount("%Lf") < 0 &&
               ArgumentCount("%p") < 0 && ArgumentCount("50%") < 0 && ArgumentCount("%5%") < 0);
 
@@ -73,7 +79,7 @@ Case Both(const Args&... args) {
 TEST(StringFormat, GivesTheSameTextsAsPrintf) {
   const std::string longPath(150, 'p');
   const Case cases[] = {
-      Both<2004>(7.0, 5.0, "Mars", 2.345, std::string("Jupiter")),  // %02.0f, %s, %2.1f
+      Both<2004>(7.0, 5.0, "Mars", 2.345, std::string("Jupiter")),   // %02.0f, %s, %2.1f
       Both<2000>(6.5, 59.7),                                         // rounding half to even and up
       Both<2019>(23.0, 0.0, "Venus", std::string("eastern"), 46.4),  // "(%2.1f°)"
       Both<2021>(4.0, 28.0, 147103689.4),                            // %10.0f
