@@ -17,6 +17,7 @@
 
 #include "bench_support.h"
 #include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "catalogs/faint_stars.h"
 #include "catalogs/startup.h"
 #include "core/coordinates.h"
@@ -40,15 +41,15 @@ struct Sky {
     SkyState& s = *sky;
     s.year = 2024, s.month = 1, s.day = 15, s.hour = 21, s.minute = 0, s.second = 0;
     const std::string data = bench::DataFolder();
-    const StartupHooks hooks = ChartStartupHooks(view);
+    const StartupHooks hooks = ChartStartupHooks(view, options);
     bench::QuietMessages messages;
     bench::NoPictures pictures;
-    ok = InitialiseSkyView(s, data, "", messages, pictures, hooks) && s.catalogues &&
-         s.catalogues->stars.count > 0;
+    ok = InitialiseSkyView(s, options, catalogues, data, "", messages, pictures, hooks) &&
+         catalogues.stars.count > 0;
     if (!ok) return;
-    s.options.showComets = s.options.showAsteroids = true;
-    ComputeSkyState(s);
-    CatalogueSet& c = *s.catalogues;
+    options.showComets = options.showAsteroids = true;
+    ComputeSky(s, options, &catalogues, view);
+    CatalogueSet& c = catalogues;
     // Every zone until each selection is full, all placed in the sky.
     c.sky2000.count = c.tycho2.count = c.tycho2Faint.count = 0;
     for (int z = 1; z <= kSky2000ZoneCount && !c.sky2000.full(); ++z) LoadSky2000Zone(c, data, z);
@@ -63,6 +64,8 @@ struct Sky {
   }
 
   std::unique_ptr<SkyState> sky;
+  DisplayOptions options;
+  CatalogueSet catalogues;
   ViewGeometry view;
   bool ok = false;
 };
@@ -76,10 +79,10 @@ void Identify(benchmark::State& state, bool sky2000, bool tycho2) {
   SkyState& s = *w.sky;
   s.sky2000Active = sky2000;
   s.tycho2Active = s.tycho2PartTwoActive = tycho2;
-  const CatalogueSet& c = *s.catalogues;
+  const CatalogueSet& c = w.catalogues;
   double azimuth = 10 * kDeg;
   for (auto _ : state) {
-    const Candidates found = NearestCandidates(s, c, s.options, nullptr, azimuth, 40 * kDeg);
+    const Candidates found = NearestCandidates(s, c, w.options, nullptr, azimuth, 40 * kDeg);
     benchmark::DoNotOptimize(found);
     azimuth += 7 * kDeg;  // a new click each time
   }

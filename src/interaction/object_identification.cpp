@@ -1,8 +1,8 @@
 #include "interaction/object_identification.h"
 
 #include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "core/coordinates.h"
-#include "core/display_options.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/interaction_state.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogs/display_options.h"
 #include "render/label_grid.h"
 #include "render/overlays.h"
 #include "render/picture_ops.h"
@@ -24,7 +25,6 @@ namespace orbisto {
 
 struct SkyState;
 struct CatalogueSet;
-struct DisplayOptions;
 class ChartPictures;
 
 // What the pass needs from outside the sky state and the view.

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "catalogs/work_unit.h"
 #include "core/coordinates.h"
-#include "core/display_options.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "core/units.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalogs/catalogue_steps.h"
+#include "catalogs/display_options.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 #include "core/units.h"
@@ -222,27 +223,25 @@ void ViewGeometry::OnViewResized(int left, int top, int right, int bottom) {
   centreY = (bottom - top) / 2.0;
 }
 
-std::function<void(SkyState&)> MakeFollowingStep(ViewGeometry& view) {
+void FollowObject(const SkyState& s, ViewGeometry& view) {
   // A fixed point of the sky (a star, a deep-sky object) is followed too: the
   // sky turns under it as much as under a planet.
-  return [&view](SkyState& s) {
-    double a, h;
-    if (FollowedPlace(s, a, h) && h >= 0) view.CentreOnPoint(a, h);
-  };
+  double a, h;
+  if (FollowedPlace(s, a, h) && h >= 0) view.CentreOnPoint(a, h);
 }
 
-void InstallViewSteps(SkyState& s, ViewGeometry& view) {
-  s.steps.milkyWay = [&view](SkyState& st) {
-    if (view.projection == 2 || view.projection == 3) ConvertMilkyWay(st);
-  };
-  s.steps.referenceLines = MakeReferenceLinesStep(view);
-  s.steps.following = MakeFollowingStep(view);
+void ComputeSky(SkyState& s, const DisplayOptions& o, CatalogueSet* catalogues, ViewGeometry& view) {
+  ComputeSkyState(s, ShownSmallBodies(o));
+  if (!s.planetariumMode) return;
+  if (catalogues) ComputeCatalogueSteps(s, o, *catalogues, view.projection == 2 || view.projection == 3);
+  UpdateReferenceTables(s, o, view.referenceTables);
+  FollowObject(s, view);
 }
 
-StartupHooks ChartStartupHooks(ViewGeometry& view) {
+StartupHooks ChartStartupHooks(ViewGeometry& view, const DisplayOptions& options) {
   StartupHooks hooks;
-  hooks.initialViewDirection = [&view](SkyState& st) {
-    view.TakeSavedProjection(st.options.projection);
+  hooks.initialViewDirection = [&view, &options](SkyState&) {
+    view.TakeSavedProjection(options.projection);
     view.SetHomePointing();
   };
   hooks.finalTables = [&view](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };

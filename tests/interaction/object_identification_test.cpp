@@ -24,9 +24,7 @@ class IdentifyTest : public ::testing::Test, public testing::SkyFixture {
  protected:
   IdentifyTest()
       : identifier(
-            sky, sky.options, [this] { return sky.catalogues.get(); }, view, state, selected,
-            workUnit) {
-    sky.catalogues = std::make_shared<CatalogueSet>();
+            sky, options, [this] { return &catalogues; }, view, state, selected, workUnit) {
     view.projection = 3;
     // Every body far below the horizon unless a test places one.
     for (int i = 0; i < kBodyCount; ++i) PlaceBody(i, 12.0 * i, -70);
@@ -52,7 +50,7 @@ class IdentifyTest : public ::testing::Test, public testing::SkyFixture {
   }
   // A bright star at a J2000 place, its horizontal place as the chart has it.
   StarRecord& Star(double raDeg, double decDeg, int hd = 0) {
-    StarRecord& r = sky.catalogues->stars.Append();
+    StarRecord& r = catalogues.stars.Append();
     r.rightAscension = raDeg * kDeg;
     r.declination = decDeg * kDeg;
     r.magnitude = 4;
@@ -73,6 +71,7 @@ class IdentifyTest : public ::testing::Test, public testing::SkyFixture {
            std::fabs(y - view.centreY) < 0.5;
   }
 
+  CatalogueSet catalogues;
   SelectedObject selected;
   WorkUnit workUnit;
   ObjectIdentifier identifier;
@@ -166,7 +165,7 @@ TEST_F(IdentifyTest, FollowingAnObjectBelowTheHorizonIsRefused) {
 TEST_F(IdentifyTest, AStarInAGalaxyAsksAndTheFirstLineGivesTheGalaxy) {
   const double lstDeg = sky.localSiderealTime / kDeg;
   const StarRecord& star = Star(lstDeg, 40, 3969);
-  DeepSkyRecord& galaxy = sky.catalogues->deepSky.Append();
+  DeepSkyRecord& galaxy = catalogues.deepSky.Append();
   galaxy.rightAscension = static_cast<float>(star.rightAscension + 0.1 * kDeg);
   galaxy.declination = static_cast<float>(star.declination);
   galaxy.largeSize = static_cast<float>(3 * kDeg);
@@ -208,7 +207,7 @@ TEST_F(IdentifyTest, NothingInSolarSystemModeUnderAcceleratedAnimationOrOnTheGro
     reports.clear();
     sky.planetariumMode = c.planetarium;
     state.animation.timerRunning = c.timer;
-    sky.options.animationRealTime = c.realTime;
+    options.animationRealTime = c.realTime;
     sky.followOn = true;
     sky.followedObject = kJupiter;
     ClickAt(star.azimuth, c.clickAltitudeDeg * kDeg);
@@ -240,7 +239,6 @@ TEST_F(IdentifyTest, MirroredChartsIdentifyWhatIsDrawnUnderTheCursor) {
 // system report): the sky computation keeps it at the centre as the sky
 // turns, and the telescope's target is its J2000 place.
 TEST_F(IdentifyTest, AFollowedFixedPointStaysCentredAsTheSkyTurns) {
-  InstallViewSteps(sky, view);
   const double lstDeg = sky.localSiderealTime / kDeg;
   PlaceBody(kMars, lstDeg + 10, 15);
   sky.followedObject = -1;
@@ -251,7 +249,7 @@ TEST_F(IdentifyTest, AFollowedFixedPointStaysCentredAsTheSkyTurns) {
   EXPECT_EQ(sky.followRightAscension, target.rightAscension);
 
   sky.minute += 40;  // the sky turns by ten degrees
-  ComputeSkyState(sky);
+  ComputeSky(sky, options, &catalogues, view);
   double a, h;
   PlaceNow(sky, target, a, h);
   ASSERT_GT(h, 0);

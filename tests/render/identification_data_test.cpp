@@ -35,24 +35,24 @@ TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
   const std::string data = test::DataFolder();
   test::EnsureGuiApplication();
   SkyState s;
+  DisplayOptions o;
+  CatalogueSet c;
   ViewGeometry view;
   QuietMessages messages;
   ChartPictures pictures(data);
-  ASSERT_TRUE(InitialiseSkyView(s, data, "", messages, pictures, ChartStartupHooks(view)));
-  InstallViewSteps(s, view);
+  ASSERT_TRUE(InitialiseSkyView(s, o, c, data, "", messages, pictures, ChartStartupHooks(view, o)));
   // A January evening at the default place (44.8 N): Orion, Taurus, Jupiter
   // and Andromeda up.
   s.year = 2024, s.month = 1, s.day = 15, s.hour = 20, s.minute = 0, s.second = 0;
   s.timeZoneHours = 1;
-  s.options.naturalSkyColors = false;
-  ComputeSkyState(s);
+  o.naturalSkyColors = false;
+  ComputeSky(s, o, &c, view);
   view.projection = 3;
   view.OnViewResized(0, 0, 1280, 800);
   DrawingPassInputs inputs;
   inputs.installPath = data;
   SelectedObject selected;
   inputs.overlays.selected = &selected;
-  const CatalogueSet& c = *s.catalogues;
 
   struct Case {
     const char* what;
@@ -87,12 +87,13 @@ TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
     // Looking a little beside the object, at zoom 2.
     view.zoom = 2;
     view.CentreOnPoint(a + 3 * kDeg, h - 2 * kDeg);
-    ASSERT_TRUE(test::PrepareAndDraw(s, view, inputs, img));  // sets the star arrays for the field
+    ASSERT_TRUE(
+        test::PrepareAndDraw(s, o, &c, view, inputs, img));  // sets the star arrays for the field
     double x, y;
     ASSERT_GT(view.ProjectToScreen(a, h, x, y), 0);
     double ca, ch;
     ASSERT_TRUE(view.ScreenToSky(std::round(x), std::round(y), ca, ch));  // the pixel clicked
-    const Candidates found = NearestCandidates(s, c, s.options, nullptr, ca, ch);
+    const Candidates found = NearestCandidates(s, c, o, nullptr, ca, ch);
     const Identification id =
         ChooseIdentified(found, c, [](const auto&, const auto&) { return 1; });
     EXPECT_EQ(id.kind, k.kind);
@@ -101,9 +102,9 @@ TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
 
     // The next pass draws the cross over the object.
     selected = SelectionOf(id, s, c, nullptr);
-    ComputeSkyState(s);
+    ComputeSky(s, o, &c, view);
     UpdateSelectedPlace(s, selected);
-    ASSERT_TRUE(test::PrepareAndDraw(s, view, inputs, img));
+    ASSERT_TRUE(test::PrepareAndDraw(s, o, &c, view, inputs, img));
     ASSERT_GT(view.ProjectToScreen(selected.azimuth, selected.altitude, x, y), 0);
     // The cross is drawn before the stars and planets: its arms show where
     // the object's own drawing leaves them, and nowhere else.

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "catalogs/work_unit.h"
 #include "core/sky_state.h"
 

@@ -89,8 +89,7 @@ TEST(FramesPerSecond, NotShownDuringTheFirstFiveSeconds) {
 class OverlaysTest : public ::testing::Test {
  protected:
   OverlaysTest() {
-    SkyState& s = h.f.sky();
-    s.options.showStatusLine = false;
+    h.f.options().showStatusLine = false;
     h.f.inputs.overlays.selected = &selected;
   }
   // Marker-coloured pixels in a box around (x, y).
@@ -143,7 +142,7 @@ TEST_F(OverlaysTest, TheWorkUnitsFourRingsWhenShown) {
 
 TEST_F(OverlaysTest, TelradCirclesAroundTheCentreAndTheFollowArrowBelowTheObject) {
   SkyState& s = h.f.sky();
-  s.options.showTelrad = true;
+  h.f.options().showTelrad = true;
   const QImage img = h.Draw({DrawOverlays});
   const ViewFrame f = h.f.view.Frame();
   for (double d : {4.0, 2.0, 0.5}) {
@@ -154,7 +153,7 @@ TEST_F(OverlaysTest, TelradCirclesAroundTheCentreAndTheFollowArrowBelowTheObject
   EXPECT_EQ(MarkerPixels(img, f.centreX + 25, f.centreY, 1), 0);  // between 17.5 and 34.9
 
   // Mars followed: the arrow's shaft 20 pixels below it, pointing up.
-  s.options.showTelrad = false;
+  h.f.options().showTelrad = false;
   s.bodies[kMars].rightAscension = 80 * kDeg;
   s.bodies[kMars].declination = 20 * kDeg;
   h.f.CentreOn(80, 20);
@@ -182,9 +181,9 @@ TEST_F(OverlaysTest, StatusLineLabelsAndFrameRateOnlyWhenAsked) {
   };
   const QImage none = h.Draw({DrawOverlays});
   EXPECT_EQ(lit(none, 0, 0, w, hh), 0);
-  s.options.showStatusLine = true;
+  h.f.options().showStatusLine = true;
   EXPECT_GT(lit(h.Draw({DrawOverlays}), 0, 0, 200, 25), 0);
-  s.options.showStatusLine = false;
+  h.f.options().showStatusLine = false;
   h.f.inputs.overlays.skyRotationLabel = true;
   EXPECT_GT(lit(h.Draw({DrawOverlays}), w - 150, 0, w, 25), 0);
   h.f.inputs.overlays.skyRotationLabel = false;
