@@ -14,21 +14,14 @@
 #include "interaction/select_object_dialog.h"
 #include "interaction/sky_view.h"
 #include "objects/selected_object.h"
+#include "qt_application.h"
 
 namespace orbisto {
 namespace {
 
 TEST(IdentificationWindow, RightDoubleClickThenCenter) {
-  if (QApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "orbisto-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
-  WindowOptions options;
-  options.splash = false;
-  options.quietStartup = true;
-  options.saveConfiguration = false;
+  testing::EnsureApplication();
+  const WindowOptions options{.splash = false, .quietStartup = true, .saveConfiguration = false};
   OrbistoApplication app(options);
   if (!app.Start()) GTEST_SKIP() << "no planetary theory in " << app.installPath();
   QApplication::processEvents();

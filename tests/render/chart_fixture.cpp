@@ -195,6 +195,13 @@ bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogu
   return DrawChartPicture(s, view, catalogues, options, inputs, prepared, out);
 }
 
+DataFolderSky::DataFolderSky(const std::string& data) : pictures(data) {
+  EnsureGuiApplication();
+  QuietStartup messages;
+  loaded = InitialiseSkyView(sky, options, catalogues, data, "", messages, pictures,
+                             ChartStartupHooks(view, options));
+}
+
 QImage BlackPicture(int width, int height) {
   EnsureGuiApplication();
   QImage img(width, height, QImage::Format_RGB32);

@@ -23,34 +23,25 @@ namespace {
 
 constexpr double kDeg = SkyState::degToRad;
 
-class QuietMessages : public StartupMessages {
- public:
-  void Message(const std::string&, const std::string&, MessageIcon) override {}
-  void Beep() override {}
-};
-
 TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
   ORBISTO_SKIP_WITHOUT_DATA("bsc5/50.dat");
   ORBISTO_SKIP_WITHOUT_DATA("sac/50.dat");
-  const std::string data = test::DataFolder();
-  test::EnsureGuiApplication();
-  SkyState s;
-  DisplayOptions o;
-  CatalogueSet c;
-  ViewGeometry view;
-  QuietMessages messages;
-  ChartPictures pictures(data);
-  ASSERT_TRUE(InitialiseSkyView(s, o, c, data, "", messages, pictures, ChartStartupHooks(view, o)));
+  test::DataFolderSky sky(test::DataFolder());
+  ASSERT_TRUE(sky.loaded);
+  SkyState& s = sky.sky;
+  DisplayOptions& o = sky.options;
+  const CatalogueSet& c = sky.catalogues;
+  ViewGeometry& view = sky.view;
   // A January evening at the default place (44.8 N): Orion, Taurus, Jupiter
   // and Andromeda up.
   s.year = 2024, s.month = 1, s.day = 15, s.hour = 20, s.minute = 0, s.second = 0;
   s.timeZoneHours = 1;
   o.naturalSkyColors = false;
-  ComputeSky(s, o, &c, view);
+  ComputeSky(s, o, &sky.catalogues, view);
   view.projection = 3;
   view.OnViewResized(0, 0, 1280, 800);
   DrawingPassInputs inputs;
-  inputs.installPath = data;
+  inputs.installPath = test::DataFolder();
   SelectedObject selected;
   inputs.overlays.selected = &selected;
 
@@ -87,8 +78,8 @@ TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
     // Looking a little beside the object, at zoom 2.
     view.zoom = 2;
     view.CentreOnPoint(a + 3 * kDeg, h - 2 * kDeg);
-    ASSERT_TRUE(
-        test::PrepareAndDraw(s, o, &c, view, inputs, img));  // sets the star arrays for the field
+    ASSERT_TRUE(test::PrepareAndDraw(s, o, &sky.catalogues, view, inputs,
+                                     img));  // sets the star arrays for the field
     double x, y;
     ASSERT_GT(view.ProjectToScreen(a, h, x, y), 0);
     double ca, ch;
@@ -102,9 +93,9 @@ TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
 
     // The next pass draws the cross over the object.
     selected = SelectionOf(id, s, c, nullptr);
-    ComputeSky(s, o, &c, view);
+    ComputeSky(s, o, &sky.catalogues, view);
     UpdateSelectedPlace(s, selected);
-    ASSERT_TRUE(test::PrepareAndDraw(s, o, &c, view, inputs, img));
+    ASSERT_TRUE(test::PrepareAndDraw(s, o, &sky.catalogues, view, inputs, img));
     ASSERT_GT(view.ProjectToScreen(selected.azimuth, selected.altitude, x, y), 0);
     // The cross is drawn before the stars and planets: its arms show where
     // the object's own drawing leaves them, and nowhere else.
