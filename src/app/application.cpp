@@ -160,7 +160,10 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   skyView_->drawPass = [this](QImage& picture) {
     passInputs_.animationRunning = state_.animation.timerRunning;
     passInputs_.smooth = frame_->SmoothDrawing();
-    if (!RunDrawingPass(*sky_, view_, passInputs_, picture) && picture.isNull()) {
+    SkyState& s = *sky_;
+    const PassPreparation prepared = PrepareDrawingPass(s, s.options, view_, s.catalogues.get(), passInputs_);
+    if (!DrawChartPicture(s, view_, s.catalogues.get(), s.options, passInputs_, prepared, picture) &&
+        picture.isNull()) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
     }
