@@ -674,8 +674,6 @@ constexpr Entry kStrings[] = {
     {24324, "Asteroid :"},
     {24325, "Constellation"},
     {24326, "Find"},
-    {24327, "Cancel"},
-    {24328, "Help"},
     {28001, "&File"},
     {28002, "&View"},
     {28003, "&Chart"},

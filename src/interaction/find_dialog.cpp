@@ -28,7 +28,7 @@ enum : int {
   kSymbolLabel = 24315, kSymbolConstellationLabel = 24316, kHdLabel = 24317, kSaoLabel = 24318,
   kDeepSkyGroup = 24319, kObjectNameLabel = 24320, kSolarSystemGroup = 24321, kPlanetLabel = 24322,
   kCometLabel = 24323, kAsteroidLabel = 24324, kConstellationGroup = 24325, kFind = 24326,
-  kCancel = 24327, kHelp = 24328,
+  kCancel = 24088, kHelp = 20108,
 };
 
 // The planet list in the dialog's order, as body numbers.

@@ -123,13 +123,20 @@ void AppendPlaceOfDate(std::string& r, SkyState& s, double ra, double dec, const
   AppendRiseTransitSet(r, ok, t);
 }
 
-// The title and the frame up to the local block: the proper name (when
-// there is one) on its own line, the rule, date, place.
-void AppendStarTitle(std::string& r, const SkyState& s, std::string_view properName) {
-  r += Str(kHeaderLarge);
+// The time of the observation refreshed from its clock, and the report's
+// start: the proper name (when there is one) on its own line, the rule, the
+// date and the place.
+std::string StarReportStart(SkyState& s, std::string_view properName) {
+  RefreshTimeState(s);
+  std::string r = Str(kHeaderLarge);
   if (!properName.empty()) r += std::string(properName) + Str(kParagraph);
   r += Str(kStarRule);
   AppendDatePlace(r, s);
+  return r;
+}
+
+const StarRecord* BrightMatch(const StarSources& src, const StarMatches& m) {
+  return m.brightStar >= 0 ? &src.catalogues->stars[m.brightStar] : nullptr;
 }
 
 std::string_view ProperNameOfMatch(const StarSources& src, int brightStar) {
@@ -266,10 +273,8 @@ std::string ConstellationText(const char* abbreviation) {
 std::string BrightStarReport(SkyState& s, const StarSources& src, int index) {
   const StarRecord& b = src.catalogues->stars[index];
   const StarMatches m = MatchBrightStar(src, index);
-  RefreshTimeState(s);
   const std::string_view name = ProperNameOf(b.hr);
-  std::string r;
-  AppendStarTitle(r, s, name);
+  std::string r = StarReportStart(s, name);
   AppendPlaceOfDate(r, s, b.rightAscension, b.declination, m.hasTycho2 ? &m.tycho2.pmRa : nullptr,
                     m.hasTycho2 ? &m.tycho2.pmDec : nullptr);
 
@@ -295,11 +300,9 @@ std::string BrightStarReport(SkyState& s, const StarSources& src, int index) {
 
 std::string Sky2000StarReport(SkyState& s, const StarSources& src, const Sky2000Record& star) {
   const StarMatches m = MatchSky2000Star(src, star);
-  const StarRecord* b = m.brightStar >= 0 ? &src.catalogues->stars[m.brightStar] : nullptr;
-  RefreshTimeState(s);
+  const StarRecord* b = BrightMatch(src, m);
   const std::string_view name = ProperNameOfMatch(src, m.brightStar);
-  std::string r;
-  AppendStarTitle(r, s, name);
+  std::string r = StarReportStart(s, name);
   AppendPlaceOfDate(r, s, star.rightAscension, star.declination, m.hasTycho2 ? &m.tycho2.pmRa : nullptr,
                     m.hasTycho2 ? &m.tycho2.pmDec : nullptr);
 
@@ -324,11 +327,9 @@ std::string Sky2000StarReport(SkyState& s, const StarSources& src, const Sky2000
 
 std::string TychoStarReport(SkyState& s, const StarSources& src, const Tycho2Record& star) {
   const StarMatches m = MatchTycho2Star(src, star);
-  const StarRecord* b = m.brightStar >= 0 ? &src.catalogues->stars[m.brightStar] : nullptr;
-  RefreshTimeState(s);
+  const StarRecord* b = BrightMatch(src, m);
   const std::string_view name = ProperNameOfMatch(src, m.brightStar);
-  std::string r;
-  AppendStarTitle(r, s, name);
+  std::string r = StarReportStart(s, name);
   AppendPlaceOfDate(r, s, star.rightAscension, star.declination, &star.pmRa, &star.pmDec);
 
   r += Str(kNamesHeading);

@@ -17,17 +17,8 @@
 namespace orbisto {
 namespace {
 
-int BrightStarByHr(const SkyState& s, int hr) {
-  for (int i = 0; i < s.catalogues->stars.count; ++i)
-    if (s.catalogues->stars[i].hr == hr) return i;
-  return -1;
-}
-
-int DeepSkyByName(const SkyState& s, const char* name) {
-  for (int i = 0; i < s.catalogues->deepSky.count; ++i)
-    if (std::strcmp(s.catalogues->deepSky[i].name, name) == 0) return i;
-  return -1;
-}
+using test::BrightStarByHr;
+using test::DeepSkyByName;
 
 int CometIndex(const SkyState& s, const std::string& name) {
   for (size_t i = 0; i < s.comets.size(); ++i)

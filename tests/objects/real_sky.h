@@ -3,6 +3,7 @@
 // west. Tests that use it skip without the data folder.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,18 @@ inline SkyState* RealSky() {
     return s;
   }();
   return sky.get();
+}
+
+inline int BrightStarByHr(const SkyState& s, int hr) {
+  for (int i = 0; i < s.catalogues->stars.count; ++i)
+    if (s.catalogues->stars[i].hr == hr) return i;
+  return -1;
+}
+
+inline int DeepSkyByName(const SkyState& s, const char* name) {
+  for (int i = 0; i < s.catalogues->deepSky.count; ++i)
+    if (std::strcmp(s.catalogues->deepSky[i].name, name) == 0) return i;
+  return -1;
 }
 
 inline FindSources RealSources(const SkyState& s) {

@@ -23,17 +23,8 @@ namespace {
 
 bool Has(const std::string& report, const std::string& text) { return report.find(text) != std::string::npos; }
 
-int BrightStarByHr(const SkyState& s, int hr) {
-  for (int i = 0; i < s.catalogues->stars.count; ++i)
-    if (s.catalogues->stars[i].hr == hr) return i;
-  return -1;
-}
-
-int DeepSkyByName(const SkyState& s, const char* name) {
-  for (int i = 0; i < s.catalogues->deepSky.count; ++i)
-    if (std::strcmp(s.catalogues->deepSky[i].name, name) == 0) return i;
-  return -1;
-}
+using test::BrightStarByHr;
+using test::DeepSkyByName;
 
 // The catalogue records of a star, read straight from the zone files.
 Sky2000Record Sky2000ByHd(int hd, double ra, double dec) {
