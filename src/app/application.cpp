@@ -379,7 +379,7 @@ void OrbistoApplication::FindObject() {
   hooks.redraw = [this] {
     if (skyView_ != nullptr) skyView_->update();
   };
-  RunFindCommand({s, s.options, view_, state_, state_.selected}, src, hooks);
+  RunFindCommand({s, s.options, view_, state_, selected_}, src, hooks);
 }
 
 void OrbistoApplication::EndSkyView() {

@@ -12,6 +12,7 @@
 #include "interaction/command_table.h"
 #include "interaction/interaction_state.h"
 #include "render/chart_pass.h"
+#include "objects/selected_object.h"
 #include "render/view_geometry.h"
 
 namespace orbisto {
@@ -86,6 +87,7 @@ class OrbistoApplication {
   std::unique_ptr<TelescopeControl> telescope_;
   std::unique_ptr<InternetCommands> internet_;
   std::unique_ptr<EphemerisCommands> ephemeris_;
+  SelectedObject selected_;  // the last object identified, marked on the chart
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
 };

@@ -181,6 +181,11 @@ void Select(SelectedObject& selected, const FoundObject& found, double azimuth, 
   selected.altitude = altitude;
   selected.rightAscension = found.rightAscension;
   selected.declination = found.declination;
+  // Stars, deep-sky objects and constellations are kept by their J2000
+  // place, the work unit by its apparent one, like bodies.
+  selected.catalogueFrame = found.kind == FoundKind::kBrightStar || found.kind == FoundKind::kSky2000Star ||
+                            found.kind == FoundKind::kDeepSky || found.kind == FoundKind::kConstellation;
+  selected.followedObject = FollowedObjectNumber(found);
   selected.marked = true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "interaction/interaction_state.h"
 #include "objects/find_object.h"
+#include "objects/selected_object.h"
 
 class QComboBox;
 class QLineEdit;

@@ -14,16 +14,6 @@ struct AnimationState {
   std::int64_t startTime = 0;  // seconds since the epoch when the automatic animation started
 };
 
-// The object the last identification or search chose: its place when it
-// was chosen (radians; right ascension and declination J2000 for catalogue
-// objects, apparent for bodies, comets and asteroids). While `marked` is set
-// the chart marks it.
-struct SelectedObject {
-  double azimuth = 0, altitude = 0;
-  double rightAscension = 0, declination = 0;
-  bool marked = false;
-};
-
 struct InteractionState {
   static constexpr double kNoAnchor = -100.0;
 
@@ -37,8 +27,6 @@ struct InteractionState {
 
   double eyepieceField = 0;    // true field of the eyepiece circle, degrees; 0 none
   bool showFrameRate = false;  // F12; stays on until the program ends
-
-  SelectedObject selected;
 };
 
 }  // namespace orbisto

@@ -55,13 +55,14 @@ struct FindHarness {
     fields = ResolveName(line, sky, src);
     Run();
   }
-  void Run() { RunFindCommand({sky, sky.options, view, state, state.selected}, src, hooks); }
+  void Run() { RunFindCommand({sky, sky.options, view, state, selected}, src, hooks); }
 
   SkyState& sky;
   const DisplayOptions options;  // put back after the test
   FindSources src;
   ViewGeometry view;
   InteractionState state;
+  SelectedObject selected;
   FindCommandHooks hooks;
   std::optional<FindFields> fields;
   ReportChoice choice;
@@ -125,7 +126,7 @@ TEST(FindCommand, MessagesAndWhatMoves) {
   EXPECT_TRUE(h.reports[0].belowHorizon);
   EXPECT_EQ(h.view.viewAzimuth, azimuth);
   EXPECT_EQ(h.view.viewTilt, tilt);
-  EXPECT_FALSE(h.state.selected.marked);
+  EXPECT_FALSE(h.selected.marked);
 
   // A constellation below the horizon: its message and no report.
   h.messages.clear();
@@ -138,7 +139,7 @@ TEST(FindCommand, MessagesAndWhatMoves) {
   h.Find("Orion");
   EXPECT_TRUE(h.messages.empty());
   EXPECT_TRUE(h.reports.empty());
-  EXPECT_TRUE(h.state.selected.marked);
+  EXPECT_TRUE(h.selected.marked);
 
   // Cancel does nothing more than stop following.
   s.followOn = true;
@@ -170,7 +171,7 @@ TEST(FindCommand, FollowRules) {
   h.Find("Betelgeuse");
   EXPECT_TRUE(s.followOn);
   EXPECT_EQ(s.followedObject, -1);
-  EXPECT_EQ(s.followRightAscension, h.state.selected.rightAscension);
+  EXPECT_EQ(s.followRightAscension, h.selected.rightAscension);
   EXPECT_EQ(h.reports.back().picture, kPictureStar);
 
   // A comet found with comets hidden: they are shown, and it is followed
@@ -236,8 +237,15 @@ TEST(FindCommand, RoundTripCentresWithinOnePixel) {
         h.view.ProjectToScreen(a, alt, x, y);
         EXPECT_NEAR(x, h.view.centreX, 1.0);
         EXPECT_NEAR(y, h.view.centreY, 1.0);
-        EXPECT_TRUE(h.state.selected.marked);
-        EXPECT_NEAR(h.state.selected.azimuth, a, 1e-6);
+        EXPECT_TRUE(h.selected.marked);
+        EXPECT_NEAR(h.selected.azimuth, a, 1e-6);
+        // The selection's own place, from which the chart's cross is drawn,
+        // lands there too.
+        double markA, markH, markX, markY;
+        PlaceNow(s, h.selected, markA, markH);
+        h.view.ProjectToScreen(markA, markH, markX, markY);
+        EXPECT_NEAR(markX, h.view.centreX, 1.0);
+        EXPECT_NEAR(markY, h.view.centreY, 1.0);
         ++checked;
       }
     }
