@@ -61,10 +61,45 @@ unsigned Number(std::string_view s) {
   return ec == std::errc() && end == s.data() + s.size() && v <= 0x7FFFFFFF ? v : 0;
 }
 
+// The Latin genitives that designations use ("alpha Centauri", "61 Cygni").
+struct Genitive {
+  const char* abbreviation;
+  const char* genitive;
+};
+constexpr Genitive kGenitives[] = {
+    {"And", "Andromedae"}, {"Ant", "Antliae"}, {"Aps", "Apodis"}, {"Aqr", "Aquarii"}, {"Aql", "Aquilae"},
+    {"Ara", "Arae"}, {"Ari", "Arietis"}, {"Aur", "Aurigae"}, {"Boo", "Bootis"}, {"Cae", "Caeli"},
+    {"Cam", "Camelopardalis"}, {"Cnc", "Cancri"}, {"CVn", "Canum Venaticorum"}, {"CMa", "Canis Majoris"},
+    {"CMi", "Canis Minoris"}, {"Cap", "Capricorni"}, {"Car", "Carinae"}, {"Cas", "Cassiopeiae"},
+    {"Cen", "Centauri"}, {"Cep", "Cephei"}, {"Cet", "Ceti"}, {"Cha", "Chamaeleontis"}, {"Cir", "Circini"},
+    {"Col", "Columbae"}, {"Com", "Comae Berenices"}, {"CrA", "Coronae Australis"},
+    {"CrB", "Coronae Borealis"}, {"Crv", "Corvi"}, {"Crt", "Crateris"}, {"Cru", "Crucis"}, {"Cyg", "Cygni"},
+    {"Del", "Delphini"}, {"Dor", "Doradus"}, {"Dra", "Draconis"}, {"Equ", "Equulei"}, {"Eri", "Eridani"},
+    {"For", "Fornacis"}, {"Gem", "Geminorum"}, {"Gru", "Gruis"}, {"Her", "Herculis"}, {"Hor", "Horologii"},
+    {"Hya", "Hydrae"}, {"Hyi", "Hydri"}, {"Ind", "Indi"}, {"Lac", "Lacertae"}, {"Leo", "Leonis"},
+    {"LMi", "Leonis Minoris"}, {"Lep", "Leporis"}, {"Lib", "Librae"}, {"Lup", "Lupi"}, {"Lyn", "Lyncis"},
+    {"Lyr", "Lyrae"}, {"Men", "Mensae"}, {"Mic", "Microscopii"}, {"Mon", "Monocerotis"}, {"Mus", "Muscae"},
+    {"Nor", "Normae"}, {"Oct", "Octantis"}, {"Oph", "Ophiuchi"}, {"Ori", "Orionis"}, {"Pav", "Pavonis"},
+    {"Peg", "Pegasi"}, {"Per", "Persei"}, {"Phe", "Phoenicis"}, {"Pic", "Pictoris"}, {"Psc", "Piscium"},
+    {"PsA", "Piscis Austrini"}, {"Pup", "Puppis"}, {"Pyx", "Pyxidis"}, {"Ret", "Reticuli"},
+    {"Sge", "Sagittae"}, {"Sgr", "Sagittarii"}, {"Sco", "Scorpii"}, {"Scl", "Sculptoris"}, {"Sct", "Scuti"},
+    {"Ser", "Serpentis"}, {"Sex", "Sextantis"}, {"Tau", "Tauri"}, {"Tel", "Telescopii"}, {"Tri", "Trianguli"},
+    {"TrA", "Trianguli Australis"}, {"Tuc", "Tucanae"}, {"UMa", "Ursae Majoris"}, {"UMi", "Ursae Minoris"},
+    {"Vel", "Velorum"}, {"Vir", "Virginis"}, {"Vol", "Volantis"}, {"Vul", "Vulpeculae"},
+};
+
 // A constellation by its abbreviation, Latin or English name.
 const ConstellationEntry* Constellation(std::string_view name) {
   for (const ConstellationEntry& e : kConstellations)
     if (Same(name, e.abbreviation) || Same(name, e.latinName) || Same(name, e.englishName)) return &e;
+  return nullptr;
+}
+
+// The constellation of a designation: as above, or by its genitive.
+const ConstellationEntry* ConstellationOfDesignation(std::string_view name) {
+  if (const ConstellationEntry* e = Constellation(name)) return e;
+  for (const Genitive& g : kGenitives)
+    if (Same(name, g.genitive)) return FindConstellation(g.abbreviation);
   return nullptr;
 }
 
@@ -119,14 +154,14 @@ unsigned BrightStarHd(const FindSources& src, Pick pick) {
   return 0;
 }
 
-// "alpha Ori", "Alpha Orion", "alpha 1 Centauri", "58 Ori".
+// "alpha Ori", "Alpha Orion", "alpha 1 Centauri", "58 Ori", "61 Cygni".
 bool Designation(std::string_view line, const FindSources& src, FindFields& f) {
   const std::vector<std::string_view> words = Words(line);
   if (words.size() < 2) return false;
   size_t next = 1;
   // A component number written apart ("alpha 1 Cen") goes with the letter.
   if (words.size() > 2 && AllDigits(words[1]) && !AllDigits(words[0])) next = 2;
-  const ConstellationEntry* c = Constellation(Joined(words, next));
+  const ConstellationEntry* c = ConstellationOfDesignation(Joined(words, next));
   if (c == nullptr) return false;
   if (AllDigits(words[0])) {
     const unsigned flamsteed = Number(words[0]);
@@ -219,6 +254,12 @@ FindFields ResolveName(std::string_view text, const SkyState& s, const FindSourc
     }
   }
   return f;
+}
+
+std::string_view GenitiveOf(std::string_view abbreviation) {
+  for (const Genitive& g : kGenitives)
+    if (Same(abbreviation, g.abbreviation)) return g.genitive;
+  return {};
 }
 
 std::vector<std::string> CompletionNames(const SkyState& s, const FindSources& src) {

@@ -188,6 +188,9 @@ TEST(NameResolver, OneLineFillsOneField) {
       {"chi Cyg", fields([](FindFields& f) { f.greekLetter = "Khi"; f.greekConstellation = "Swan"; })},
       {"mu Cep", fields([](FindFields& f) { f.greekLetter = "Mu"; f.greekConstellation = "Cepheus"; })},
       {"58 Ori", fields([](FindFields& f) { f.hd = 39801; })},
+      {"58 Orionis", fields([](FindFields& f) { f.hd = 39801; })},
+      {"alpha Centauri", fields([](FindFields& f) { f.greekLetter = "Alpha"; f.greekConstellation = "Centaur"; })},
+      {"beta ursae majoris", fields([](FindFields& f) { f.greekLetter = "Beta"; f.greekConstellation = "Great Bear"; })},
       {"HD 39801", fields([](FindFields& f) { f.hd = 39801; })},
       {"hd39801", fields([](FindFields& f) { f.hd = 39801; })},
       {"SAO 113271", fields([](FindFields& f) { f.sao = 113271; })},
@@ -221,6 +224,22 @@ TEST(NameResolver, OneLineFillsOneField) {
                                  << f.deepSkyName << "' planet '" << f.planet << "' comet '" << f.comet
                                  << "' asteroid '" << f.asteroid << "' constellation '" << f.constellation << "'";
   }
+}
+
+// Every constellation of the table has its genitive, and a designation with
+// it names that constellation.
+TEST(NameResolver, GenitivesOfEveryConstellation) {
+  ORBISTO_REAL_SKY(s);
+  const FindSources src = test::RealSources(s);
+  for (const ConstellationEntry& e : kConstellations) {
+    SCOPED_TRACE(e.abbreviation);
+    const std::string_view genitive = GenitiveOf(e.abbreviation);
+    ASSERT_FALSE(genitive.empty());
+    const FindFields f = ResolveName("beta " + std::string(genitive), s, src);
+    EXPECT_EQ(f.greekLetter, "Beta");
+    EXPECT_EQ(f.greekConstellation, e.englishName);
+  }
+  EXPECT_TRUE(GenitiveOf("Xyz").empty());
 }
 
 TEST(NameResolver, EveryCompletionResolves) {
