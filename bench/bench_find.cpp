@@ -7,6 +7,7 @@
 //   TychoStarReport     Sirius's Tycho-2 record: the bright stars and a Sky2000 zone
 //   DeepSkyReport       M 31
 //   ResolveName         one line per iteration, of each kind in turn
+//   CompletionNames     the names the dialog's line offers (some 20,000)
 //   SaoSweep            the SAO search through the Sky2000 zones up to SAO 113271
 //   SweepEveryZone      the same for a number no star has: all 184 zones read
 //
@@ -116,6 +117,14 @@ void BM_ResolveName(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ResolveName(lines[k++ % std::size(lines)], *e.sky, e.src));
 }
 BENCHMARK(BM_ResolveName)->Unit(benchmark::kMicrosecond);
+
+// What the dialog's line offers, gathered each time the dialog opens.
+void BM_CompletionNames(benchmark::State& state) {
+  Evening& e = TheEvening();
+  NEEDS_DATA(e);
+  for (auto _ : state) benchmark::DoNotOptimize(CompletionNames(*e.sky, e.src));
+}
+BENCHMARK(BM_CompletionNames)->Unit(benchmark::kMillisecond);
 
 void BM_SaoSweep(benchmark::State& state) {
   Evening& e = TheEvening();

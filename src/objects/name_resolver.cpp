@@ -287,14 +287,15 @@ std::vector<std::string> CompletionNames(const SkyState& s, const FindSources& s
   }
   for (const CometRecord& c : s.comets) names.emplace_back(Trimmed(c.name));
   for (const AsteroidRecord& a : s.asteroids) names.emplace_back(Trimmed(a.name));
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string la = Lower(a), lb = Lower(b);
-    return la != lb ? la < lb : a < b;
-  });
-  names.erase(std::unique(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-                return Same(a, b);
-              }),
-              names.end());
+  // Sorted by their lower-case forms, made once.
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (std::string& n : names) keyed.emplace_back(Lower(n), std::move(n));
+  std::sort(keyed.begin(), keyed.end());
+  keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              keyed.end());
+  names.clear();
+  for (auto& [key, name] : keyed) names.push_back(std::move(name));
   return names;
 }
 
