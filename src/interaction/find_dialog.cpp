@@ -211,10 +211,12 @@ void RunFindCommand(FindTarget t, const FindSources& src, const FindCommandHooks
     return;
   }
   // A comet or an asteroid needs its list shown to have a place.
-  bool& shown = found.kind == FoundKind::kComet ? t.options.showComets : t.options.showAsteroids;
-  if ((found.kind == FoundKind::kComet || found.kind == FoundKind::kAsteroid) && !shown) {
-    shown = true;
-    hooks.recompute();
+  if (found.kind == FoundKind::kComet || found.kind == FoundKind::kAsteroid) {
+    bool& shown = found.kind == FoundKind::kComet ? t.options.showComets : t.options.showAsteroids;
+    if (!shown) {
+      shown = true;
+      hooks.recompute();
+    }
   }
 
   double azimuth, altitude;
