@@ -13,13 +13,13 @@
 //
 // Run: build/bin/bench_find [--benchmark_repetitions=5]
 
-#include "bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/faint_stars.h"
 #include "catalogs/startup.h"
@@ -50,14 +50,17 @@ struct Evening {
       if (std::strcmp(s.catalogues->deepSky[i].name, "NGC 224") == 0) andromeda = i;
     const StarRecord& b = s.catalogues->stars[sirius];
     std::vector<Sky2000Record> zone;
-    ReadSky2000ZoneApart(bench::DataFolder(), FindSky2000Zone(b.rightAscension, b.declination), zone);
+    ReadSky2000ZoneApart(bench::DataFolder(), FindSky2000Zone(b.rightAscension, b.declination),
+                         zone);
     for (const Sky2000Record& k : zone)
       if (k.hd == 48915) sky2000 = k;
     std::vector<Tycho2Record> tycho;
-    ReadTycho2ZoneApart(bench::DataFolder(), FindTycho2Zone(b.rightAscension, b.declination), tycho);
+    ReadTycho2ZoneApart(bench::DataFolder(), FindTycho2Zone(b.rightAscension, b.declination),
+                        tycho);
     double best = 1;
     for (const Tycho2Record& t : tycho) {
-      const double d = MatchDistance(b.rightAscension, b.declination, t.rightAscension, t.declination);
+      const double d =
+          MatchDistance(b.rightAscension, b.declination, t.rightAscension, t.declination);
       if (d < best) best = d, tycho2 = t;
     }
   }
@@ -74,10 +77,10 @@ Evening& TheEvening() {
   return e;
 }
 
-#define NEEDS_DATA(e)                                              \
-  if (!(e).ok) {                                                   \
-    state.SkipWithError("no data folder (set ORBISTO_DATA)");      \
-    return;                                                        \
+#define NEEDS_DATA(e)                                         \
+  if (!(e).ok) {                                              \
+    state.SkipWithError("no data folder (set ORBISTO_DATA)"); \
+    return;                                                   \
   }
 
 void BM_BrightStarReport(benchmark::State& state) {
@@ -104,17 +107,19 @@ BENCHMARK(BM_TychoStarReport)->Unit(benchmark::kMillisecond);
 void BM_DeepSkyReport(benchmark::State& state) {
   Evening& e = TheEvening();
   NEEDS_DATA(e);
-  for (auto _ : state) benchmark::DoNotOptimize(DeepSkyReport(*e.sky, *e.sky->catalogues, e.andromeda));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DeepSkyReport(*e.sky, *e.sky->catalogues, e.andromeda));
 }
 BENCHMARK(BM_DeepSkyReport)->Unit(benchmark::kMillisecond);
 
 void BM_ResolveName(benchmark::State& state) {
   Evening& e = TheEvening();
   NEEDS_DATA(e);
-  const char* lines[] = {"Betelgeuse", "alpha Ori", "HD 39801", "M 42", "NGC 1976", "Jupiter", "Halley", "Ceres",
-                         "Orion", "Vulcan"};
+  const char* lines[] = {"Betelgeuse", "alpha Ori", "HD 39801", "M 42",  "NGC 1976",
+                         "Jupiter",    "Halley",    "Ceres",    "Orion", "Vulcan"};
   size_t k = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(ResolveName(lines[k++ % std::size(lines)], *e.sky, e.src));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ResolveName(lines[k++ % std::size(lines)], *e.sky, e.src));
 }
 BENCHMARK(BM_ResolveName)->Unit(benchmark::kMicrosecond);
 
@@ -129,7 +134,8 @@ BENCHMARK(BM_CompletionNames)->Unit(benchmark::kMillisecond);
 void BM_SaoSweep(benchmark::State& state) {
   Evening& e = TheEvening();
   NEEDS_DATA(e);
-  for (auto _ : state) benchmark::DoNotOptimize(SweepSky2000(e.src.stars.installPath, 113271, true));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(SweepSky2000(e.src.stars.installPath, 113271, true));
 }
 BENCHMARK(BM_SaoSweep)->Unit(benchmark::kMillisecond);
 
@@ -137,7 +143,8 @@ BENCHMARK(BM_SaoSweep)->Unit(benchmark::kMillisecond);
 void BM_SweepEveryZone(benchmark::State& state) {
   Evening& e = TheEvening();
   NEEDS_DATA(e);
-  for (auto _ : state) benchmark::DoNotOptimize(SweepSky2000(e.src.stars.installPath, 999999999, true));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(SweepSky2000(e.src.stars.installPath, 999999999, true));
 }
 BENCHMARK(BM_SweepEveryZone)->Unit(benchmark::kMillisecond);
 

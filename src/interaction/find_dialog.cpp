@@ -23,16 +23,34 @@ namespace orbisto {
 namespace {
 
 enum : int {
-  kConstellationBelow = 1036, kObjectBelow = 1037, kCannotFollow = 1038, kUnknown = 1039,
-  kCaption = 24310, kLineLabel = 24311, kLineHint = 24312, kStarsGroup = 24313, kStarNameLabel = 24314,
-  kSymbolLabel = 24315, kSymbolConstellationLabel = 24316, kHdLabel = 24317, kSaoLabel = 24318,
-  kDeepSkyGroup = 24319, kObjectNameLabel = 24320, kSolarSystemGroup = 24321, kPlanetLabel = 24322,
-  kCometLabel = 24323, kAsteroidLabel = 24324, kConstellationGroup = 24325, kFind = 24326,
-  kCancel = 24088, kHelp = 20108,
+  kConstellationBelow = 1036,
+  kObjectBelow = 1037,
+  kCannotFollow = 1038,
+  kUnknown = 1039,
+  kCaption = 24310,
+  kLineLabel = 24311,
+  kLineHint = 24312,
+  kStarsGroup = 24313,
+  kStarNameLabel = 24314,
+  kSymbolLabel = 24315,
+  kSymbolConstellationLabel = 24316,
+  kHdLabel = 24317,
+  kSaoLabel = 24318,
+  kDeepSkyGroup = 24319,
+  kObjectNameLabel = 24320,
+  kSolarSystemGroup = 24321,
+  kPlanetLabel = 24322,
+  kCometLabel = 24323,
+  kAsteroidLabel = 24324,
+  kConstellationGroup = 24325,
+  kFind = 24326,
+  kCancel = 24088,
+  kHelp = 20108,
 };
 
 // The planet list in the dialog's order, as body numbers.
-constexpr int kPlanetOrder[] = {kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto, kSun, kMoon};
+constexpr int kPlanetOrder[] = {kMercury, kVenus,   kMars,  kJupiter, kSaturn,
+                                kUranus,  kNeptune, kPluto, kSun,     kMoon};
 
 QString Q(int id) { return QString::fromStdString(Str(id)); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -60,8 +78,8 @@ unsigned NumberIn(const QLineEdit* edit) { return edit->text().toUInt(); }
 
 }  // namespace
 
-FindDialog::FindDialog(const FindDialogLists& lists, std::function<FindFields(const std::string&)> resolve,
-                       QWidget* parent)
+FindDialog::FindDialog(const FindDialogLists& lists,
+                       std::function<FindFields(const std::string&)> resolve, QWidget* parent)
     : QDialog(parent), resolve_(std::move(resolve)) {
   setWindowTitle(Q(kCaption));
 
@@ -69,7 +87,8 @@ FindDialog::FindDialog(const FindDialogLists& lists, std::function<FindFields(co
   for (const std::string& n : lists.completions) completions << Q(n);
   for (const StarProperName& p : kStarProperNames) starNames << Q(p.name);
   for (const char* g : kGreekLetters) greek << QString::fromLatin1(g).trimmed();
-  for (const ConstellationEntry& e : kConstellations) constellations << QString::fromLatin1(e.englishName);
+  for (const ConstellationEntry& e : kConstellations)
+    constellations << QString::fromLatin1(e.englishName);
   for (int b : kPlanetOrder) planets << QString::fromLatin1(kPlanetNames[b]);
   for (const std::string& n : lists.comets) comets << Q(n);
   for (const std::string& n : lists.asteroids) asteroids << Q(n);
@@ -83,12 +102,14 @@ FindDialog::FindDialog(const FindDialogLists& lists, std::function<FindFields(co
   completer->setMaxVisibleItems(15);
   line_->setCompleter(completer);
   connect(line_, &QLineEdit::textEdited, this, &FindDialog::LineEdited);
-  connect(completer, qOverload<const QString&>(&QCompleter::activated), this, &FindDialog::LineEdited);
+  connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+          &FindDialog::LineEdited);
 
   auto* lineForm = new QFormLayout;
   lineForm->addRow(Q(kLineLabel), line_);
 
-  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this);
+  auto* digits =
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this);
   starName_ = List(starNames, true, this);
   greekLetter_ = List(greek, false, this);
   greekConstellation_ = List(constellations, true, this);
@@ -183,8 +204,9 @@ void Select(SelectedObject& selected, const FoundObject& found, double azimuth, 
   selected.declination = found.declination;
   // Stars, deep-sky objects and constellations are kept by their J2000
   // place, the work unit by its apparent one, like bodies.
-  selected.catalogueFrame = found.kind == FoundKind::kBrightStar || found.kind == FoundKind::kSky2000Star ||
-                            found.kind == FoundKind::kDeepSky || found.kind == FoundKind::kConstellation;
+  selected.catalogueFrame =
+      found.kind == FoundKind::kBrightStar || found.kind == FoundKind::kSky2000Star ||
+      found.kind == FoundKind::kDeepSky || found.kind == FoundKind::kConstellation;
   selected.followedObject = FollowedObjectNumber(found);
   selected.marked = true;
 }

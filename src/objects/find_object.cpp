@@ -34,7 +34,9 @@ std::string WithoutSpaces(std::string_view s) {
 // Lower case, without spaces: how comet and asteroid names are compared.
 std::string Squeezed(std::string_view s) { return Lower(WithoutSpaces(s)); }
 
-std::string_view Field(const char* field, size_t size) { return std::string_view(field, strnlen(field, size)); }
+std::string_view Field(const char* field, size_t size) {
+  return std::string_view(field, strnlen(field, size));
+}
 
 // The constellation key of a chosen name: the abbreviation of the last
 // constellation whose Latin or English name begins with the same ten
@@ -77,8 +79,10 @@ FoundObject Sky2000Star(const Sky2000Record& star) {
 }
 
 std::optional<FoundObject> WorkUnitSearch(const FindFields& f, const FindSources& src) {
-  if (src.workUnit == nullptr || f.deepSkyName.find("seti") == std::string::npos) return std::nullopt;
-  return Found(FoundKind::kWorkUnit, 0, src.workUnit->startRightAscension, src.workUnit->startDeclination);
+  if (src.workUnit == nullptr || f.deepSkyName.find("seti") == std::string::npos)
+    return std::nullopt;
+  return Found(FoundKind::kWorkUnit, 0, src.workUnit->startRightAscension,
+               src.workUnit->startDeclination);
 }
 
 std::optional<FoundObject> ConstellationSearch(const FindFields& f) {
@@ -110,14 +114,16 @@ std::optional<FoundObject> DeepSkySearch(const FindFields& f, const CatalogueSet
   query = WithoutSpaces(query);
   for (int i = 0; i < c.deepSky.count; ++i) {
     const DeepSkyRecord& d = c.deepSky[i];
-    if (Squeezed(Field(d.name, sizeof d.name)) == query || Squeezed(Field(d.otherName, sizeof d.otherName)) == query)
+    if (Squeezed(Field(d.name, sizeof d.name)) == query ||
+        Squeezed(Field(d.otherName, sizeof d.otherName)) == query)
       return Found(FoundKind::kDeepSky, i, d.rightAscension, d.declination);
   }
   return std::nullopt;
 }
 
 template <class Records>
-std::optional<FoundObject> SmallBodySearch(const std::string& name, const Records& records, FoundKind kind) {
+std::optional<FoundObject> SmallBodySearch(const std::string& name, const Records& records,
+                                           FoundKind kind) {
   if (name.empty()) return std::nullopt;
   const std::string query = Squeezed(name);
   for (size_t i = 0; i < records.size(); ++i) {
@@ -166,7 +172,8 @@ std::optional<FoundObject> PlanetSearch(const FindFields& f, const SkyState& s) 
 
 }  // namespace
 
-std::optional<Sky2000Record> SweepSky2000(const std::string& installPath, unsigned number, bool bySao) {
+std::optional<Sky2000Record> SweepSky2000(const std::string& installPath, unsigned number,
+                                          bool bySao) {
   std::vector<Sky2000Record> zone;
   const auto wanted = static_cast<std::int32_t>(number);
   for (int z = 1; z <= kSky2000ZoneCount; ++z) {
@@ -193,8 +200,8 @@ FoundObject SearchFields(const FindFields& f, const SkyState& s, const FindSourc
   return found.value_or(FoundObject{});
 }
 
-void FoundHorizontal(const SkyState& s, const FindSources& src, const FoundObject& found, double& azimuth,
-                     double& altitude) {
+void FoundHorizontal(const SkyState& s, const FindSources& src, const FoundObject& found,
+                     double& azimuth, double& altitude) {
   azimuth = altitude = 0;
   const auto i = static_cast<size_t>(found.index);
   switch (found.kind) {
@@ -223,7 +230,8 @@ void FoundHorizontal(const SkyState& s, const FindSources& src, const FoundObjec
   }
 }
 
-std::optional<ObjectReport> ReportOfFound(SkyState& s, const FindSources& src, const FoundObject& found) {
+std::optional<ObjectReport> ReportOfFound(SkyState& s, const FindSources& src,
+                                          const FoundObject& found) {
   double azimuth, altitude;
   FoundHorizontal(s, src, found, azimuth, altitude);
   const bool below = altitude < 0;
@@ -233,7 +241,8 @@ std::optional<ObjectReport> ReportOfFound(SkyState& s, const FindSources& src, c
     case FoundKind::kSky2000Star:
       return ObjectReport{Sky2000StarReport(s, src.stars, found.sky2000), kPictureStar, below};
     case FoundKind::kDeepSky:
-      return ObjectReport{DeepSkyReport(s, *src.stars.catalogues, found.index), kPictureDeepSky, below};
+      return ObjectReport{DeepSkyReport(s, *src.stars.catalogues, found.index), kPictureDeepSky,
+                          below};
     case FoundKind::kComet:
       return ObjectReport{CometReport(s, found.index), kPictureComet, below};
     case FoundKind::kAsteroid:
@@ -251,10 +260,14 @@ std::optional<ObjectReport> ReportOfFound(SkyState& s, const FindSources& src, c
 
 int FollowedObjectNumber(const FoundObject& found) {
   switch (found.kind) {
-    case FoundKind::kBody: return found.index;
-    case FoundKind::kComet: return found.index + 10;
-    case FoundKind::kAsteroid: return found.index + 1000;
-    default: return -1;
+    case FoundKind::kBody:
+      return found.index;
+    case FoundKind::kComet:
+      return found.index + 10;
+    case FoundKind::kAsteroid:
+      return found.index + 1000;
+    default:
+      return -1;
   }
 }
 

@@ -41,7 +41,15 @@ struct FindSources {
 };
 
 enum class FoundKind {
-  kNone, kWorkUnit, kConstellation, kBrightStar, kDeepSky, kComet, kAsteroid, kSky2000Star, kBody
+  kNone,
+  kWorkUnit,
+  kConstellation,
+  kBrightStar,
+  kDeepSky,
+  kComet,
+  kAsteroid,
+  kSky2000Star,
+  kBody
 };
 
 struct FoundObject {
@@ -69,7 +77,8 @@ void FoundHorizontal(const SkyState& s, const FindSources& src, const FoundObjec
                      double& azimuth, double& altitude);
 
 // The report of what was found; nothing for a constellation (it has none).
-std::optional<ObjectReport> ReportOfFound(SkyState& s, const FindSources& src, const FoundObject& found);
+std::optional<ObjectReport> ReportOfFound(SkyState& s, const FindSources& src,
+                                          const FoundObject& found);
 
 // The followed-object number of a found object: the body number, comet index
 // + 10, asteroid index + 1000, -1 for anything else.
@@ -77,6 +86,7 @@ int FollowedObjectNumber(const FoundObject& found);
 
 // The Sky2000 sweep: zones 1..184 read one after another (apart from the
 // chart's selection) until a star with this HD (or SAO) number turns up.
-std::optional<Sky2000Record> SweepSky2000(const std::string& installPath, unsigned number, bool bySao);
+std::optional<Sky2000Record> SweepSky2000(const std::string& installPath, unsigned number,
+                                          bool bySao);
 
 }  // namespace orbisto

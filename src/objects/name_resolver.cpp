@@ -67,31 +67,101 @@ struct Genitive {
   const char* genitive;
 };
 constexpr Genitive kGenitives[] = {
-    {"And", "Andromedae"}, {"Ant", "Antliae"}, {"Aps", "Apodis"}, {"Aqr", "Aquarii"}, {"Aql", "Aquilae"},
-    {"Ara", "Arae"}, {"Ari", "Arietis"}, {"Aur", "Aurigae"}, {"Boo", "Bootis"}, {"Cae", "Caeli"},
-    {"Cam", "Camelopardalis"}, {"Cnc", "Cancri"}, {"CVn", "Canum Venaticorum"}, {"CMa", "Canis Majoris"},
-    {"CMi", "Canis Minoris"}, {"Cap", "Capricorni"}, {"Car", "Carinae"}, {"Cas", "Cassiopeiae"},
-    {"Cen", "Centauri"}, {"Cep", "Cephei"}, {"Cet", "Ceti"}, {"Cha", "Chamaeleontis"}, {"Cir", "Circini"},
-    {"Col", "Columbae"}, {"Com", "Comae Berenices"}, {"CrA", "Coronae Australis"},
-    {"CrB", "Coronae Borealis"}, {"Crv", "Corvi"}, {"Crt", "Crateris"}, {"Cru", "Crucis"}, {"Cyg", "Cygni"},
-    {"Del", "Delphini"}, {"Dor", "Doradus"}, {"Dra", "Draconis"}, {"Equ", "Equulei"}, {"Eri", "Eridani"},
-    {"For", "Fornacis"}, {"Gem", "Geminorum"}, {"Gru", "Gruis"}, {"Her", "Herculis"}, {"Hor", "Horologii"},
-    {"Hya", "Hydrae"}, {"Hyi", "Hydri"}, {"Ind", "Indi"}, {"Lac", "Lacertae"}, {"Leo", "Leonis"},
-    {"LMi", "Leonis Minoris"}, {"Lep", "Leporis"}, {"Lib", "Librae"}, {"Lup", "Lupi"}, {"Lyn", "Lyncis"},
-    {"Lyr", "Lyrae"}, {"Men", "Mensae"}, {"Mic", "Microscopii"}, {"Mon", "Monocerotis"}, {"Mus", "Muscae"},
-    {"Nor", "Normae"}, {"Oct", "Octantis"}, {"Oph", "Ophiuchi"}, {"Ori", "Orionis"}, {"Pav", "Pavonis"},
-    {"Peg", "Pegasi"}, {"Per", "Persei"}, {"Phe", "Phoenicis"}, {"Pic", "Pictoris"}, {"Psc", "Piscium"},
-    {"PsA", "Piscis Austrini"}, {"Pup", "Puppis"}, {"Pyx", "Pyxidis"}, {"Ret", "Reticuli"},
-    {"Sge", "Sagittae"}, {"Sgr", "Sagittarii"}, {"Sco", "Scorpii"}, {"Scl", "Sculptoris"}, {"Sct", "Scuti"},
-    {"Ser", "Serpentis"}, {"Sex", "Sextantis"}, {"Tau", "Tauri"}, {"Tel", "Telescopii"}, {"Tri", "Trianguli"},
-    {"TrA", "Trianguli Australis"}, {"Tuc", "Tucanae"}, {"UMa", "Ursae Majoris"}, {"UMi", "Ursae Minoris"},
-    {"Vel", "Velorum"}, {"Vir", "Virginis"}, {"Vol", "Volantis"}, {"Vul", "Vulpeculae"},
+    {"And", "Andromedae"},
+    {"Ant", "Antliae"},
+    {"Aps", "Apodis"},
+    {"Aqr", "Aquarii"},
+    {"Aql", "Aquilae"},
+    {"Ara", "Arae"},
+    {"Ari", "Arietis"},
+    {"Aur", "Aurigae"},
+    {"Boo", "Bootis"},
+    {"Cae", "Caeli"},
+    {"Cam", "Camelopardalis"},
+    {"Cnc", "Cancri"},
+    {"CVn", "Canum Venaticorum"},
+    {"CMa", "Canis Majoris"},
+    {"CMi", "Canis Minoris"},
+    {"Cap", "Capricorni"},
+    {"Car", "Carinae"},
+    {"Cas", "Cassiopeiae"},
+    {"Cen", "Centauri"},
+    {"Cep", "Cephei"},
+    {"Cet", "Ceti"},
+    {"Cha", "Chamaeleontis"},
+    {"Cir", "Circini"},
+    {"Col", "Columbae"},
+    {"Com", "Comae Berenices"},
+    {"CrA", "Coronae Australis"},
+    {"CrB", "Coronae Borealis"},
+    {"Crv", "Corvi"},
+    {"Crt", "Crateris"},
+    {"Cru", "Crucis"},
+    {"Cyg", "Cygni"},
+    {"Del", "Delphini"},
+    {"Dor", "Doradus"},
+    {"Dra", "Draconis"},
+    {"Equ", "Equulei"},
+    {"Eri", "Eridani"},
+    {"For", "Fornacis"},
+    {"Gem", "Geminorum"},
+    {"Gru", "Gruis"},
+    {"Her", "Herculis"},
+    {"Hor", "Horologii"},
+    {"Hya", "Hydrae"},
+    {"Hyi", "Hydri"},
+    {"Ind", "Indi"},
+    {"Lac", "Lacertae"},
+    {"Leo", "Leonis"},
+    {"LMi", "Leonis Minoris"},
+    {"Lep", "Leporis"},
+    {"Lib", "Librae"},
+    {"Lup", "Lupi"},
+    {"Lyn", "Lyncis"},
+    {"Lyr", "Lyrae"},
+    {"Men", "Mensae"},
+    {"Mic", "Microscopii"},
+    {"Mon", "Monocerotis"},
+    {"Mus", "Muscae"},
+    {"Nor", "Normae"},
+    {"Oct", "Octantis"},
+    {"Oph", "Ophiuchi"},
+    {"Ori", "Orionis"},
+    {"Pav", "Pavonis"},
+    {"Peg", "Pegasi"},
+    {"Per", "Persei"},
+    {"Phe", "Phoenicis"},
+    {"Pic", "Pictoris"},
+    {"Psc", "Piscium"},
+    {"PsA", "Piscis Austrini"},
+    {"Pup", "Puppis"},
+    {"Pyx", "Pyxidis"},
+    {"Ret", "Reticuli"},
+    {"Sge", "Sagittae"},
+    {"Sgr", "Sagittarii"},
+    {"Sco", "Scorpii"},
+    {"Scl", "Sculptoris"},
+    {"Sct", "Scuti"},
+    {"Ser", "Serpentis"},
+    {"Sex", "Sextantis"},
+    {"Tau", "Tauri"},
+    {"Tel", "Telescopii"},
+    {"Tri", "Trianguli"},
+    {"TrA", "Trianguli Australis"},
+    {"Tuc", "Tucanae"},
+    {"UMa", "Ursae Majoris"},
+    {"UMi", "Ursae Minoris"},
+    {"Vel", "Velorum"},
+    {"Vir", "Virginis"},
+    {"Vol", "Volantis"},
+    {"Vul", "Vulpeculae"},
 };
 
 // A constellation by its abbreviation, Latin or English name.
 const ConstellationEntry* Constellation(std::string_view name) {
   for (const ConstellationEntry& e : kConstellations)
-    if (Same(name, e.abbreviation) || Same(name, e.latinName) || Same(name, e.englishName)) return &e;
+    if (Same(name, e.abbreviation) || Same(name, e.latinName) || Same(name, e.englishName))
+      return &e;
   return nullptr;
 }
 
@@ -107,7 +177,8 @@ const ConstellationEntry* ConstellationOfDesignation(std::string_view name) {
 // "Alp", "chi" for the table's "Khi"), with a component digit or not
 // ("alpha1"); its name as the dialog lists it.
 std::string GreekLetter(std::string_view word) {
-  while (!word.empty() && std::isdigit(static_cast<unsigned char>(word.back()))) word.remove_suffix(1);
+  while (!word.empty() && std::isdigit(static_cast<unsigned char>(word.back())))
+    word.remove_suffix(1);
   if (Same(word, "chi")) word = "khi";
   for (int i = 0; i < kGreekLetterCount; ++i) {
     const std::string_view name = Trimmed(kGreekLetters[i]);
@@ -120,7 +191,8 @@ std::string GreekLetter(std::string_view word) {
 // "HD 39801", "HD39801", "SAO 113271", "HR 2061": the prefix and the number.
 bool CatalogueNumber(std::string_view line, std::string& prefix, unsigned& number) {
   size_t letters = 0;
-  while (letters < line.size() && std::isalpha(static_cast<unsigned char>(line[letters]))) ++letters;
+  while (letters < line.size() && std::isalpha(static_cast<unsigned char>(line[letters])))
+    ++letters;
   if (letters == 0) return false;
   std::string_view rest = line.substr(letters);
   if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
@@ -141,7 +213,8 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 std::string Joined(const std::vector<std::string_view>& words, size_t from) {
   std::string out;
-  for (size_t i = from; i < words.size(); ++i) out += (out.empty() ? "" : " ") + std::string(words[i]);
+  for (size_t i = from; i < words.size(); ++i)
+    out += (out.empty() ? "" : " ") + std::string(words[i]);
   return out;
 }
 
@@ -166,7 +239,8 @@ bool Designation(std::string_view line, const FindSources& src, FindFields& f) {
   if (AllDigits(words[0])) {
     const unsigned flamsteed = Number(words[0]);
     f.hd = BrightStarHd(src, [&](const StarRecord& b) {
-      return b.flamsteed == flamsteed && Same(std::string_view(b.constellation, 3), c->abbreviation);
+      return b.flamsteed == flamsteed &&
+             Same(std::string_view(b.constellation, 3), c->abbreviation);
     });
     return f.hd != 0;
   }
@@ -229,7 +303,8 @@ FindFields ResolveName(std::string_view text, const SkyState& s, const FindSourc
     if (prefix == "hd") f.hd = number;
     if (prefix == "sao") f.sao = number;
     if (prefix == "hr" || prefix == "bsc")
-      f.hd = BrightStarHd(src, [&](const StarRecord& b) { return b.hr == static_cast<std::int32_t>(number); });
+      f.hd = BrightStarHd(
+          src, [&](const StarRecord& b) { return b.hr == static_cast<std::int32_t>(number); });
     if (f.hd != 0 || f.sao != 0) return f;
     f = {};
   }
@@ -278,8 +353,9 @@ std::vector<std::string> CompletionNames(const SkyState& s, const FindSources& s
                         std::string(b.constellation, strnlen(b.constellation, 3)));
     }
     for (const DeepSkyRecord& d : c->deepSky.loaded()) {
-      for (std::string_view name : {std::string_view(d.name, strnlen(d.name, sizeof d.name)),
-                                    std::string_view(d.otherName, strnlen(d.otherName, sizeof d.otherName))}) {
+      for (std::string_view name :
+           {std::string_view(d.name, strnlen(d.name, sizeof d.name)),
+            std::string_view(d.otherName, strnlen(d.otherName, sizeof d.otherName))}) {
         name = Trimmed(name);
         if (!name.empty()) names.emplace_back(name);
       }
@@ -292,7 +368,8 @@ std::vector<std::string> CompletionNames(const SkyState& s, const FindSources& s
   keyed.reserve(names.size());
   for (std::string& n : names) keyed.emplace_back(Lower(n), std::move(n));
   std::sort(keyed.begin(), keyed.end());
-  keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+  keyed.erase(std::unique(keyed.begin(), keyed.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; }),
               keyed.end());
   names.clear();
   for (auto& [key, name] : keyed) names.push_back(std::move(name));

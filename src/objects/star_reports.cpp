@@ -27,28 +27,70 @@ using units::kRadToDeg;
 
 // Texts of the star and deep-sky reports.
 enum : int {
-  kLocalHeading = 3004, kPhysicalHeading = 3016, kMagnitudeLine = 3017, kApparentCoordinates = 3100,
-  kNamesHeading = 3101, kNameLine = 3102, kBayerLine = 3103, kFlamsteedLine = 3104, kHrLine = 3105,
-  kHdLine = 3106, kSaoLine = 3107, kDmLine = 3108, kConstellationLine = 3109, kJ2000Note = 3110,
-  kPmRaLine = 3111, kPmDecLine = 3112, kBscMagnitude = 3113, kVtLine = 3114, kBtLine = 3115,
-  kColorIndexLine = 3116, kSpectralLine = 3117, kDoubleStar = 3118, kSecondMagnitude = 3119,
-  kSky2000Magnitude = 3120, kAboutNamed = 3121, kGalaxy = 3150, kPresentation = 3158,
-  kOtherNameLine = 3159, kTypeLine = 3160, kLargeSize = 3161, kSmallSize = 3162,
-  kInformationHeading = 3163, kClassLine = 3164, kDescriptionLine = 3165, kSurfaceBrightness = 3166,
+  kLocalHeading = 3004,
+  kPhysicalHeading = 3016,
+  kMagnitudeLine = 3017,
+  kApparentCoordinates = 3100,
+  kNamesHeading = 3101,
+  kNameLine = 3102,
+  kBayerLine = 3103,
+  kFlamsteedLine = 3104,
+  kHrLine = 3105,
+  kHdLine = 3106,
+  kSaoLine = 3107,
+  kDmLine = 3108,
+  kConstellationLine = 3109,
+  kJ2000Note = 3110,
+  kPmRaLine = 3111,
+  kPmDecLine = 3112,
+  kBscMagnitude = 3113,
+  kVtLine = 3114,
+  kBtLine = 3115,
+  kColorIndexLine = 3116,
+  kSpectralLine = 3117,
+  kDoubleStar = 3118,
+  kSecondMagnitude = 3119,
+  kSky2000Magnitude = 3120,
+  kAboutNamed = 3121,
+  kGalaxy = 3150,
+  kPresentation = 3158,
+  kOtherNameLine = 3159,
+  kTypeLine = 3160,
+  kLargeSize = 3161,
+  kSmallSize = 3162,
+  kInformationHeading = 3163,
+  kClassLine = 3164,
+  kDescriptionLine = 3165,
+  kSurfaceBrightness = 3166,
   kPositionAngle = 3167,
-  kHeaderLarge = 24001, kAzimuthLine = 3007, kAltitudeLine = 3008, kEnd = 24004,
-  kDeepSkyRule = 24007, kParagraph = 24009,
-  kStarRule = 24300, kPairWide = 24301, kNumberPairWide = 24302, kNumber = 24303, kTwoDecimals = 24304,
-  kPair = 24305, kNumberPair = 24306, kHeaderPlain = 24307, kPartTwoRule = 24308,
+  kHeaderLarge = 24001,
+  kAzimuthLine = 3007,
+  kAltitudeLine = 3008,
+  kEnd = 24004,
+  kDeepSkyRule = 24007,
+  kParagraph = 24009,
+  kStarRule = 24300,
+  kPairWide = 24301,
+  kNumberPairWide = 24302,
+  kNumber = 24303,
+  kTwoDecimals = 24304,
+  kPair = 24305,
+  kNumberPair = 24306,
+  kHeaderPlain = 24307,
+  kPartTwoRule = 24308,
   kDescriptionBreak = 24309,
 };
 
 constexpr double kBrightStarLimit = 6.5;  // faintest magnitude of the bright-star catalogue
 
 // The first three characters of a fixed field, or fewer when it is shorter.
-std::string_view FirstThree(const char* field) { return std::string_view(field, strnlen(field, 3)); }
+std::string_view FirstThree(const char* field) {
+  return std::string_view(field, strnlen(field, 3));
+}
 
-bool Blank(std::string_view field) { return field.find_first_not_of(' ') == std::string_view::npos; }
+bool Blank(std::string_view field) {
+  return field.find_first_not_of(' ') == std::string_view::npos;
+}
 
 std::string LatinName(const char* abbreviation) {
   const ConstellationEntry* e = FindConstellation(FirstThree(abbreviation));
@@ -99,7 +141,8 @@ void MatchInTycho2(const StarSources& src, double ra, double dec, StarMatches& m
   m.tycho2 = zone[static_cast<size_t>(k)];
 }
 
-void MatchInBrightStars(const StarSources& src, double ra, double dec, double magnitude, StarMatches& m) {
+void MatchInBrightStars(const StarSources& src, double ra, double dec, double magnitude,
+                        StarMatches& m) {
   if (magnitude > kBrightStarLimit || src.catalogues == nullptr) return;
   m.brightStar = NearestWithin(src.catalogues->stars.loaded(), ra, dec);
 }
@@ -150,12 +193,14 @@ void AppendProperName(std::string& r, std::string_view name) {
 
 void AppendBayer(std::string& r, const StarRecord& b, int format) {
   if (Blank(FirstThree(b.bayer))) return;
-  r += Str(kBayerLine) + StrFormat(format, BayerText(b.bayer).c_str(), LatinName(b.constellation).c_str());
+  r += Str(kBayerLine) +
+       StrFormat(format, BayerText(b.bayer).c_str(), LatinName(b.constellation).c_str());
 }
 
 void AppendFlamsteed(std::string& r, const StarRecord& b, int format) {
   if (b.flamsteed == 0) return;
-  r += Str(kFlamsteedLine) + StrFormat(format, static_cast<int>(b.flamsteed), LatinName(b.constellation).c_str());
+  r += Str(kFlamsteedLine) +
+       StrFormat(format, static_cast<int>(b.flamsteed), LatinName(b.constellation).c_str());
 }
 
 void AppendNumber(std::string& r, int text, int value) {
@@ -163,7 +208,8 @@ void AppendNumber(std::string& r, int text, int value) {
 }
 
 void AppendConstellation(std::string& r, const StarRecord& b) {
-  if (!Blank(FirstThree(b.constellation))) r += Str(kConstellationLine) + ConstellationText(b.constellation);
+  if (!Blank(FirstThree(b.constellation)))
+    r += Str(kConstellationLine) + ConstellationText(b.constellation);
 }
 
 void AppendSaoAndDm(std::string& r, const Sky2000Record& k) {
@@ -253,7 +299,8 @@ StarMatches MatchTycho2Star(const StarSources& src, const Tycho2Record& star) {
 
 std::string DmDesignation(const char* prefix, int dm) {
   const int v = std::abs(dm);
-  return StrFormat(kDmLine, FixedField(prefix, 2).c_str(), dm >= 0 ? '+' : '-', v / 100000, v % 100000);
+  return StrFormat(kDmLine, FixedField(prefix, 2).c_str(), dm >= 0 ? '+' : '-', v / 100000,
+                   v % 100000);
 }
 
 std::string DeepSkyTypeText(const char* typeCode) {
@@ -303,7 +350,8 @@ std::string Sky2000StarReport(SkyState& s, const StarSources& src, const Sky2000
   const StarRecord* b = BrightMatch(src, m);
   const std::string_view name = ProperNameOfMatch(src, m.brightStar);
   std::string r = StarReportStart(s, name);
-  AppendPlaceOfDate(r, s, star.rightAscension, star.declination, m.hasTycho2 ? &m.tycho2.pmRa : nullptr,
+  AppendPlaceOfDate(r, s, star.rightAscension, star.declination,
+                    m.hasTycho2 ? &m.tycho2.pmRa : nullptr,
                     m.hasTycho2 ? &m.tycho2.pmDec : nullptr);
 
   r += Str(kNamesHeading);

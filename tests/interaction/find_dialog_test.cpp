@@ -1,6 +1,8 @@
 // "Find an object...": the one line filling the dialog's fields, the command's
 // messages and follow rules, and the round trip on the data folder: what Find
 // centres lands within a pixel of the middle of the chart.
+#include "interaction/find_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "interaction/find_dialog.h"
 #include "objects/name_resolver.h"
 #include "objects/real_sky.h"
 #include "qt_application.h"
@@ -86,15 +87,61 @@ TEST(FindDialog, TheLineFillsTheFields) {
     FindFields (*expected)();
   };
   const Case cases[] = {
-      {"alpha Ori", [] { FindFields f; f.greekLetter = "Alpha"; f.greekConstellation = "Hunter"; return f; }},
-      {"Betelgeuse", [] { FindFields f; f.starName = "BETELGEUSE"; return f; }},
-      {"HD 39801", [] { FindFields f; f.hd = 39801; return f; }},
-      {"SAO 113271", [] { FindFields f; f.sao = 113271; return f; }},
-      {"M 42", [] { FindFields f; f.deepSkyName = "M 42"; return f; }},
-      {"jupiter", [] { FindFields f; f.planet = "Jupiter"; return f; }},
-      {"halley", [] { FindFields f; f.comet = "1P/Halley"; return f; }},
-      {"ceres", [] { FindFields f; f.asteroid = "(1) Ceres"; return f; }},
-      {"Orion", [] { FindFields f; f.constellation = "Hunter"; return f; }},
+      {"alpha Ori",
+       [] {
+         FindFields f;
+         f.greekLetter = "Alpha";
+         f.greekConstellation = "Hunter";
+         return f;
+       }},
+      {"Betelgeuse",
+       [] {
+         FindFields f;
+         f.starName = "BETELGEUSE";
+         return f;
+       }},
+      {"HD 39801",
+       [] {
+         FindFields f;
+         f.hd = 39801;
+         return f;
+       }},
+      {"SAO 113271",
+       [] {
+         FindFields f;
+         f.sao = 113271;
+         return f;
+       }},
+      {"M 42",
+       [] {
+         FindFields f;
+         f.deepSkyName = "M 42";
+         return f;
+       }},
+      {"jupiter",
+       [] {
+         FindFields f;
+         f.planet = "Jupiter";
+         return f;
+       }},
+      {"halley",
+       [] {
+         FindFields f;
+         f.comet = "1P/Halley";
+         return f;
+       }},
+      {"ceres",
+       [] {
+         FindFields f;
+         f.asteroid = "(1) Ceres";
+         return f;
+       }},
+      {"Orion",
+       [] {
+         FindFields f;
+         f.constellation = "Hunter";
+         return f;
+       }},
       {"nothing of that name", [] { return FindFields{}; }},
   };
   for (const Case& c : cases) {
@@ -195,10 +242,17 @@ TEST(FindCommand, FollowRules) {
 bool DrawnPlace(const SkyState& s, const FoundObject& f, double& a, double& h) {
   const CatalogueSet& c = *s.catalogues;
   switch (f.kind) {
-    case FoundKind::kBrightStar: a = c.stars[f.index].azimuth, h = c.stars[f.index].altitude; return true;
-    case FoundKind::kDeepSky: a = c.deepSky[f.index].azimuth, h = c.deepSky[f.index].altitude; return true;
-    case FoundKind::kBody: a = s.bodies[f.index].azimuth, h = s.bodies[f.index].altitude; return true;
-    default: return false;
+    case FoundKind::kBrightStar:
+      a = c.stars[f.index].azimuth, h = c.stars[f.index].altitude;
+      return true;
+    case FoundKind::kDeepSky:
+      a = c.deepSky[f.index].azimuth, h = c.deepSky[f.index].altitude;
+      return true;
+    case FoundKind::kBody:
+      a = s.bodies[f.index].azimuth, h = s.bodies[f.index].altitude;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -206,11 +260,11 @@ TEST(FindCommand, RoundTripCentresWithinOnePixel) {
   ORBISTO_REAL_SKY(s);
   const char* names[] = {
       // stars by proper name
-      "Betelgeuse", "Rigel", "Sirius", "Procyon", "Capella", "Aldebaran", "Castor", "Pollux", "Polaris",
-      "Deneb", "Regulus", "Alpheratz", "Algol", "Bellatrix", "Alnilam", "Dubhe",
+      "Betelgeuse", "Rigel", "Sirius", "Procyon", "Capella", "Aldebaran", "Castor", "Pollux",
+      "Polaris", "Deneb", "Regulus", "Alpheratz", "Algol", "Bellatrix", "Alnilam", "Dubhe",
       // stars by Bayer letter
-      "alpha Ori", "beta Ori", "gamma Gem", "alpha Aur", "beta Tau", "alpha Per", "alpha And", "beta UMa",
-      "alpha Cyg", "zeta Ori", "alpha CMi",
+      "alpha Ori", "beta Ori", "gamma Gem", "alpha Aur", "beta Tau", "alpha Per", "alpha And",
+      "beta UMa", "alpha Cyg", "zeta Ori", "alpha CMi",
       // Messier objects
       "M 42", "M 45", "M 31", "M 1", "M 35", "M 36", "M 37", "M 38", "M 44", "M 81", "M 82", "M 33",
       "M 41", "Messier 103",

@@ -1,6 +1,8 @@
 // Finding an object: every search of the dialog by at least one object, the
 // order in which the fields are tried, the Sky2000 sweeps, and the one line
 // that fills the fields ("Betelgeuse", "alpha Ori", "HD 39801", "M 42" ...).
+#include "objects/find_object.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "catalogs/constellations.h"
 #include "catalogs/faint_stars.h"
-#include "objects/find_object.h"
 #include "objects/name_resolver.h"
 #include "real_sky.h"
 
@@ -76,27 +77,51 @@ TEST(FindObject, EverySearchFindsItsObject) {
     return f;
   };
   const Case cases[] = {
-      {"work unit", fields([](FindFields& f) { f.deepSkyName = "my seti unit"; }), &withUnit, FoundKind::kWorkUnit, 0},
-      {"seti without the work unit", fields([](FindFields& f) { f.deepSkyName = "seti"; }), &src, FoundKind::kNone, -1},
-      {"constellation", fields([](FindFields& f) { f.constellation = "hunter"; }), &src, FoundKind::kConstellation, 59},
-      {"star name", fields([](FindFields& f) { f.starName = "betelgeuse"; }), &src, FoundKind::kBrightStar, betelgeuse},
-      {"Messier 42", fields([](FindFields& f) { f.deepSkyName = "Messier 42"; }), &src, FoundKind::kDeepSky, orionNebula},
-      {"m42", fields([](FindFields& f) { f.deepSkyName = "m42"; }), &src, FoundKind::kDeepSky, orionNebula},
-      {"M 42", fields([](FindFields& f) { f.deepSkyName = "M 42"; }), &src, FoundKind::kDeepSky, orionNebula},
-      {"NGC224", fields([](FindFields& f) { f.deepSkyName = "NGC224"; }), &src, FoundKind::kDeepSky, andromeda},
-      {"comet", fields([](FindFields& f) { f.comet = "1p/ halley"; }), &src, FoundKind::kComet, halley},
-      {"asteroid", fields([](FindFields& f) { f.asteroid = "(1)ceres"; }), &src, FoundKind::kAsteroid, ceres},
-      {"Greek letter", fields([](FindFields& f) { f.greekLetter = "Alpha"; f.greekConstellation = "Orion"; }), &src,
+      {"work unit", fields([](FindFields& f) { f.deepSkyName = "my seti unit"; }), &withUnit,
+       FoundKind::kWorkUnit, 0},
+      {"seti without the work unit", fields([](FindFields& f) { f.deepSkyName = "seti"; }), &src,
+       FoundKind::kNone, -1},
+      {"constellation", fields([](FindFields& f) { f.constellation = "hunter"; }), &src,
+       FoundKind::kConstellation, 59},
+      {"star name", fields([](FindFields& f) { f.starName = "betelgeuse"; }), &src,
        FoundKind::kBrightStar, betelgeuse},
-      {"Greek letter, English name", fields([](FindFields& f) { f.greekLetter = "Alpha"; f.greekConstellation = "Hunter"; }),
+      {"Messier 42", fields([](FindFields& f) { f.deepSkyName = "Messier 42"; }), &src,
+       FoundKind::kDeepSky, orionNebula},
+      {"m42", fields([](FindFields& f) { f.deepSkyName = "m42"; }), &src, FoundKind::kDeepSky,
+       orionNebula},
+      {"M 42", fields([](FindFields& f) { f.deepSkyName = "M 42"; }), &src, FoundKind::kDeepSky,
+       orionNebula},
+      {"NGC224", fields([](FindFields& f) { f.deepSkyName = "NGC224"; }), &src, FoundKind::kDeepSky,
+       andromeda},
+      {"comet", fields([](FindFields& f) { f.comet = "1p/ halley"; }), &src, FoundKind::kComet,
+       halley},
+      {"asteroid", fields([](FindFields& f) { f.asteroid = "(1)ceres"; }), &src,
+       FoundKind::kAsteroid, ceres},
+      {"Greek letter", fields([](FindFields& f) {
+         f.greekLetter = "Alpha";
+         f.greekConstellation = "Orion";
+       }),
        &src, FoundKind::kBrightStar, betelgeuse},
-      {"HD of a bright star", fields([](FindFields& f) { f.hd = 39801; }), &src, FoundKind::kBrightStar, betelgeuse},
-      {"HD swept in Sky2000", fields([&](FindFields& f) { f.hd = static_cast<unsigned>(faint.hd); }), &src,
+      {"Greek letter, English name", fields([](FindFields& f) {
+         f.greekLetter = "Alpha";
+         f.greekConstellation = "Hunter";
+       }),
+       &src, FoundKind::kBrightStar, betelgeuse},
+      {"HD of a bright star", fields([](FindFields& f) { f.hd = 39801; }), &src,
+       FoundKind::kBrightStar, betelgeuse},
+      {"HD swept in Sky2000",
+       fields([&](FindFields& f) { f.hd = static_cast<unsigned>(faint.hd); }), &src,
        FoundKind::kSky2000Star, -1},
-      {"SAO swept in Sky2000", fields([](FindFields& f) { f.sao = 113271; }), &src, FoundKind::kSky2000Star, -1},
-      {"planet", fields([](FindFields& f) { f.planet = "JUPITER"; }), &src, FoundKind::kBody, kJupiter},
+      {"SAO swept in Sky2000", fields([](FindFields& f) { f.sao = 113271; }), &src,
+       FoundKind::kSky2000Star, -1},
+      {"planet", fields([](FindFields& f) { f.planet = "JUPITER"; }), &src, FoundKind::kBody,
+       kJupiter},
       {"the Moon", fields([](FindFields& f) { f.planet = "Moon"; }), &src, FoundKind::kBody, kMoon},
-      {"unknown", fields([](FindFields& f) { f.starName = "Vulcan"; f.deepSkyName = "M 111"; }), &src, FoundKind::kNone, -1},
+      {"unknown", fields([](FindFields& f) {
+         f.starName = "Vulcan";
+         f.deepSkyName = "M 111";
+       }),
+       &src, FoundKind::kNone, -1},
       {"nothing given", FindFields{}, &src, FoundKind::kNone, -1},
   };
   for (const Case& c : cases) {
@@ -181,16 +206,40 @@ TEST(NameResolver, OneLineFillsOneField) {
   const Case cases[] = {
       {"Betelgeuse", fields([](FindFields& f) { f.starName = "BETELGEUSE"; })},
       {"  betelgeuse ", fields([](FindFields& f) { f.starName = "BETELGEUSE"; })},
-      {"alpha Ori", fields([](FindFields& f) { f.greekLetter = "Alpha"; f.greekConstellation = "Hunter"; })},
-      {"Alp Orion", fields([](FindFields& f) { f.greekLetter = "Alpha"; f.greekConstellation = "Hunter"; })},
-      {"alpha1 Cen", fields([](FindFields& f) { f.greekLetter = "Alpha"; f.greekConstellation = "Centaur"; })},
-      {"alpha 1 Centaurus", fields([](FindFields& f) { f.greekLetter = "Alpha"; f.greekConstellation = "Centaur"; })},
-      {"chi Cyg", fields([](FindFields& f) { f.greekLetter = "Khi"; f.greekConstellation = "Swan"; })},
-      {"mu Cep", fields([](FindFields& f) { f.greekLetter = "Mu"; f.greekConstellation = "Cepheus"; })},
+      {"alpha Ori", fields([](FindFields& f) {
+         f.greekLetter = "Alpha";
+         f.greekConstellation = "Hunter";
+       })},
+      {"Alp Orion", fields([](FindFields& f) {
+         f.greekLetter = "Alpha";
+         f.greekConstellation = "Hunter";
+       })},
+      {"alpha1 Cen", fields([](FindFields& f) {
+         f.greekLetter = "Alpha";
+         f.greekConstellation = "Centaur";
+       })},
+      {"alpha 1 Centaurus", fields([](FindFields& f) {
+         f.greekLetter = "Alpha";
+         f.greekConstellation = "Centaur";
+       })},
+      {"chi Cyg", fields([](FindFields& f) {
+         f.greekLetter = "Khi";
+         f.greekConstellation = "Swan";
+       })},
+      {"mu Cep", fields([](FindFields& f) {
+         f.greekLetter = "Mu";
+         f.greekConstellation = "Cepheus";
+       })},
       {"58 Ori", fields([](FindFields& f) { f.hd = 39801; })},
       {"58 Orionis", fields([](FindFields& f) { f.hd = 39801; })},
-      {"alpha Centauri", fields([](FindFields& f) { f.greekLetter = "Alpha"; f.greekConstellation = "Centaur"; })},
-      {"beta ursae majoris", fields([](FindFields& f) { f.greekLetter = "Beta"; f.greekConstellation = "Great Bear"; })},
+      {"alpha Centauri", fields([](FindFields& f) {
+         f.greekLetter = "Alpha";
+         f.greekConstellation = "Centaur";
+       })},
+      {"beta ursae majoris", fields([](FindFields& f) {
+         f.greekLetter = "Beta";
+         f.greekConstellation = "Great Bear";
+       })},
       {"HD 39801", fields([](FindFields& f) { f.hd = 39801; })},
       {"hd39801", fields([](FindFields& f) { f.hd = 39801; })},
       {"SAO 113271", fields([](FindFields& f) { f.sao = 113271; })},
@@ -219,10 +268,11 @@ TEST(NameResolver, OneLineFillsOneField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const FindFields f = ResolveName(c.line, s, c.sources ? *c.sources : src);
-    EXPECT_TRUE(f == c.expected) << "star '" << f.starName << "' greek '" << f.greekLetter << "' + '"
-                                 << f.greekConstellation << "' hd " << f.hd << " sao " << f.sao << " deep '"
-                                 << f.deepSkyName << "' planet '" << f.planet << "' comet '" << f.comet
-                                 << "' asteroid '" << f.asteroid << "' constellation '" << f.constellation << "'";
+    EXPECT_TRUE(f == c.expected) << "star '" << f.starName << "' greek '" << f.greekLetter
+                                 << "' + '" << f.greekConstellation << "' hd " << f.hd << " sao "
+                                 << f.sao << " deep '" << f.deepSkyName << "' planet '" << f.planet
+                                 << "' comet '" << f.comet << "' asteroid '" << f.asteroid
+                                 << "' constellation '" << f.constellation << "'";
   }
 }
 
@@ -246,8 +296,8 @@ TEST(NameResolver, EveryCompletionResolves) {
   ORBISTO_REAL_SKY(s);
   const FindSources src = test::RealSources(s);
   const std::vector<std::string> names = CompletionNames(s, src);
-  for (const char* expected : {"Betelgeuse", "Alpha Ori", "M 42", "NGC 1976", "Jupiter", "Moon", "1P/Halley",
-                               "(1) Ceres", "Hunter", "Orion"}) {
+  for (const char* expected : {"Betelgeuse", "Alpha Ori", "M 42", "NGC 1976", "Jupiter", "Moon",
+                               "1P/Halley", "(1) Ceres", "Hunter", "Orion"}) {
     const bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
       return SameIgnoringCase(n, expected);
     });

@@ -53,7 +53,8 @@ inline SkyState* RealSky() {
     hooks.utcOffsetHours = [](std::int64_t) { return 0.0; };
     QuietStartup messages;
     NoPictureLoader pictures;
-    if (!InitialiseSkyView(*s, DataFolder(), "", messages, pictures, hooks)) return std::unique_ptr<SkyState>();
+    if (!InitialiseSkyView(*s, DataFolder(), "", messages, pictures, hooks))
+      return std::unique_ptr<SkyState>();
     SetEvening(*s);
     return s;
   }();
@@ -78,10 +79,10 @@ inline FindSources RealSources(const SkyState& s) {
 
 }  // namespace orbisto::test
 
-#define ORBISTO_REAL_SKY(s)                                                              \
-  ORBISTO_SKIP_WITHOUT_DATA("sac/50.dat");                                               \
-  ORBISTO_SKIP_WITHOUT_DATA("sky2000/184.dat");                                          \
-  ORBISTO_SKIP_WITHOUT_DATA("tycho2-1/746.dat");                                         \
-  SkyState* s##Pointer = ::orbisto::test::RealSky();                                     \
-  ASSERT_NE(s##Pointer, nullptr);                                                        \
+#define ORBISTO_REAL_SKY(s)                          \
+  ORBISTO_SKIP_WITHOUT_DATA("sac/50.dat");           \
+  ORBISTO_SKIP_WITHOUT_DATA("sky2000/184.dat");      \
+  ORBISTO_SKIP_WITHOUT_DATA("tycho2-1/746.dat");     \
+  SkyState* s##Pointer = ::orbisto::test::RealSky(); \
+  ASSERT_NE(s##Pointer, nullptr);                    \
   SkyState& s = *s##Pointer

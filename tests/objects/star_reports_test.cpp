@@ -3,6 +3,8 @@
 // magnitudes equal to the records), the lines that need a match, the position
 // of date, and the deep-sky blocks (M 31's dimensions and type, the lines an
 // unknown value leaves out).
+#include "objects/star_reports.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,13 +17,14 @@
 #include "core/string_table.h"
 #include "objects/formatting.h"
 #include "objects/rise_set.h"
-#include "objects/star_reports.h"
 #include "real_sky.h"
 
 namespace orbisto {
 namespace {
 
-bool Has(const std::string& report, const std::string& text) { return report.find(text) != std::string::npos; }
+bool Has(const std::string& report, const std::string& text) {
+  return report.find(text) != std::string::npos;
+}
 
 using test::BrightStarByHr;
 using test::DeepSkyByName;
@@ -77,8 +80,12 @@ TEST(StarReports, SiriusShowsTheOtherCataloguesRecords) {
   // Our Sky2000 files carry no Durchmusterung numbers: the line needs one.
   EXPECT_EQ(k.dm, 0);
   EXPECT_FALSE(Has(r, "DM catalogue number"));
-  EXPECT_TRUE(Has(r, Format("\\par\\par    Proper motion RA (J2000) :\\par    %4.1f milli-arcsec/year", t.pmRa)));
-  EXPECT_TRUE(Has(r, Format("\\par\\par    Proper motion Dec (J2000) :\\par    %4.1f milli-arcsec/year", t.pmDec)));
+  EXPECT_TRUE(Has(
+      r,
+      Format("\\par\\par    Proper motion RA (J2000) :\\par    %4.1f milli-arcsec/year", t.pmRa)));
+  EXPECT_TRUE(
+      Has(r, Format("\\par\\par    Proper motion Dec (J2000) :\\par    %4.1f milli-arcsec/year",
+                    t.pmDec)));
   EXPECT_TRUE(Has(r, Format("\\par    VT Magnitude (Tycho) : %5.2f", t.magnitudeVT)));
   EXPECT_TRUE(Has(r, Format("\\par    BT Magnitude (Tycho) : %5.2f\\par", t.magnitudeBT)));
   EXPECT_TRUE(Has(r, "\\par\\par    Magnitude (BSC5) : -1.46"));
@@ -175,7 +182,8 @@ TEST(DeepSkyReports, AndromedaGalaxy) {
   EXPECT_TRUE(Has(r, "\\par    Small dimension : " + ToCodePage1252(small)));
   EXPECT_TRUE(Has(r, "\\par\\par    Large dimension :   3 \xB0   9 '  6.0 ''"));
   EXPECT_TRUE(Has(r, "\\par    Constellation : Andromeda (Andromeda)"));
-  EXPECT_TRUE(Has(r, "\\par\\par    Description :\\par    Andromeda Galaxy;\\par    Andromeda Nebula"));
+  EXPECT_TRUE(
+      Has(r, "\\par\\par    Description :\\par    Andromeda Galaxy;\\par    Andromeda Nebula"));
   EXPECT_TRUE(Has(r, "\\par\\par    Class : SA(s)b\\par"));
   EXPECT_TRUE(Has(r, "\\par    Position angle : " + std::to_string(d.positionAngle) + " \xB0"));
   EXPECT_TRUE(Has(r, Format("\\plain\\par\\par\\f2\\fs18    Magnitude  = %3.1f", d.magnitude)));
@@ -223,7 +231,8 @@ TEST(DeepSkyReports, UnknownValuesLeaveTheirLinesOut) {
     f.d.surfaceBrightness = c.surface;
     f.d.positionAngle = static_cast<std::uint8_t>(c.positionAngle);
     const std::string r = DeepSkyReport(s, *f.c, 0);
-    EXPECT_TRUE(Has(r, std::string("\\par    Object type : ") + c.type + "\\par    Constellation : Hunter (Orion)"));
+    EXPECT_TRUE(Has(r, std::string("\\par    Object type : ") + c.type +
+                           "\\par    Constellation : Hunter (Orion)"));
     EXPECT_EQ(Has(r, "Magnitude  ="), c.magnitudeLine);
     EXPECT_EQ(Has(r, "Surface brightness"), c.surfaceLine);
     EXPECT_EQ(Has(r, "Position angle"), c.angleLine);
