@@ -21,6 +21,8 @@
 
 #include "bench_support.h"
 #include "catalogs/catalogue_set.h"
+#include "catalogs/catalogue_steps.h"
+#include "catalogs/display_options.h"
 #include "catalogs/faint_stars.h"
 #include "catalogs/startup.h"
 #include "core/sky_state.h"
@@ -32,23 +34,24 @@ namespace orbisto {
 namespace {
 
 struct Evening {
-  Evening() : sky(std::make_unique<SkyState>()) {
+  Evening() : sky(std::make_unique<SkyState>()), catalogues(std::make_unique<CatalogueSet>()) {
     SkyState& s = *sky;
     StartupHooks hooks;
     hooks.utcNow = [] { return std::int64_t{1768514400}; };  // 2026-01-15 22:00 UT
     hooks.utcOffsetHours = [](std::int64_t) { return 0.0; };
     bench::QuietMessages messages;
     bench::NoPictures pictures;
-    ok = InitialiseSkyView(s, bench::DataFolder(), "", messages, pictures, hooks) && s.catalogues &&
-         s.catalogues->stars.count > 0;
+    ok = InitialiseSkyView(s, options, *catalogues, bench::DataFolder(), "", messages, pictures,
+                           hooks) &&
+         catalogues->stars.count > 0;
     if (!ok) return;
-    ComputeSkyState(s);
-    src = FindSources{{s.catalogues.get(), bench::DataFolder(), true, true}, nullptr};
-    for (int i = 0; i < s.catalogues->stars.count; ++i)
-      if (s.catalogues->stars[i].hr == 2491) sirius = i;
-    for (int i = 0; i < s.catalogues->deepSky.count; ++i)
-      if (std::strcmp(s.catalogues->deepSky[i].name, "NGC 224") == 0) andromeda = i;
-    const StarRecord& b = s.catalogues->stars[sirius];
+    ComputeSkyAndCatalogues(s, options, *catalogues);
+    src = FindSources{{catalogues.get(), bench::DataFolder(), true, true}, nullptr};
+    for (int i = 0; i < catalogues->stars.count; ++i)
+      if (catalogues->stars[i].hr == 2491) sirius = i;
+    for (int i = 0; i < catalogues->deepSky.count; ++i)
+      if (std::strcmp(catalogues->deepSky[i].name, "NGC 224") == 0) andromeda = i;
+    const StarRecord& b = catalogues->stars[sirius];
     std::vector<Sky2000Record> zone;
     ReadSky2000ZoneApart(bench::DataFolder(), FindSky2000Zone(b.rightAscension, b.declination),
                          zone);
@@ -65,6 +68,8 @@ struct Evening {
     }
   }
   std::unique_ptr<SkyState> sky;
+  DisplayOptions options;
+  std::unique_ptr<CatalogueSet> catalogues;
   FindSources src;
   int sirius = 0, andromeda = 0;
   Sky2000Record sky2000;
@@ -107,8 +112,7 @@ BENCHMARK(BM_TychoStarReport)->Unit(benchmark::kMillisecond);
 void BM_DeepSkyReport(benchmark::State& state) {
   Evening& e = TheEvening();
   NEEDS_DATA(e);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(DeepSkyReport(*e.sky, *e.sky->catalogues, e.andromeda));
+  for (auto _ : state) benchmark::DoNotOptimize(DeepSkyReport(*e.sky, *e.catalogues, e.andromeda));
 }
 BENCHMARK(BM_DeepSkyReport)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 
 #include "app/cli_options.h"
 #include "app/install_path.h"
+#include "catalogs/display_options.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
 #include "catalogs/startup.h"
@@ -210,7 +211,8 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
     std::error_code ec;
     const bool tagged = std::filesystem::file_size(r.config, ec) >= sizeof kConfigurationVersion - 1 && !ec;
     auto probe = std::make_unique<SkyState>();
-    if (!tagged || !ReadConfiguration(*probe, r.config))
+    DisplayOptions probeOptions;
+    if (!tagged || !ReadConfiguration(*probe, probeOptions, r.config))
       return Fail(StrFormat(kSettingsUnreadable, r.config.c_str()));
   }
   if (r.haveAzimuth != r.haveTilt) return Fail("--azimuth and --tilt go together");
@@ -219,8 +221,7 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
   return 0;
 }
 
-void ApplyRenderOptions(const RenderOptions& r, SkyState& s, ViewGeometry& view) {
-  DisplayOptions& o = s.options;
+void ApplyRenderOptions(const RenderOptions& r, DisplayOptions& o, ViewGeometry& view) {
   for (const std::string& f : r.flags) ApplyDisplayFlag(f, o);
   if (r.names == "short") o.constellationNameStyle = 1;
   if (r.names == "latin") o.constellationNameStyle = 2;
@@ -263,26 +264,28 @@ int RenderCommand(const std::vector<std::string>& args) {
 
   const std::string installPath = ResolveInstallPath(obs.dataDir);
   auto s = std::make_unique<SkyState>();
+  DisplayOptions options;
+  auto catalogues = std::make_unique<CatalogueSet>();
   ViewGeometry view;
   // The observation first, so that the start-up keeps its date; again after
   // the start-up, whose settings file may have set another place.
   ApplyObservation(obs, *s);
-  const StartupHooks hooks = ChartStartupHooks(view);
+  const StartupHooks hooks = ChartStartupHooks(view, options);
   StderrMessages messages;
   ChartPictures pictures(installPath);  // every picture the chart draws, read at start
-  if (!InitialiseSkyView(*s, installPath, r.config, messages, pictures, hooks)) return 1;
-  InstallViewSteps(*s, view);
+  if (!InitialiseSkyView(*s, options, *catalogues, installPath, r.config, messages, pictures, hooks))
+    return 1;
   ApplyObservation(obs, *s);
-  ApplyRenderOptions(r, *s, view);
-  ComputeSkyState(*s);
+  ApplyRenderOptions(r, options, view);
+  ComputeSky(*s, options, catalogues.get(), view);
 
   DrawingPassInputs inputs;
   inputs.installPath = installPath;
   inputs.pictures = &pictures;
   inputs.smooth = r.smooth;
   QImage chart;
-  const PassPreparation prepared = PrepareDrawingPass(*s, s->options, view, s->catalogues.get(), inputs);
-  if (!DrawChartPicture(*s, view, s->catalogues.get(), s->options, inputs, prepared, chart)) {
+  const PassPreparation prepared = PrepareDrawingPass(*s, options, view, catalogues.get(), inputs);
+  if (!DrawChartPicture(*s, view, catalogues.get(), options, inputs, prepared, chart)) {
     std::fprintf(stderr, "orbisto render: no bright star could be loaded from %s\n", installPath.c_str());
     return 1;
   }

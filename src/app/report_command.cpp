@@ -8,6 +8,7 @@
 #include "app/document_files.h"
 #include "app/install_path.h"
 #include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "catalogs/zone_catalogues.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
@@ -78,7 +79,8 @@ int ReportCommand(const std::vector<std::string>& args) {
   auto catalogues = std::make_unique<CatalogueSet>();
   LoadBrightStarCatalogue(*catalogues, installPath);
   LoadDeepSkyCatalogue(*catalogues, installPath);
-  const FindSources sources{{catalogues.get(), installPath, s->options.useSky2000, s->options.useTycho2}, nullptr};
+  const DisplayOptions defaults;  // both faint catalogues in use
+  const FindSources sources{{catalogues.get(), installPath, defaults.useSky2000, defaults.useTycho2}, nullptr};
   bool constellation = false;
   const std::optional<ObjectReport> report = ReportByName(*s, sources, object, &constellation);
   if (constellation) return Fail(StrFormat(kConstellationHasNoReport, object.c_str()));

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "catalogs/constellations.h"
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "objects/rise_set.h"

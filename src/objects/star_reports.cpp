@@ -191,13 +191,15 @@ void AppendProperName(std::string& r, std::string_view name) {
   if (!name.empty()) r += StrFormat(kNameLine, std::string(name).c_str());
 }
 
-void AppendBayer(std::string& r, const StarRecord& b, int format) {
+void AppendBayer(std::string& r, const StarRecord& b,
+                 text_format::Text<const char*, const char*> format) {
   if (Blank(FirstThree(b.bayer))) return;
   r += Str(kBayerLine) +
        StrFormat(format, BayerText(b.bayer).c_str(), LatinName(b.constellation).c_str());
 }
 
-void AppendFlamsteed(std::string& r, const StarRecord& b, int format) {
+void AppendFlamsteed(std::string& r, const StarRecord& b,
+                     text_format::Text<int, const char*> format) {
   if (b.flamsteed == 0) return;
   r += Str(kFlamsteedLine) +
        StrFormat(format, static_cast<int>(b.flamsteed), LatinName(b.constellation).c_str());

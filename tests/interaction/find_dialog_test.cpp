@@ -26,7 +26,8 @@ namespace {
 // The command on the data folder's evening, with the dialog and the message
 // boxes replaced by records.
 struct FindHarness {
-  explicit FindHarness(SkyState& s) : sky(s), options(s.options), src(test::RealSources(s)) {
+  explicit FindHarness(test::RealSkyData& d)
+      : data(d), sky(d.sky), saved(d.options), src(test::RealSources(d.catalogues)) {
     view.centreX = 800;
     view.centreY = 500;
     view.SetHomePointing();
@@ -41,25 +42,26 @@ struct FindHarness {
     };
     hooks.recompute = [this] {
       ++recomputed;
-      ComputeSkyState(sky);
+      ComputeSky(sky, data.options, &data.catalogues, view);
     };
     hooks.redraw = [] {};
   }
   ~FindHarness() {
-    sky.options = options;
+    data.options = saved;
     sky.followOn = false;
     sky.followedObject = -1;
-    test::SetEvening(sky);
+    test::SetEvening(data);
   }
 
   void Find(const std::string& line) {
     fields = ResolveName(line, sky, src);
     Run();
   }
-  void Run() { RunFindCommand({sky, sky.options, view, state, selected}, src, hooks); }
+  void Run() { RunFindCommand({sky, data.options, view, state, selected}, src, hooks); }
 
+  test::RealSkyData& data;
   SkyState& sky;
-  const DisplayOptions options;  // put back after the test
+  const DisplayOptions saved;  // put back after the test
   FindSources src;
   ViewGeometry view;
   InteractionState state;
@@ -75,7 +77,7 @@ struct FindHarness {
 TEST(FindDialog, TheLineFillsTheFields) {
   ORBISTO_REAL_SKY(s);
   testing::EnsureApplication();
-  const FindSources src = test::RealSources(s);
+  const FindSources src = test::RealSources(catalogues);
   FindDialogLists lists;
   lists.completions = CompletionNames(s, src);
   for (const CometRecord& c : s.comets) lists.comets.push_back(c.name);
@@ -158,7 +160,7 @@ TEST(FindDialog, TheLineFillsTheFields) {
 
 TEST(FindCommand, MessagesAndWhatMoves) {
   ORBISTO_REAL_SKY(s);
-  FindHarness h(s);
+  FindHarness h(*sData);
   const double azimuth = h.view.viewAzimuth, tilt = h.view.viewTilt;
 
   h.Find("Vulcan");
@@ -207,7 +209,7 @@ TEST(FindCommand, MessagesAndWhatMoves) {
 
 TEST(FindCommand, FollowRules) {
   ORBISTO_REAL_SKY(s);
-  FindHarness h(s);
+  FindHarness h(*sData);
   h.choice.follow = true;
 
   h.Find("Jupiter");
@@ -223,10 +225,10 @@ TEST(FindCommand, FollowRules) {
 
   // A comet found with comets hidden: they are shown, and it is followed
   // by its index + 10 when it is up.
-  s.options.showComets = false;
+  options.showComets = false;
   int up = -1;
   h.Find("1P/Halley");
-  EXPECT_TRUE(s.options.showComets);
+  EXPECT_TRUE(options.showComets);
   EXPECT_GE(h.recomputed, 1);
   for (size_t i = 0; i < s.comets.size() && up < 0; ++i)
     if (s.comets[i].altitude > 0) up = static_cast<int>(i);
@@ -239,8 +241,8 @@ TEST(FindCommand, FollowRules) {
 
 // Where the chart draws an object: the horizontal place the last sky
 // computation stored with it.
-bool DrawnPlace(const SkyState& s, const FoundObject& f, double& a, double& h) {
-  const CatalogueSet& c = *s.catalogues;
+bool DrawnPlace(const SkyState& s, const CatalogueSet& c, const FoundObject& f, double& a,
+                double& h) {
   switch (f.kind) {
     case FoundKind::kBrightStar:
       a = c.stars[f.index].azimuth, h = c.stars[f.index].altitude;
@@ -270,7 +272,7 @@ TEST(FindCommand, RoundTripCentresWithinOnePixel) {
       "M 41", "Messier 103",
       // planets
       "Jupiter", "Uranus", "Neptune"};
-  FindHarness h(s);
+  FindHarness h(*sData);
   int checked = 0;
   for (const int projection : {1, 2, 3}) {
     for (const double zoom : {1.0, 8.0}) {
@@ -284,7 +286,7 @@ TEST(FindCommand, RoundTripCentresWithinOnePixel) {
         h.Find(name);
         const FoundObject found = SearchFields(*h.fields, s, h.src);
         double a, alt;
-        ASSERT_TRUE(DrawnPlace(s, found, a, alt));
+        ASSERT_TRUE(DrawnPlace(s, catalogues, found, a, alt));
         ASSERT_GT(alt, 0) << "below the horizon this evening";
         EXPECT_TRUE(h.messages.empty());
         double x, y;

@@ -34,13 +34,13 @@ int AsteroidIndex(const SkyState& s, const std::string& name) {
 }
 
 // A Sky2000 star with an HD number that the bright-star catalogue lacks.
-Sky2000Record Sky2000Only(const SkyState& s) {
+Sky2000Record Sky2000Only(const CatalogueSet& catalogues) {
   std::vector<Sky2000Record> zone;
   EXPECT_TRUE(ReadSky2000ZoneApart(test::DataFolder(), 40, zone));
   for (const Sky2000Record& k : zone) {
     if (k.hd == 0 || k.sao == 0 || k.magnitude < 8) continue;
     bool inBright = false;
-    for (const StarRecord& b : s.catalogues->stars.loaded()) inBright = inBright || b.hd == k.hd;
+    for (const StarRecord& b : catalogues.stars.loaded()) inBright = inBright || b.hd == k.hd;
     if (!inBright) return k;
   }
   ADD_FAILURE() << "no Sky2000-only star in zone 40";
@@ -49,14 +49,14 @@ Sky2000Record Sky2000Only(const SkyState& s) {
 
 TEST(FindObject, EverySearchFindsItsObject) {
   ORBISTO_REAL_SKY(s);
-  const FindSources src = test::RealSources(s);
+  const FindSources src = test::RealSources(catalogues);
   const WorkUnit unit{"wu", 1.0, 0.3, 1.1, 0.31, 0.5, 1.4e9};
   FindSources withUnit = src;
   withUnit.workUnit = &unit;
-  const Sky2000Record faint = Sky2000Only(s);
-  const int betelgeuse = BrightStarByHr(s, 2061);
-  const int orionNebula = DeepSkyByName(s, "NGC 1976");
-  const int andromeda = DeepSkyByName(s, "NGC 224");
+  const Sky2000Record faint = Sky2000Only(catalogues);
+  const int betelgeuse = BrightStarByHr(catalogues, 2061);
+  const int orionNebula = DeepSkyByName(catalogues, "NGC 1976");
+  const int andromeda = DeepSkyByName(catalogues, "NGC 224");
   const int halley = CometIndex(s, "1P/Halley");
   const int ceres = AsteroidIndex(s, "(1) Ceres");
   ASSERT_GE(betelgeuse, 0);
@@ -146,7 +146,7 @@ TEST(FindObject, EverySearchFindsItsObject) {
 
 TEST(FindObject, TheFirstSearchInTheOrderWins) {
   ORBISTO_REAL_SKY(s);
-  const FindSources src = test::RealSources(s);
+  const FindSources src = test::RealSources(catalogues);
   FindFields f;
   f.starName = "Sirius";
   f.planet = "Mars";
@@ -154,16 +154,16 @@ TEST(FindObject, TheFirstSearchInTheOrderWins) {
   f.constellation = "Big Dog";
   EXPECT_EQ(SearchFields(f, s, src).kind, FoundKind::kConstellation);
   f.constellation.clear();
-  EXPECT_EQ(SearchFields(f, s, src).index, BrightStarByHr(s, 2491));
+  EXPECT_EQ(SearchFields(f, s, src).index, BrightStarByHr(catalogues, 2491));
   f.starName = "no such star";  // a name that finds nothing passes to the next search
-  EXPECT_EQ(SearchFields(f, s, src).index, BrightStarByHr(s, 2061));
+  EXPECT_EQ(SearchFields(f, s, src).index, BrightStarByHr(catalogues, 2061));
   f.hd = 0;
   EXPECT_EQ(SearchFields(f, s, src).kind, FoundKind::kBody);
 }
 
 TEST(FindObject, FollowedNumbersAndHorizontalPlaces) {
   ORBISTO_REAL_SKY(s);
-  const FindSources src = test::RealSources(s);
+  const FindSources src = test::RealSources(catalogues);
   FoundObject f;
   f.kind = FoundKind::kComet;
   f.index = 3;
@@ -181,7 +181,7 @@ TEST(FindObject, FollowedNumbersAndHorizontalPlaces) {
   const FoundObject star = SearchFields(byName, s, src);
   double a, h;
   FoundHorizontal(s, src, star, a, h);
-  const StarRecord& b = s.catalogues->stars[star.index];
+  const StarRecord& b = catalogues.stars[star.index];
   EXPECT_NEAR(a, b.azimuth, 1e-9);
   EXPECT_NEAR(h, b.altitude, 1e-9);
   EXPECT_GT(h, 0);
@@ -189,7 +189,7 @@ TEST(FindObject, FollowedNumbersAndHorizontalPlaces) {
 
 TEST(NameResolver, OneLineFillsOneField) {
   ORBISTO_REAL_SKY(s);
-  const FindSources src = test::RealSources(s);
+  const FindSources src = test::RealSources(catalogues);
   const WorkUnit unit{"wu", 1.0, 0.3, 1.1, 0.31, 0.5, 1.4e9};
   FindSources withUnit = src;
   withUnit.workUnit = &unit;
@@ -280,7 +280,7 @@ TEST(NameResolver, OneLineFillsOneField) {
 // it names that constellation.
 TEST(NameResolver, GenitivesOfEveryConstellation) {
   ORBISTO_REAL_SKY(s);
-  const FindSources src = test::RealSources(s);
+  const FindSources src = test::RealSources(catalogues);
   for (const ConstellationEntry& e : kConstellations) {
     SCOPED_TRACE(e.abbreviation);
     const std::string_view genitive = GenitiveOf(e.abbreviation);
@@ -294,7 +294,7 @@ TEST(NameResolver, GenitivesOfEveryConstellation) {
 
 TEST(NameResolver, EveryCompletionResolves) {
   ORBISTO_REAL_SKY(s);
-  const FindSources src = test::RealSources(s);
+  const FindSources src = test::RealSources(catalogues);
   const std::vector<std::string> names = CompletionNames(s, src);
   for (const char* expected : {"Betelgeuse", "Alpha Ori", "M 42", "NGC 1976", "Jupiter", "Moon",
                                "1P/Halley", "(1) Ceres", "Hunter", "Orion"}) {

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "catalogs/catalogue_set.h"
+#include "catalogs/catalogue_steps.h"
+#include "catalogs/display_options.h"
 #include "catalogs/startup.h"
 #include "core/sky_state.h"
 #include "core/units.h"
@@ -29,7 +32,16 @@ class NoPictureLoader : public PictureLoader {
 // 2026-01-15 22:00:00 UT as seconds since 1970.
 inline constexpr std::int64_t kEvening = 1768514400;
 
-inline void SetEvening(SkyState& s) {
+// The sky state with the options and catalogues it is computed with.
+struct RealSkyData {
+  SkyState sky;
+  DisplayOptions options;
+  CatalogueSet catalogues;
+};
+
+// Sets the evening and computes the sky with its catalogue steps.
+inline void SetEvening(RealSkyData& d) {
+  SkyState& s = d.sky;
   s.year = 2026;
   s.month = 1;
   s.day = 15;
@@ -40,49 +52,53 @@ inline void SetEvening(SkyState& s) {
   s.latitude = 48.85 * units::kDegToRad;
   s.longitude = -2.35 * units::kDegToRad;
   UpdateObserverTerms(s);
-  ComputeSkyState(s);
+  ComputeSkyAndCatalogues(s, d.options, d.catalogues);
 }
 
-// The sky state of the evening with every catalogue loaded; null without data.
-inline SkyState* RealSky() {
-  static std::unique_ptr<SkyState> sky = [] {
-    if (!DataHas("bsc5/50.dat") || !DataHas("sac/50.dat")) return std::unique_ptr<SkyState>();
-    auto s = std::make_unique<SkyState>();
+// The evening with every catalogue loaded; null without data.
+inline RealSkyData* RealSky() {
+  static std::unique_ptr<RealSkyData> sky = [] {
+    if (!DataHas("bsc5/50.dat") || !DataHas("sac/50.dat")) return std::unique_ptr<RealSkyData>();
+    auto d = std::make_unique<RealSkyData>();
     StartupHooks hooks;
     hooks.utcNow = [] { return kEvening; };
     hooks.utcOffsetHours = [](std::int64_t) { return 0.0; };
     QuietStartup messages;
     NoPictureLoader pictures;
-    if (!InitialiseSkyView(*s, DataFolder(), "", messages, pictures, hooks))
-      return std::unique_ptr<SkyState>();
-    SetEvening(*s);
-    return s;
+    if (!InitialiseSkyView(d->sky, d->options, d->catalogues, DataFolder(), "", messages, pictures,
+                           hooks))
+      return std::unique_ptr<RealSkyData>();
+    SetEvening(*d);
+    return d;
   }();
   return sky.get();
 }
 
-inline int BrightStarByHr(const SkyState& s, int hr) {
-  for (int i = 0; i < s.catalogues->stars.count; ++i)
-    if (s.catalogues->stars[i].hr == hr) return i;
+inline int BrightStarByHr(const CatalogueSet& c, int hr) {
+  for (int i = 0; i < c.stars.count; ++i)
+    if (c.stars[i].hr == hr) return i;
   return -1;
 }
 
-inline int DeepSkyByName(const SkyState& s, const char* name) {
-  for (int i = 0; i < s.catalogues->deepSky.count; ++i)
-    if (std::strcmp(s.catalogues->deepSky[i].name, name) == 0) return i;
+inline int DeepSkyByName(const CatalogueSet& c, const char* name) {
+  for (int i = 0; i < c.deepSky.count; ++i)
+    if (std::strcmp(c.deepSky[i].name, name) == 0) return i;
   return -1;
 }
 
-inline FindSources RealSources(const SkyState& s) {
-  return FindSources{{s.catalogues.get(), DataFolder(), true, true}, nullptr};
+inline FindSources RealSources(const CatalogueSet& c) {
+  return FindSources{{&c, DataFolder(), true, true}, nullptr};
 }
 
 }  // namespace orbisto::test
 
-#define ORBISTO_REAL_SKY(s)                          \
-  ORBISTO_SKIP_WITHOUT_DATA("sac/50.dat");           \
-  ORBISTO_SKIP_WITHOUT_DATA("sky2000/184.dat");      \
-  ORBISTO_SKIP_WITHOUT_DATA("tycho2-1/746.dat");     \
-  SkyState* s##Pointer = ::orbisto::test::RealSky(); \
-  ASSERT_NE(s##Pointer, nullptr);                    \
-  SkyState& s = *s##Pointer
+// The evening's sky state `s`, with `options` and `catalogues` beside it.
+#define ORBISTO_REAL_SKY(s)                                           \
+  ORBISTO_SKIP_WITHOUT_DATA("sac/50.dat");                            \
+  ORBISTO_SKIP_WITHOUT_DATA("sky2000/184.dat");                       \
+  ORBISTO_SKIP_WITHOUT_DATA("tycho2-1/746.dat");                      \
+  ::orbisto::test::RealSkyData* s##Data = ::orbisto::test::RealSky(); \
+  ASSERT_NE(s##Data, nullptr);                                        \
+  SkyState& s = s##Data->sky;                                         \
+  [[maybe_unused]] DisplayOptions& options = s##Data->options;        \
+  [[maybe_unused]] CatalogueSet& catalogues = s##Data->catalogues

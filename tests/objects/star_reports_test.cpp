@@ -59,14 +59,14 @@ std::string Format(const char* format, double v) {
 
 TEST(StarReports, SiriusShowsTheOtherCataloguesRecords) {
   ORBISTO_REAL_SKY(s);
-  const int sirius = BrightStarByHr(s, 2491);
+  const int sirius = BrightStarByHr(catalogues, 2491);
   ASSERT_GE(sirius, 0);
-  const StarRecord& b = s.catalogues->stars[sirius];
+  const StarRecord& b = catalogues.stars[sirius];
   const Sky2000Record k = Sky2000ByHd(48915, b.rightAscension, b.declination);
   const Tycho2Record t = Tycho2Nearest(b.rightAscension, b.declination);
   ASSERT_NE(k.sao, 0);
-  const StarSources src = test::RealSources(s).stars;
-  const size_t sky2000Loaded = static_cast<size_t>(s.catalogues->sky2000.count);
+  const StarSources src = test::RealSources(catalogues).stars;
+  const size_t sky2000Loaded = static_cast<size_t>(catalogues.sky2000.count);
 
   const std::string r = BrightStarReport(s, src, sirius);
   EXPECT_EQ(r.rfind(Str(24001) + "SIRIUS\\par" + Str(24300), 0), 0u);
@@ -92,13 +92,13 @@ TEST(StarReports, SiriusShowsTheOtherCataloguesRecords) {
   EXPECT_TRUE(Has(r, "\\par    Spectral class : A1V+DA"));
   EXPECT_EQ(r.substr(r.size() - 9), "\\par\\par}");
   // The zones were read apart: the chart's selection is as the drawing left it.
-  EXPECT_EQ(static_cast<size_t>(s.catalogues->sky2000.count), sky2000Loaded);
+  EXPECT_EQ(static_cast<size_t>(catalogues.sky2000.count), sky2000Loaded);
 }
 
 TEST(StarReports, WithoutTycho2NoProperMotionAndNoMovedPosition) {
   ORBISTO_REAL_SKY(s);
-  const int sirius = BrightStarByHr(s, 2491);
-  StarSources src = test::RealSources(s).stars;
+  const int sirius = BrightStarByHr(catalogues, 2491);
+  StarSources src = test::RealSources(catalogues).stars;
   const std::string with = BrightStarReport(s, src, sirius);
   src.useTycho2 = false;
   src.useSky2000 = false;
@@ -120,8 +120,8 @@ TEST(StarReports, WithoutTycho2NoProperMotionAndNoMovedPosition) {
 
 TEST(StarReports, FaintCataloguesFindTheBrightStar) {
   ORBISTO_REAL_SKY(s);
-  const StarSources src = test::RealSources(s).stars;
-  const StarRecord& b = s.catalogues->stars[BrightStarByHr(s, 2491)];
+  const StarSources src = test::RealSources(catalogues).stars;
+  const StarRecord& b = catalogues.stars[BrightStarByHr(catalogues, 2491)];
   const Sky2000Record k = Sky2000ByHd(48915, b.rightAscension, b.declination);
   const Tycho2Record t = Tycho2Nearest(b.rightAscension, b.declination);
 
@@ -170,10 +170,10 @@ TEST(StarReports, MatchingMeasuresAcrossZeroHours) {
 
 TEST(DeepSkyReports, AndromedaGalaxy) {
   ORBISTO_REAL_SKY(s);
-  const int m31 = DeepSkyByName(s, "NGC 224");
+  const int m31 = DeepSkyByName(catalogues, "NGC 224");
   ASSERT_GE(m31, 0);
-  const DeepSkyRecord& d = s.catalogues->deepSky[m31];
-  const std::string r = DeepSkyReport(s, *s.catalogues, m31);
+  const DeepSkyRecord& d = catalogues.deepSky[m31];
+  const std::string r = DeepSkyReport(s, catalogues, m31);
   const std::string large = FormatAngle(d.largeSize * units::kRadToDeg, false, true);
   const std::string small = FormatAngle(d.smallSize * units::kRadToDeg, false, true);
   EXPECT_EQ(r.rfind(Str(24001) + "NGC 224" + Str(24007) + "\\par  About NGC 224", 0), 0u);
