@@ -73,6 +73,8 @@ class OrbistoApplication {
   void WireCommands();
   // "About solar system": the report of body 0..9, then Center or Follow.
   void AboutBody(int body);
+  // "Find an object...": the dialog, then the search and its report.
+  void FindObject();
   void EndSkyView();
   void Recompute();
   void WireCalculationCommands();

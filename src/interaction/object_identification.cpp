@@ -7,6 +7,7 @@
 #include "core/string_table.h"
 #include "interaction/interaction_state.h"
 #include "objects/selected_object.h"
+#include "objects/star_reports.h"
 #include "render/view_geometry.h"
 
 namespace orbisto {
@@ -16,40 +17,44 @@ namespace {
 constexpr int kCannotFollow =
     1038;  // "Impossible to follow this object !\r\nIt's below the horizon."
 
-// The name a star's or deep-sky object's report is headed with.
-std::string CatalogueName(const CatalogueSet& c, const Identification& id) {
-  if (id.kind == ObjectKind::kDeepSky) return c.deepSky[id.index].name;
-  return StarLabel(c, id.starArray, id.index);
-}
-
-// The report of a star or a deep-sky object. Until their own report builders
-// with the catalogue data join this file, the frame shared by every report.
-std::string CatalogueObjectReport(SkyState& s, const CatalogueSet& c, const Identification& id,
-                                  const SelectedObject& place) {
-  return FixedObjectReport(s, CatalogueName(c, id), place.rightAscension, place.declination);
-}
-
 }  // namespace
 
-ObjectReport ReportOfIdentified(SkyState& s, const CatalogueSet& c, const WorkUnit& workUnit,
+ObjectReport ReportOfIdentified(SkyState& s, const StarSources& src, const WorkUnit& workUnit,
                                 const Identification& id) {
+  const CatalogueSet& c = *src.catalogues;
+  const int i = id.index;
   switch (id.kind) {
     case ObjectKind::kBody:
-      return {BodyReport(s, id.index), BodyPicture(id.index), false};
+      return {BodyReport(s, i), BodyPicture(i), false};
     case ObjectKind::kComet:
-      return {CometReport(s, id.index), kPictureComet, false};
+      return {CometReport(s, i), kPictureComet, false};
     case ObjectKind::kAsteroid:
-      return {AsteroidReport(s, id.index), kPictureAsteroid, false};
+      return {AsteroidReport(s, i), kPictureAsteroid, false};
     case ObjectKind::kWorkUnit:
       return {WorkUnitReport(s, workUnit), kPictureWorkUnit, false};
+    case ObjectKind::kDeepSky:
+      return {DeepSkyReport(s, c, i), kPictureDeepSky, false};
     case ObjectKind::kStar:
-    case ObjectKind::kDeepSky: {
-      const SelectedObject place = SelectionOf(id, s, c, &workUnit);
-      return {CatalogueObjectReport(s, c, id, place),
-              id.kind == ObjectKind::kStar ? kPictureStar : kPictureDeepSky, false};
-    }
+      break;
   }
-  return {};
+  // A star's report from the array it was found in, with the same star of
+  // the other catalogues.
+  std::string rtf;
+  switch (id.starArray) {
+    case StarArray::kBright:
+      rtf = BrightStarReport(s, src, i);
+      break;
+    case StarArray::kSky2000:
+      rtf = Sky2000StarReport(s, src, c.sky2000[i]);
+      break;
+    case StarArray::kTycho2:
+      rtf = TychoStarReport(s, src, c.tycho2[i]);
+      break;
+    case StarArray::kTycho2Faint:
+      rtf = TychoPartTwoReport(s, c.tycho2Faint[i]);
+      break;
+  }
+  return {rtf, kPictureStar, false};
 }
 
 SelectedObject FixedPointOfDate(const SkyState& s, double rightAscension, double declination) {
@@ -116,7 +121,8 @@ void ObjectIdentifier::IdentifyAt(double x, double y) {
       [this](const auto& a, const auto& b) { return chooseObject ? chooseObject(a, b) : -1; });
   if (id.index < 0) return;
 
-  const ObjectReport report = ReportOfIdentified(sky_, catalogues, workUnit_, id);
+  const StarSources sources{&catalogues, installPath, options.useSky2000, options.useTycho2};
+  const ObjectReport report = ReportOfIdentified(sky_, sources, workUnit_, id);
   selected_ = SelectionOf(id, sky_, catalogues, unit);
   sky_.followedObject = selected_.followedObject;
   Redraw();

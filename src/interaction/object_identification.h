@@ -17,6 +17,7 @@ struct ViewGeometry;
 struct InteractionState;
 struct CatalogueSet;
 struct DisplayOptions;
+struct StarSources;
 
 // What the About object dialog was closed with.
 struct ReportRequest {
@@ -25,8 +26,9 @@ struct ReportRequest {
 };
 
 // The report of an identified object with its picture (never flagged below
-// the horizon: Center and Follow decide that themselves).
-ObjectReport ReportOfIdentified(SkyState& s, const CatalogueSet& c, const WorkUnit& workUnit,
+// the horizon: Center and Follow decide that themselves); a star's report
+// looks for the same star in the other catalogues of `src`.
+ObjectReport ReportOfIdentified(SkyState& s, const StarSources& src, const WorkUnit& workUnit,
                                 const Identification& id);
 
 // Follow: the selected object becomes the followed target (the telescope
@@ -56,6 +58,8 @@ class ObjectIdentifier {
   // An information message box.
   std::function<void(const std::string& text)> inform;
   std::function<void()> redraw;
+  // The data folder, where a star's report reads the faint catalogues' zones.
+  std::string installPath;
 
   // The double click at a window point (pixels, as the window has them).
   void IdentifyAt(double x, double y);

@@ -31,11 +31,6 @@ std::string AsteroidReport(SkyState& s, int index);
 // The report of the work unit, its horizontal place computed now.
 std::string WorkUnitReport(SkyState& s, const WorkUnit& unit);
 
-// The common frame alone for a fixed point of the sky given by its J2000
-// place: its name, the date and place, its apparent place and horizontal
-// position now, rise, transit and set.
-std::string FixedObjectReport(SkyState& s, const std::string& name, double ra, double dec);
-
 // The picture for body 0..9: the Sun's, the Moon's or a planet's.
 ReportPicture BodyPicture(int body);
 
@@ -55,10 +50,13 @@ struct ObjectReport {
   bool belowHorizon = false;
 };
 
-// The report of the object of a name, compared without regard to case: a
-// body's name ("Jupiter", "Sun", "Moon"), then a loaded comet's or
-// asteroid's. Each family is one finder in a list that other families
-// (stars, deep-sky objects) join; nothing when no finder knows the name.
-std::optional<ObjectReport> ReportByName(SkyState& s, std::string_view name);
+struct FindSources;
+
+// The report of the object a name stands for: every name the one-line find
+// takes (objects/name_resolver.h), looked for in the order of the Find an
+// object dialog. Nothing when no object has the name, or when it names a
+// constellation (which has no report; *constellation is then set).
+std::optional<ObjectReport> ReportByName(SkyState& s, const FindSources& src, std::string_view name,
+                                         bool* constellation = nullptr);
 
 }  // namespace orbisto

@@ -183,7 +183,8 @@ TEST_F(IdentifyTest, AStarInAGalaxyAsksAndTheFirstLineGivesTheGalaxy) {
     EXPECT_EQ(questions[0], "M 31 | Star HD : 3969");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].picture, line == 1 ? kPictureStar : kPictureDeepSky) << line;
-    EXPECT_NE(reports[0].rtf.find(line == 1 ? "Star HD : 3969" : "M 31"), std::string::npos);
+    EXPECT_NE(reports[0].rtf.find(line == 1 ? "Henry Draper catalogue number : 3969" : "M 31"),
+              std::string::npos);
   }
 }
 
@@ -230,7 +231,8 @@ TEST_F(IdentifyTest, MirroredChartsIdentifyWhatIsDrawnUnderTheCursor) {
       reports.clear();
       ClickAt(wanted.azimuth, wanted.altitude);  // where the mirrored chart draws it
       ASSERT_EQ(reports.size(), 1u);
-      EXPECT_NE(reports[0].rtf.find("Star HD : 111"), std::string::npos) << projection << mirrors;
+      EXPECT_NE(reports[0].rtf.find("Henry Draper catalogue number : 111"), std::string::npos)
+          << projection << mirrors;
     }
   }
 }
