@@ -39,6 +39,7 @@
 #include "objects/reports.h"
 #include "interaction/time_location_dialog.h"
 #include "render/reference_tables.h"
+#include "render/solar_system_pass.h"
 
 static void InitialiseResources() { Q_INIT_RESOURCE(orbisto); }
 
@@ -158,7 +159,11 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   skyView_->drawPass = [this](QImage& picture) {
     passInputs_.animationRunning = state_.animation.timerRunning;
     passInputs_.smooth = frame_->SmoothDrawing();
-    if (!RunDrawingPass(*sky_, view_, passInputs_, picture) && picture.isNull()) {
+    if (!sky_->planetariumMode) {
+      RunSolarSystemPass(SolarSystemInputsOfView(), SolarSystemViewOf(view_), picture);
+      view_.drawnOnce = true;
+      view_.frameCounter += 1;
+    } else if (!RunDrawingPass(*sky_, view_, passInputs_, picture) && picture.isNull()) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
     }
@@ -179,6 +184,17 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   frame_->SetSkyView(skyView_);
   Recompute();
   return true;
+}
+
+SolarSystemInputs OrbistoApplication::SolarSystemInputsOfView() const {
+  SolarSystemInputs in{*sky_, sky_->options};
+  in.catalogues = sky_->catalogues.get();
+  in.pictures = pictures_.get();
+  // The backdrop keeps the star sizes of the last chart drawn.
+  in.starScale = view_.lastStarScale > 0 ? view_.lastStarScale : DefaultSolarSystemStarScale(sky_->options);
+  in.smooth = frame_->SmoothDrawing();
+  in.skyRotation = state_.animation.timerRunning && state_.animation.blink;
+  return in;
 }
 
 void OrbistoApplication::WireCommands() {

@@ -25,6 +25,7 @@ class StartupMessages;
 class TelescopeControl;
 class InternetCommands;
 class EphemerisCommands;
+struct SolarSystemInputs;
 
 struct WindowOptions {
   std::string dataDir;  // --data DIR; empty: the usual places
@@ -63,6 +64,8 @@ class OrbistoApplication {
  private:
   bool CreateSkyView(StartupMessages& messages);
   void WireCommands();
+  // What the solar-system view of the window draws from.
+  SolarSystemInputs SolarSystemInputsOfView() const;
   // "About solar system": the report of body 0..9, then Center or Follow.
   void AboutBody(int body);
   void EndSkyView();

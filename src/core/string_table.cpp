@@ -39,6 +39,8 @@ constexpr Entry kStrings[] = {
     {1013, "East"},
     {1014, "West"},
     {1027, "Orbisto 1.0"},
+    {1028, "Sky rotation"},
+    {1030, "Orbisto version 1.0"},
     {1031, "Star position :\r\n\r\nAzimuth : %s\r\nAltitude : %s"},
     {1032, "This point is below the horizon line !"},
     {1033, "Universal Time (UT) = %s\r\n"},

@@ -103,6 +103,7 @@ bool RunDrawingPass(SkyState& s, ViewGeometry& view, const DrawingPassInputs& in
   out = std::move(image);
   view.drawnOnce = true;
   view.frameCounter += 1;
+  view.lastStarScale = stars.starScale;
   return true;
 }
 

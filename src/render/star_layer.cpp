@@ -377,6 +377,8 @@ void DrawTycho2Faint(ChartPass& pass, StarPainter& painter) {
 
 }  // namespace
 
+QColor SpectralDiscColour(char letter) { return DiscColour(letter); }
+
 StarMark MarkForStar(StarCatalogue catalogue, double m, double starScale, bool realistic,
                      bool hr1949) {
   const CatalogueLook& look = LookOf(catalogue);
