@@ -13,6 +13,7 @@
 
 #include "app/about_object_dialog.h"
 #include "app/ephemeris_dialogs.h"
+#include "app/print_commands.h"
 #include "app/install_path.h"
 #include "app/main_frame.h"
 #include "app/night_vision.h"
@@ -39,6 +40,7 @@
 #include "objects/reports.h"
 #include "interaction/time_location_dialog.h"
 #include "render/reference_tables.h"
+#include "render/print_pass.h"
 #include "render/solar_system_pass.h"
 
 static void InitialiseResources() { Q_INIT_RESOURCE(orbisto); }
@@ -242,6 +244,16 @@ void OrbistoApplication::WireCommands() {
   internet_->Register(commands_);
   ephemeris_ = std::make_unique<EphemerisCommands>(*sky_, frame_.get());
   ephemeris_->Register(commands_);
+  print_ = std::make_unique<PrintCommands>(*sky_, state_.animation, frame_.get());
+  print_->redraw = redraw;
+  print_->canPrint = [this] { return !sky_->planetariumMode; };
+  print_->printPage = [this](QPainter& painter, QSizeF page) {
+    if (!sky_->planetariumMode) {
+      PrintSolarSystemPage(painter, page, SolarSystemInputsOfView(), SolarSystemViewOf(view_),
+                           sky_->options.printStarFactor);
+    }
+  };
+  print_->Register(commands_);
   commands_.Add(cmd::kTimeAndLocation, {.run = [this, redraw] {
     TimeLocationDialog dialog(ReadObservation(*sky_), PlacesFile::ForDataFolder(installPath_),
                               QString::fromStdString(installPath_ + "/images/monde.jpg"),

@@ -25,6 +25,7 @@ class StartupMessages;
 class TelescopeControl;
 class InternetCommands;
 class EphemerisCommands;
+class PrintCommands;
 struct SolarSystemInputs;
 
 struct WindowOptions {
@@ -87,6 +88,7 @@ class OrbistoApplication {
   std::unique_ptr<TelescopeControl> telescope_;
   std::unique_ptr<InternetCommands> internet_;
   std::unique_ptr<EphemerisCommands> ephemeris_;
+  std::unique_ptr<PrintCommands> print_;
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
 };

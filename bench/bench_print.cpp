@@ -1,0 +1,102 @@
+// Speed of the solar-system view and of the printed page, on the real data
+// folder.
+//
+//   solar system     the window's pass at 1920 x 1080, zoom 1, turned 30 degrees
+//                    and tilted 45, with the planet and Sun pictures
+//   print solar      its page: A4 at 300 dpi (3390 x 2362 printer pixels across
+//                    the printable area), drawn on a white picture as on paper
+//
+// Run: build-*/bin/bench_print [--benchmark_repetitions=5]
+
+#include "bench_support.h"
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "catalogs/startup.h"
+#include "core/orbit_tables.h"
+#include "core/sky_state.h"
+#include "render/chart_pictures.h"
+#include "render/print_pass.h"
+#include "render/solar_system_pass.h"
+#include "render/view_geometry.h"
+
+namespace orbisto {
+namespace {
+
+constexpr double kDeg = SkyState::degToRad;
+// A4 less 5 mm at each edge, landscape, at 300 dots per inch.
+constexpr int kPageWidth = 3390, kPageHeight = 2362;
+
+struct SolarSystem {
+  SolarSystem() : sky(std::make_unique<SkyState>()), pictures(bench::DataFolder()) {
+    SkyState& s = *sky;
+    s.year = 2024, s.month = 1, s.day = 15, s.hour = 21, s.minute = 0, s.second = 0;
+    StartupHooks hooks = ChartStartupHooks(view);
+    hooks.orbitTables = [](SkyState& st) { FillOrbitTables(st); };
+    bench::QuietMessages messages;
+    ok = InitialiseSkyView(s, bench::DataFolder(), "", messages, pictures, hooks);
+    s.timeZoneHours = 1;
+    InstallViewSteps(s, view);
+    ComputeSkyState(s);
+    s.planetariumMode = false;
+    view.OnViewResized(0, 0, 1920, 1080);
+    view.viewAzimuth = 30 * kDeg;
+    view.viewTilt = 45 * kDeg;
+  }
+
+  SolarSystemInputs Inputs() const {
+    SolarSystemInputs in{*sky, sky->options};
+    in.catalogues = sky->catalogues.get();
+    in.pictures = &pictures;
+    in.starScale = DefaultSolarSystemStarScale(sky->options);
+    in.smooth = true;
+    return in;
+  }
+
+  std::unique_ptr<SkyState> sky;
+  ViewGeometry view;
+  ChartPictures pictures;
+  bool ok = false;
+};
+
+void BM_SolarSystemPass(benchmark::State& state) {
+  SolarSystem solar;
+  if (!solar.ok) {
+    state.SkipWithError("data folder missing");
+    return;
+  }
+  const SolarSystemInputs in = solar.Inputs();
+  QImage picture;
+  for (auto _ : state) {
+    RunSolarSystemPass(in, SolarSystemViewOf(solar.view), picture);
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+}
+BENCHMARK(BM_SolarSystemPass)->Unit(benchmark::kMillisecond);
+
+void BM_PrintSolarSystemA4(benchmark::State& state) {
+  SolarSystem solar;
+  if (!solar.ok) {
+    state.SkipWithError("data folder missing");
+    return;
+  }
+  const SolarSystemInputs in = solar.Inputs();
+  QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    page.fill(Qt::white);
+    QPainter p(&page);
+    PrintSolarSystemPage(p, QSizeF(kPageWidth, kPageHeight), in, SolarSystemViewOf(solar.view),
+                         solar.sky->options.printStarFactor);
+    p.end();
+    benchmark::DoNotOptimize(page.constBits());
+  }
+}
+BENCHMARK(BM_PrintSolarSystemA4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orbisto
+
+int main(int argc, char** argv) { return orbisto::bench::RunChartBenchmarks(argc, argv); }
