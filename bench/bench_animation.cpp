@@ -61,7 +61,7 @@ void BM_AnimationTick(benchmark::State& state) {
   QImage picture;
   Animation animation(*sky, view, interaction);
   animation.recompute = [&] { ComputeSkyState(*sky); };
-  animation.redraw = [&] { RunDrawingPass(*sky, view, inputs, picture); };
+  animation.redraw = [&] { bench::PrepareAndDraw(*sky, view, inputs, picture); };
   sky->options.animationAutomatic = true;
   for (auto _ : state) animation.Tick();
   state.counters["images_per_s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);

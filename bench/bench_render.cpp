@@ -76,9 +76,9 @@ bool Ready(Chart& c, benchmark::State& state) {
 void BM_DefaultView(benchmark::State& state) {
   Chart c;
   if (!Ready(c, state)) return;
-  RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+  bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
   for (auto _ : state) {
-    RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+    bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
     benchmark::DoNotOptimize(c.image.constBits());
   }
   state.counters["stars"] = c.sky->catalogues->stars.count;
@@ -89,9 +89,9 @@ void BM_Zoom30(benchmark::State& state) {
   Chart c;
   if (!Ready(c, state)) return;
   c.LookAtOrion(30);
-  RunDrawingPass(*c.sky, c.view, c.inputs, c.image);  // loads the zones once
+  bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);  // loads the zones once
   for (auto _ : state) {
-    RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+    bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
     benchmark::DoNotOptimize(c.image.constBits());
   }
   const CatalogueSet& cat = *c.sky->catalogues;
@@ -107,10 +107,10 @@ void BM_Zoom30Reload(benchmark::State& state) {
   Chart c;
   if (!Ready(c, state)) return;
   c.LookAtOrion(30);
-  RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+  bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
   c.inputs.animationRunning = true;  // every pass reloads both parts
   for (auto _ : state) {
-    RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+    bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
     benchmark::DoNotOptimize(c.image.constBits());
   }
   const CatalogueSet& cat = *c.sky->catalogues;

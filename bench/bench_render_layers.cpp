@@ -104,9 +104,9 @@ bool Ready(Chart& c, benchmark::State& state) {
 }
 
 void Run(Chart& c, benchmark::State& state) {
-  RunDrawingPass(*c.sky, c.view, c.inputs, c.image);  // zones and the landscape load once
+  bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);  // zones and the landscape load once
   for (auto _ : state) {
-    RunDrawingPass(*c.sky, c.view, c.inputs, c.image);
+    bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
     benchmark::DoNotOptimize(c.image.constBits());
   }
 }

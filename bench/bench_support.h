@@ -9,6 +9,8 @@
 #include <string>
 
 #include "catalogs/startup.h"
+#include "core/sky_state.h"
+#include "render/chart_pass.h"
 
 #ifndef ORBISTO_DATA_DIR
 #define ORBISTO_DATA_DIR "data"
@@ -34,6 +36,13 @@ class NoPictures : public PictureLoader {
  public:
   bool LoadPicture(const StartupPicture&) override { return true; }
 };
+
+// One drawing pass as the window runs it: the preparation, then the drawing
+// step into the picture.
+inline bool PrepareAndDraw(SkyState& s, ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out) {
+  const PassPreparation prepared = PrepareDrawingPass(s, s.options, view, s.catalogues.get(), inputs);
+  return DrawChartPicture(s, view, s.catalogues.get(), s.options, inputs, prepared, out);
+}
 
 inline int RunChartBenchmarks(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

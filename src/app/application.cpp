@@ -161,11 +161,15 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   skyView_->drawPass = [this](QImage& picture) {
     passInputs_.animationRunning = state_.animation.timerRunning;
     passInputs_.smooth = frame_->SmoothDrawing();
-    if (!sky_->planetariumMode) {
+    SkyState& s = *sky_;
+    if (!s.planetariumMode) {
       RunSolarSystemPass(SolarSystemInputsOfView(), SolarSystemViewOf(view_), picture);
       view_.drawnOnce = true;
       view_.frameCounter += 1;
-    } else if (!RunDrawingPass(*sky_, view_, passInputs_, picture) && picture.isNull()) {
+    } else if (const PassPreparation prepared =
+                   PrepareDrawingPass(s, s.options, view_, s.catalogues.get(), passInputs_);
+               !DrawChartPicture(s, view_, s.catalogues.get(), s.options, passInputs_, prepared, picture) &&
+               picture.isNull()) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
     }

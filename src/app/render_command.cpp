@@ -364,7 +364,8 @@ int RenderCommand(const std::vector<std::string>& args) {
   inputs.pictures = &pictures;
   inputs.smooth = r.smooth;
   QImage chart;
-  if (!RunDrawingPass(*s, view, inputs, chart)) {
+  const PassPreparation prepared = PrepareDrawingPass(*s, s->options, view, s->catalogues.get(), inputs);
+  if (!DrawChartPicture(*s, view, s->catalogues.get(), s->options, inputs, prepared, chart)) {
     std::fprintf(stderr, "orbisto render: no bright star could be loaded from %s\n", installPath.c_str());
     return 1;
   }

@@ -1,4 +1,4 @@
-// Layers 6 and 11 of the drawing pass: comets and asteroids, then the Sun,
+// Two layers of the drawing pass: comets and asteroids, then the Sun,
 // the Moon, the planets and their satellites.
 //
 // A body small on the chart is drawn like a star (a disc, or a glowing star
@@ -82,6 +82,11 @@ void DrawDisc(QPainter& p, double x, double y, double d) {
   p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
+// One pixel of the colour, through the painter (a dot on a printer).
+void SetPixel(QPainter& p, int x, int y, const QColor& colour) {
+  p.fillRect(QRect(x, y, 1, 1), colour);
+}
+
 // A star picture of the realistic-star models stretched to a square of side
 // 2s centred on (x, y), laid by OR.
 void DrawStarPicture(QPainter& p, const QImage& picture, double x, double y, double s) {
@@ -105,7 +110,7 @@ void WriteLabel(ChartPass& pass, const QFont& font, const QColor& colour, double
 
 void DrawComets(ChartPass& pass) {
   const SkyState& s = pass.sky;
-  const DisplayOptions& o = s.options;
+  const DisplayOptions& o = pass.options;
   const ViewFrame& f = pass.frame;
   const QFont font = LogFontToQFont(o.cometNamesFont);
   const QColor colour = ColourOf(o.cometNamesColor);
@@ -120,13 +125,13 @@ void DrawComets(ChartPass& pass) {
     // The picture grows with the zoom and shrinks with the magnitude; a comet
     // of magnitude -5 or brighter has none (q infinite or negative).
     const double q = f.zoom * 200.0 / ((m + 5.0) * 5.0);
-    if (picture && q > 2 && q < f.centreX) {
+    if (picture && pass.target.pixels && q > 2 && q < f.centreX) {
       Placement place;
       place.left = x - q;
       place.top = y - q;
       place.width = place.height = static_cast<int>(2 * q);
       place.darken = std::max(1.0, (m - 1.0) * 5.0 / f.zoom + 1.0);
-      DrawPlacedPicture(pass.image, *picture, place, RasterOp::kOr, pass.image.rect());
+      LayPicture(pass, *picture, place, RasterOp::kOr);
     }
     WriteLabel(pass, font, colour, x, y, 6, -9, QString::fromStdString(SingleByteNameToUtf8(c.name)));
   }
@@ -134,7 +139,7 @@ void DrawComets(ChartPass& pass) {
 
 void DrawAsteroids(ChartPass& pass) {
   const SkyState& s = pass.sky;
-  const DisplayOptions& o = s.options;
+  const DisplayOptions& o = pass.options;
   QPainter& p = pass.painter;
   const ViewFrame& f = pass.frame;
   const QFont font = LogFontToQFont(o.asteroidNamesFont);
@@ -154,7 +159,7 @@ void DrawAsteroids(ChartPass& pass) {
     x = RoundHalfAway(x);
     y = RoundHalfAway(y);
     bool pictured = false;
-    if (o.realisticStars && size > 5) {
+    if (o.realisticStars && pass.target.pixels && size > 5) {
       DrawStarPicture(p, starPicture, x, y, size);
       pictured = true;
     }
@@ -164,8 +169,7 @@ void DrawAsteroids(ChartPass& pass) {
       p.setBrush(Qt::white);
       DrawDisc(p, x, y, size);
     } else {
-      const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-      if (pass.image.rect().contains(ix, iy)) pass.image.setPixel(ix, iy, qRgb(v, v, v));
+      SetPixel(p, static_cast<int>(x), static_cast<int>(y), QColor(v, v, v));
     }
   }
 }
@@ -217,10 +221,12 @@ class BodyPainter {
   explicit BodyPainter(ChartPass& pass)
       : pass_(pass),
         s_(pass.sky),
-        o_(pass.sky.options),
+        o_(pass.options),
         f_(pass.frame),
         p_(pass.painter),
-        pictures_(pass.inputs.pictures),
+        // Photographs are laid on pixels: a printed chart draws what
+        // stands in for them.
+        pictures_(pass.target.pixels ? pass.inputs.pictures : nullptr),
         nameFont_(LogFontToQFont(o_.planetNamesFont)),
         nameColour_(ColourOf(o_.planetNamesColor)),
         greyPen_(kGreyStarPen, 1),
@@ -289,7 +295,7 @@ class BodyPainter {
         // is blacked out before the picture goes on.
         DrawDisc(p_, x, y, place.width * kMoonDiscFraction);
       }
-      DrawPlacedPicture(pass_.image, picture, place, RasterOp::kOr, pass_.image.rect());
+      LayPicture(pass_, picture, place, RasterOp::kOr);
 
       // The unlit part: black, dark grey for a thin crescent whose night side
       // is lit by the Earth, or the sky colour by day.
@@ -374,7 +380,7 @@ class BodyPainter {
       place.flip = true;
       angle = kTwoPi - angle;
     }
-    DrawPlacedPicture(pass_.image, picture, place, RasterOp::kOr, pass_.image.rect());
+    LayPicture(pass_, picture, place, RasterOp::kOr);
 
     if (i == kMercury || i == kVenus) {
       // Phase: the shadow over the picture; its side follows the planet's
@@ -509,8 +515,7 @@ class BodyPainter {
       if (magnitude > pass_.stars.passStarLimit) d = 0;
       d = RoundHalfAway(d);
       if (d == 0) {
-        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-        if (pass_.image.rect().contains(ix, iy)) pass_.image.setPixel(ix, iy, kSatelliteDot.rgb());
+        SetPixel(p_, static_cast<int>(x), static_cast<int>(y), kSatelliteDot);
       } else if (d > 0) {
         p_.drawEllipse(QRect(static_cast<int>(x - d), static_cast<int>(y - d), static_cast<int>(2 * d) - 1,
                              static_cast<int>(2 * d) - 1));
@@ -560,16 +565,16 @@ class BodyPainter {
 
 }  // namespace
 
-// Layer 6: comets, then asteroids, each when shown, while the sky is dark.
+// The small bodies layer: comets, then asteroids, each when shown, while the sky is dark.
 void DrawCometsAndAsteroids(ChartPass& pass) {
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   if (!(pass.sunAltitudeDeg < kSmallBodySunDeg)) return;
   if (o.showComets) DrawComets(pass);
   if (o.showAsteroids) DrawAsteroids(pass);
   pass.painter.setBrush(Qt::NoBrush);
 }
 
-// Layer 11: the Sun, the Moon and the planets in body order, each with its
+// The solar-system layer: the Sun, the Moon and the planets in body order, each with its
 // name and satellites.
 void DrawSolarSystemBodies(ChartPass& pass) {
   BodyPainter painter(pass);

@@ -76,6 +76,7 @@ class ChartPictures : public PictureLoader {
   const ScaledPicture& SunHalo() const { return halo_; }
 
   Landscape& landscape() { return landscape_; }
+  const Landscape& landscape() const { return landscape_; }
   const std::string& installPath() const { return installPath_; }
 
   // Grey level of the halo at `r` pixels from its centre: 192 at the centre,

@@ -1,4 +1,4 @@
-// Layer 7 of the drawing pass: the galaxies, clusters and nebulae of the
+// The deep-sky layer of the drawing pass: the galaxies, clusters and nebulae of the
 // deep-sky catalogue. Each object is a grey ellipse of its true size and
 // orientation (galaxies with a brighter core), or, for some thirty well-known
 // objects and every globular cluster, a photograph scaled, turned and
@@ -65,11 +65,13 @@ class DeepSkyPainter {
   explicit DeepSkyPainter(ChartPass& pass)
       : pass_(pass),
         s_(pass.sky),
-        o_(pass.sky.options),
+        o_(pass.options),
         f_(pass.frame),
         p_(pass.painter),
         c_(*pass.catalogues),
-        pictures_(pass.inputs.pictures),
+        // Photographs are laid on pixels: a printed chart draws what
+        // stands in for them.
+        pictures_(pass.target.pixels ? pass.inputs.pictures : nullptr),
         picture7Loaded_(pictures_ && !pictures_->DeepSky(7).isNull()),
         passLimit_(static_cast<float>(f_.zoom / 1.3 + 6.5)),
         margin_(10 * f_.zoom),
@@ -167,7 +169,7 @@ class DeepSkyPainter {
     place.degrees = NormalizeAngle(east - kPi) * SkyState::radToDeg;
     place.flip = f_.invertHorizontal != f_.invertVertical;
     place.darken = std::max(1.0, (r.magnitude - 1.0) * 5.0 / f_.zoom + 1.0);
-    DrawPlacedPicture(pass_.image, picture, place, RasterOp::kOr, pass_.image.rect());
+    LayPicture(pass_, picture, place, RasterOp::kOr);
   }
 
   // A photograph whose field is known: centred on the place of its centre,
@@ -199,7 +201,7 @@ class DeepSkyPainter {
     place.degrees = NormalizeAngle(flipped ? kPi / 2 - north : north + kPi / 2) * SkyState::radToDeg;
     place.flip = flipped;
     place.darken = std::max(1.0, (r.magnitude - 1.0) * 5.0 / f_.zoom + 1.0);
-    DrawPlacedPicture(pass_.image, picture, place, RasterOp::kOr, pass_.image.rect());
+    LayPicture(pass_, picture, place, RasterOp::kOr);
   }
 
   bool ScreenPoint(double ra, double dec, double& x, double& y) const {
@@ -253,9 +255,9 @@ class DeepSkyPainter {
 
 }  // namespace
 
-// Layer 7: deep-sky symbols, pictures and names, while the sky is dark.
+// Deep-sky symbols, pictures and names, while the sky is dark.
 void DrawDeepSkyObjects(ChartPass& pass) {
-  if (!pass.catalogues || !pass.sky.options.showDeepSky || !(pass.sunAltitudeDeg < kDeepSkySunDeg)) return;
+  if (!pass.catalogues || !pass.options.showDeepSky || !(pass.sunAltitudeDeg < kDeepSkySunDeg)) return;
   DeepSkyPainter(pass).DrawAll();
   pass.painter.setBrush(Qt::NoBrush);
 }

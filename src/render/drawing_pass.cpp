@@ -24,9 +24,9 @@ bool AnyMilkyWayPoint(const CatalogueSet& c) {
 
 }  // namespace
 
-SkyColour ComputeSkyColour(const SkyState& s) {
+SkyColour ComputeSkyColour(const SkyState& s, const DisplayOptions& options) {
   SkyColour out;
-  if (!s.options.naturalSkyColors) return out;  // black, Sun taken at -90
+  if (!options.naturalSkyColors) return out;  // black, Sun taken at -90
   double h = s.bodies[kSun].altitude * SkyState::radToDeg;
   out.sunAltitudeDeg = h;
   // A solar eclipse darkens the day sky as the Moon covers the Sun.
@@ -43,67 +43,104 @@ SkyColour ComputeSkyColour(const SkyState& s) {
   return out;
 }
 
-bool RunDrawingPass(SkyState& s, ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out) {
-  CatalogueSet* c = s.catalogues.get();
-  // 1: without catalogues there is no chart at all; without the star files
-  // the Sun, the Moon and the planets are still drawn.
-  if (!c) return false;
-  if (s.comets.empty()) s.options.showComets = false;
-  if (s.asteroids.empty()) s.options.showAsteroids = false;
-  if (!AnyMilkyWayPoint(*c)) {
-    s.milkyWayActive = false;
-    s.options.milkyWayMode = 0;
-  }
+void LayPicture(const ChartPass& pass, const ScaledPicture& picture, const Placement& placement,
+                RasterOp op) {
+  if (pass.target.pixels) DrawPlacedPicture(*pass.target.pixels, picture, placement, op, pass.target.area);
+}
 
-  // 2: the pass's constants and the star catalogues for this zoom.
+QSize ChartPictureSize(const ViewGeometry& view) {
   const int width = static_cast<int>(view.ViewWidth());
   const int height = static_cast<int>(view.ViewHeight());
-  StarSelection stars = SelectStarCatalogues(s, view);
-  const SkyColour sky = ComputeSkyColour(s);
-  if (sky.dimsStars) stars.starScale /= 1.0 + 3.0 * sky.colour.blue() / 255.0;
+  return {std::max(1, width + kExtraWidth), std::max(1, height + kExtraHeight)};
+}
 
-  // 3: the off-screen picture, black until the sky colour is laid. The
-  // previous pass's picture is reused when its size still fits.
-  const QSize size(std::max(1, width + kExtraWidth), std::max(1, height + kExtraHeight));
+PassPreparation PrepareChartLayers(SkyState& s, DisplayOptions& options, ViewGeometry& view,
+                                   CatalogueSet* catalogues, const DrawingPassInputs& inputs) {
+  PassPreparation prepared;
+  prepared.drawable = catalogues != nullptr;
+  // The star catalogues for this zoom; stars shrink on a twilight sky.
+  prepared.stars = SelectStarCatalogues(s, options, view);
+  prepared.skyColour = ComputeSkyColour(s, options);
+  const SkyColour& sky = prepared.skyColour;
+  if (sky.dimsStars) prepared.stars.starScale /= 1.0 + 3.0 * sky.colour.blue() / 255.0;
+  if (catalogues)
+    LoadFaintStarZones(s, options, view, *catalogues, inputs, sky.sunAltitudeDeg, prepared.stars);
+  PrepareLandscape(options, view.Frame(), inputs, sky.sunAltitudeDeg);
+  return prepared;
+}
+
+PassPreparation PrepareDrawingPass(SkyState& s, DisplayOptions& options, ViewGeometry& view,
+                                   CatalogueSet* catalogues, const DrawingPassInputs& inputs) {
+  // Without catalogues there is no chart at all; without the star files the
+  // Sun, the Moon and the planets are still drawn.
+  if (!catalogues) return {};
+  // Options whose data is missing are switched off for good.
+  if (s.comets.empty()) options.showComets = false;
+  if (s.asteroids.empty()) options.showAsteroids = false;
+  if (!AnyMilkyWayPoint(*catalogues)) {
+    s.milkyWayActive = false;
+    options.milkyWayMode = 0;
+  }
+  PassPreparation prepared = PrepareChartLayers(s, options, view, catalogues, inputs);
+  view.drawnOnce = true;
+  view.frameCounter += 1;
+  view.lastStarScale = prepared.stars.starScale;
+  return prepared;
+}
+
+void DrawChart(const SkyState& s, const ViewGeometry& view, const CatalogueSet* catalogues,
+               const DisplayOptions& options, const DrawingPassInputs& inputs,
+               const PassPreparation& prepared, QPainter& painter, const ChartTarget& target) {
+  if (!prepared.drawable) return;
+  const int width = static_cast<int>(view.ViewWidth());
+  const int height = static_cast<int>(view.ViewHeight());
+  painter.save();
+  // Hard edges stretch pictures by dropping scans; smooth drawing blends.
+  painter.setRenderHint(QPainter::Antialiasing, inputs.smooth);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, inputs.smooth);
+  if (inputs.smooth) painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setBackgroundMode(Qt::TransparentMode);
+  ChartPass pass{s, view, catalogues, options, inputs, target, painter, view.Frame(), width, height,
+                 prepared.skyColour.sunAltitudeDeg, prepared.skyColour, prepared.stars,
+                 LabelGrid(width + kExtraWidth, height + kExtraHeight)};
+
+  // The layers, back to front.
+  DrawSkyColour(pass);
+  DrawHorizonGlow(pass);
+  DrawMilkyWay(pass);
+  DrawSunHalo(pass);
+  DrawEquatorAndEcliptic(pass);
+  DrawCometsAndAsteroids(pass);
+  DrawDeepSkyObjects(pass);
+  DrawConstellationsAndGrids(pass);
+  DrawMarkers(pass);
+  DrawStars(pass);
+  DrawSolarSystemBodies(pass);
+  DrawHorizonGlowOverStars(pass);
+  DrawLandscape(pass);
+  DrawHorizonAndScales(pass);
+  DrawOverlays(pass);
+  if (inputs.nameRects) *inputs.nameRects = pass.names.Placed();
+  painter.restore();
+}
+
+bool DrawChartPicture(const SkyState& s, const ViewGeometry& view, const CatalogueSet* catalogues,
+                      const DisplayOptions& options, const DrawingPassInputs& inputs,
+                      const PassPreparation& prepared, QImage& out) {
+  if (!prepared.drawable) return false;
+  // The picture is black until the sky colour is laid. The previous pass's
+  // picture is reused when its size still fits, and handed back in one piece.
+  const QSize size = ChartPictureSize(view);
   QImage image = std::move(out);
   if (image.size() != size || image.format() != QImage::Format_RGB32)
     image = QImage(size, QImage::Format_RGB32);
   image.fill(Qt::black);
   {
     QPainter painter(&image);
-    // Hard edges stretch pictures by dropping scans; smooth drawing blends.
-    painter.setRenderHint(QPainter::Antialiasing, inputs.smooth);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, inputs.smooth);
-    if (inputs.smooth) painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    ChartPass pass{s, view, c, inputs, image, painter, view.Frame(), width, height,
-                   sky.sunAltitudeDeg, sky, stars,
-                   LabelGrid(width + kExtraWidth, height + kExtraHeight)};
-
-    // 4: the layers, back to front.
-    DrawSkyColour(pass);
-    DrawHorizonGlow(pass);
-    DrawMilkyWay(pass);
-    DrawSunHalo(pass);
-    DrawEquatorAndEcliptic(pass);
-    DrawCometsAndAsteroids(pass);
-    DrawDeepSkyObjects(pass);
-    DrawConstellationsAndGrids(pass);
-    DrawMarkers(pass);
-    DrawStars(pass);
-    DrawSolarSystemBodies(pass);
-    DrawHorizonGlowOverStars(pass);
-    DrawLandscape(pass);
-    DrawHorizonAndScales(pass);
-    DrawOverlays(pass);
-    if (inputs.nameRects) *inputs.nameRects = pass.names.Placed();
+    const ChartTarget target{&image, false, image.rect()};
+    DrawChart(s, view, catalogues, options, inputs, prepared, painter, target);
   }
-
-  // 5: hand the finished picture over in one piece.
   out = std::move(image);
-  view.drawnOnce = true;
-  view.frameCounter += 1;
-  view.lastStarScale = stars.starScale;
   return true;
 }
 

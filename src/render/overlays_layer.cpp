@@ -1,4 +1,4 @@
-// Layers 9 and 15 of the drawing pass: the markers among the sky objects and
+// Two layers of the drawing pass: the markers among the sky objects and
 // the overlays on top of everything. Each function is the place of its layer
 // in the pass; only the telescope's marker is drawn yet.
 #include <QPainter>
@@ -15,7 +15,7 @@ const QColor kTelescopeFill(100, 100, 100);
 
 }  // namespace
 
-// Layer 9: the cross on the selected object, the telescope's position and the
+// The markers layer: the cross on the selected object, the telescope's position and the
 // rings of the distributed-computing work unit.
 void DrawMarkers(ChartPass& pass) {
   const TelescopeMark& t = pass.sky.telescope;
@@ -31,7 +31,7 @@ void DrawMarkers(ChartPass& pass) {
   }
 }
 
-// Layer 15: the status line, the "Sky rotation" and "Telescope mode" labels,
+// The overlays layer: the status line, the "Sky rotation" and "Telescope mode" labels,
 // the followed-object arrow, the eyepiece, Quickfinder and Telrad circles and
 // the frame rate.
 void DrawOverlays(ChartPass&) {}

@@ -152,7 +152,7 @@ QColor FadedColour(ColorRef colour, double zoom, int step) {
 bool IsBlack(const QColor& c) { return c.red() == 0 && c.green() == 0 && c.blue() == 0; }
 
 void DrawBorders(ChartPass& pass, const CatalogueSet& c) {
-  const QColor colour = FadedColour(pass.sky.options.constellationBordersColor, pass.view.zoom, 10);
+  const QColor colour = FadedColour(pass.options.constellationBordersColor, pass.view.zoom, 10);
   if (IsBlack(colour)) return;
   pass.painter.setPen(QPen(colour, 1, Qt::DotLine));
   const int points = static_cast<int>(c.borderPoints.size());
@@ -167,7 +167,7 @@ void DrawBorders(ChartPass& pass, const CatalogueSet& c) {
 }
 
 void DrawFigures(ChartPass& pass, const CatalogueSet& c) {
-  const QColor colour = FadedColour(pass.sky.options.constellationFiguresColor, pass.view.zoom, 20);
+  const QColor colour = FadedColour(pass.options.constellationFiguresColor, pass.view.zoom, 20);
   if (IsBlack(colour)) return;
   pass.painter.setPen(QPen(colour, 1, Qt::SolidLine));
   const std::vector<FigurePointRecord>& f = c.figurePoints;
@@ -179,7 +179,7 @@ void DrawFigures(ChartPass& pass, const CatalogueSet& c) {
 }
 
 void DrawConstellationNames(ChartPass& pass, const CatalogueSet& c) {
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   QPainter& p = pass.painter;
   p.setFont(LogFontToQFont(o.constellationNamesFont));
   p.setPen(ColourOf(o.constellationNamesColor));
@@ -267,14 +267,14 @@ void DrawHorizontalGrid(ChartPass& pass) {
 
 bool LandscapeInUse(const ChartPass& pass) {
   const double z = pass.view.zoom;
-  return pass.sky.options.showLandscape && z >= 0.7 && z <= 2.0;
+  return pass.options.showLandscape && z >= 0.7 && z <= 2.0;
 }
 
 void DrawHorizonLine(ChartPass& pass) {
   const int projection = pass.view.projection;
   if (projection != 1 && (pass.view.zoom >= 10 || LandscapeInUse(pass))) return;
   QPainter& p = pass.painter;
-  p.setPen(QPen(ColourOf(pass.sky.options.horizonColor), 1, Qt::DotLine));
+  p.setPen(QPen(ColourOf(pass.options.horizonColor), 1, Qt::DotLine));
   double px = 0, py = 0;
   pass.frame.ProjectToScreen(0, 0, px, py);
   for (int a = 0; a <= 360; a += 10) {
@@ -418,7 +418,7 @@ int FadedComponent(int component, double zoom, int step) {
 }
 
 void DrawEquatorAndEcliptic(ChartPass& pass) {
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   const ReferenceTables& t = pass.view.referenceTables;
   if (!t.built) return;
   if (o.showEquator) DrawDottedCircle(pass, t.equator, o.equatorColor, o.equatorFont, kEquatorText);
@@ -427,7 +427,7 @@ void DrawEquatorAndEcliptic(ChartPass& pass) {
 }
 
 void DrawConstellationsAndGrids(ChartPass& pass) {
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   const double sun = pass.sunAltitudeDeg, zoom = pass.view.zoom;
   if (pass.catalogues) {
     if (o.showConstellationBorders && sun < -10 && zoom < 20) DrawBorders(pass, *pass.catalogues);
@@ -446,7 +446,7 @@ void DrawConstellationsAndGrids(ChartPass& pass) {
 
 void DrawHorizonAndScales(ChartPass& pass) {
   DrawHorizonLine(pass);
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   if (!o.showCoordinates) return;
   pass.painter.setPen(QPen(ColourOf(o.ruleColor), 1, Qt::SolidLine));
   pass.painter.setFont(LogFontToQFont(o.ruleFont));

@@ -1,4 +1,4 @@
-// Layers 1-4, 12 and 13 of the drawing pass: the sky colour, the glow along
+// The background layers of the drawing pass: the sky colour, the glow along
 // the horizon, the Milky Way, the Sun's halo and the landscape.
 // ComputeSkyColour (drawing_pass.cpp) gives the colour these layers, the stars
 // and the bodies use.
@@ -65,11 +65,12 @@ double HorizonRow(const ViewFrame& f) {
 }
 
 // Whether the glow and the landscape go on the horizon in this pass.
-bool HorizonPicturesShown(const ChartPass& pass) {
-  const ViewFrame& f = pass.frame;
-  return IsOrthographicOrGnomonic(f) && pass.sky.options.showLandscape && !f.invertVertical &&
-         f.viewTilt < 0 && f.zoom > 0.7 && f.zoom < 2;
+bool HorizonPicturesShown(const ViewFrame& f, const DisplayOptions& o) {
+  return IsOrthographicOrGnomonic(f) && o.showLandscape && !f.invertVertical && f.viewTilt < 0 &&
+         f.zoom > 0.7 && f.zoom < 2;
 }
+
+bool HorizonPicturesShown(const ChartPass& pass) { return HorizonPicturesShown(pass.frame, pass.options); }
 
 // Whether the horizon point straight ahead lies in front of the viewer:
 // projection 2 faces the view centre at altitude tilt + pi/2, projection 3 at
@@ -87,13 +88,14 @@ constexpr double kHighestHorizonRow = -2000.0;
 // still leaves every picture out of it, so that every pixel sum stays small.
 bool LandscapeRow(const ChartPass& pass, double& y) {
   if (!HorizonAhead(pass.frame)) return false;
-  y = HorizonRow(pass.frame) - kPixelsPerPositionStep * pass.sky.options.landscapeVerticalPosition;
+  y = HorizonRow(pass.frame) - kPixelsPerPositionStep * pass.options.landscapeVerticalPosition;
   if (std::isnan(y)) return false;
   y = std::max(y, kHighestHorizonRow);
   return true;
 }
 
 void DrawNightGlow(ChartPass& pass, double y) {
+  if (!pass.target.pixels) return;
   const ChartPictures& pictures = *pass.inputs.pictures;
   const QImage& night = pictures.NightGlow();
   if (night.isNull()) return;
@@ -104,7 +106,7 @@ void DrawNightGlow(ChartPass& pass, double y) {
   const int top = static_cast<int>(y - kNightGlowHorizonRow);
   const QPoint offset = source.topLeft() - used.topLeft();
   for (int k = 0; k <= pass.width / kNightGlowWidth; ++k)
-    CombinePicture(pass.image, QPoint(kNightGlowWidth * k, top) + offset, night, source, RasterOp::kAdd);
+    CombinePicture(*pass.target.pixels, QPoint(kNightGlowWidth * k, top) + offset, night, source, RasterOp::kAdd);
 }
 
 // ---- Milky Way ----------------------------------------------------------------
@@ -118,7 +120,7 @@ struct Rgb {
 // setting, fades at low zoom (the band spread over a small chart) and at
 // high zoom (a magnified patch of faint glow is fainter still).
 Rgb MilkyWayColour(int set, const ChartPass& pass) {
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   const double h = pass.sunAltitudeDeg;
   const double zoom = pass.frame.zoom;
   const Rgb top = set == 1 ? Rgb{5, 5, 30} : Rgb{10, 10, 40};
@@ -354,15 +356,15 @@ bool SelectMilkyWayColour(ChartPass& pass, const Rgb& c) {
 
 }  // namespace
 
-// Layer 1: the sky colour over the whole picture. The picture starts black,
+// The sky colour over the whole picture. The picture starts black,
 // the colour of the sky when natural colours are off and at night.
 void DrawSkyColour(ChartPass& pass) {
   const QColor c = pass.skyColour.colour;
   if (c.red() == 0 && c.green() == 0 && c.blue() == 0) return;
-  pass.painter.fillRect(pass.image.rect(), c);
+  pass.painter.fillRect(pass.target.area, c);
 }
 
-// Layer 2: the day strip by day, the night strip (added to the sky) otherwise.
+// The horizon glow: the day strip by day, the night strip (added to the sky) otherwise.
 void DrawHorizonGlow(ChartPass& pass) {
   if (!pass.inputs.pictures || !HorizonPicturesShown(pass)) return;
   const ChartPictures& pictures = *pass.inputs.pictures;
@@ -370,22 +372,22 @@ void DrawHorizonGlow(ChartPass& pass) {
   if (!LandscapeRow(pass, y) || y >= pass.height + 200) return;
   if (pass.sunAltitudeDeg >= kDaylightDeg) {
     const QImage& day = pictures.DayGlow();
-    if (day.isNull()) return;
+    if (day.isNull() || !pass.target.pixels) return;
     const int top = static_cast<int>(y - kDayGlowHorizonRow);
     for (int k = 0; k <= pass.width / kGlowWidth; ++k)
-      CombinePicture(pass.image, QPoint(kGlowWidth * k, top), day, QRect(0, 0, kGlowWidth, kGlowHeight),
+      CombinePicture(*pass.target.pixels, QPoint(kGlowWidth * k, top), day, QRect(0, 0, kGlowWidth, kGlowHeight),
                      RasterOp::kCopy);
   } else {
     DrawNightGlow(pass, y);
   }
 }
 
-// Layer 3: the Milky Way, set 1 and then set 2 over it. The outlines are
+// The Milky Way, set 1 and then set 2 over it. The outlines are
 // converted to horizontal coordinates in projections 2 and 3 only; in
 // projection 1 the band is not drawn.
 void DrawMilkyWay(ChartPass& pass) {
   const SkyState& s = pass.sky;
-  const DisplayOptions& o = s.options;
+  const DisplayOptions& o = pass.options;
   if (!pass.catalogues || !s.milkyWayActive || o.milkyWayMode < 1) return;
   if (!IsOrthographicOrGnomonic(pass.frame)) return;
   const CatalogueSet& c = *pass.catalogues;
@@ -422,7 +424,7 @@ void DrawMilkyWay(ChartPass& pass) {
   pass.painter.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
-// Layer 4: the halo, a grey glow added to the sky, growing with the zoom.
+// The Sun's halo, a grey glow added to the sky, growing with the zoom.
 void DrawSunHalo(ChartPass& pass) {
   if (!pass.inputs.pictures) return;
   const BodyState& sun = pass.sky.bodies[kSun];
@@ -440,15 +442,23 @@ void DrawSunHalo(ChartPass& pass) {
   p.top = y + 2 - h / 2 + 3 * zoom;
   p.width = static_cast<int>(w);
   p.height = static_cast<int>(h);
-  DrawPlacedPicture(pass.image, pass.inputs.pictures->SunHalo(), p, RasterOp::kAdd, pass.image.rect());
+  LayPicture(pass, pass.inputs.pictures->SunHalo(), p, RasterOp::kAdd);
 }
 
-// Layer 12: with the Milky Way set dimmer than the middle, the night strip
+void PrepareLandscape(DisplayOptions& o, const ViewFrame& frame, const DrawingPassInputs& inputs,
+                      double sunAltitudeDeg) {
+  if (!inputs.pictures || !HorizonPicturesShown(frame, o)) return;
+  Landscape& landscape = inputs.pictures->landscape();
+  landscape.EnsureLoaded(o, sunAltitudeDeg);
+  landscape.SelectMask(o, sunAltitudeDeg);
+}
+
+// The glow over the stars: with the Milky Way set dimmer than the middle, the night strip
 // again over the stars, so that the glow dims the stars near the horizon too.
 void DrawHorizonGlowOverStars(ChartPass& pass) {
   const SkyState& s = pass.sky;
   if (!pass.inputs.pictures || !s.milkyWayActive ||
-      !(s.options.milkyWayLuminosity < kMiddleLuminosity) || !(pass.sunAltitudeDeg < kDaylightDeg) ||
+      !(pass.options.milkyWayLuminosity < kMiddleLuminosity) || !(pass.sunAltitudeDeg < kDaylightDeg) ||
       !HorizonPicturesShown(pass))
     return;
   double y = 0;
@@ -456,15 +466,13 @@ void DrawHorizonGlowOverStars(ChartPass& pass) {
   DrawNightGlow(pass, y);
 }
 
-// Layer 13: the landscape, 3000 pixels for 180 degrees, the column under the
+// The landscape, 3000 pixels for 180 degrees, the column under the
 // window's centre given by the view's azimuth. Two copies, 3000 columns apart,
 // cover a window that straddles the picture's seam.
 void DrawLandscape(ChartPass& pass) {
   if (!pass.inputs.pictures || !HorizonPicturesShown(pass)) return;
-  Landscape& landscape = pass.inputs.pictures->landscape();
-  DisplayOptions& o = pass.sky.options;
-  landscape.EnsureLoaded(o, pass.sunAltitudeDeg);
-  landscape.SelectMask(o, pass.sunAltitudeDeg);
+  // Loaded with its mask for the Sun's altitude by PrepareLandscape.
+  const Landscape& landscape = pass.inputs.pictures->landscape();
 
   const ViewFrame& f = pass.frame;
   double y = 0;
@@ -482,14 +490,16 @@ void DrawLandscape(ChartPass& pass) {
   };
   for (double column : firstColumns) {
     const QRect source(static_cast<int>(column), 0, pass.width, Landscape::kHeight);
-    CombineOrThenAnd(pass.image, QPoint(0, top), landscape.colour(), landscape.mask(), source);
+    if (pass.target.pixels)
+      CombineOrThenAnd(*pass.target.pixels, QPoint(0, top), landscape.colour(), landscape.mask(), source);
   }
   // Below the pictures the ground goes on, black, when the sky is not.
   const QColor c = pass.skyColour.colour;
   if (c.red() != 0 || c.green() != 0 || c.blue() != 0) {
     const int below = top + Landscape::kHeight;
-    if (below < pass.image.height())
-      pass.painter.fillRect(0, below, pass.image.width(), pass.image.height() - below, Qt::black);
+    const QRect& area = pass.target.area;
+    if (below < area.bottom() + 1)
+      pass.painter.fillRect(area.left(), below, area.width(), area.bottom() + 1 - below, Qt::black);
   }
 }
 

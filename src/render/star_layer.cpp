@@ -2,8 +2,11 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+#include <vector>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/constellations.h"
@@ -74,21 +77,21 @@ constexpr int kHiddenDiscHr = 1949;
 // Draws one star after another into the pass's picture.
 class StarPainter {
  public:
+  // Star pictures are laid on the pixels; on a printer (no pixels) the
+  // stars that would be pictures are discs.
   explicit StarPainter(ChartPass& pass)
       : pass_(pass),
         p_(pass.painter),
-        bits_(reinterpret_cast<QRgb*>(pass.image.bits())),
-        stride_(pass.image.bytesPerLine() / 4),
-        imageWidth_(pass.image.width()),
-        imageHeight_(pass.image.height()),
         pictures_(StarPictures::Shared()),
-        model_(pass.sky.options.starBitmapModel),
-        colours_(pass.sky.options.starColors),
-        realistic_(pass.sky.options.realisticStars),
+        model_(pass.options.starBitmapModel),
+        colours_(pass.options.starColors),
+        realistic_(pass.options.realisticStars && pass.target.pixels != nullptr),
         limit_(pass.stars.passStarLimit),
         scale_(pass.stars.starScale) {
     p_.setPen(QPen(QColor(100, 100, 100), 1));
   }
+
+  ~StarPainter() { FlushPixels(); }
 
   // Draws a star; true with its rounded position when it was in view.
   bool Draw(StarCatalogue catalogue, double azimuth, double altitude, double magnitude,
@@ -111,6 +114,7 @@ class StarPainter {
         const double half = mark.pictureSize / 2.0;
         const QRect target(static_cast<int>(x - half), static_cast<int>(y - half),
                            mark.picturePixels, mark.picturePixels);
+        FlushPixels();
         p_.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
         p_.drawImage(target, pictures_.Picture(model_, tint));
         p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -118,6 +122,7 @@ class StarPainter {
       }
       case StarMark::kDisc: {
         const bool coloured = colours_ && look.spectralColours && mark.radius >= kColourDiscRadius;
+        FlushPixels();
         p_.setBrush(coloured ? DiscColour(spectral) : QColor(255, 255, 255));
         const int left = static_cast<int>(x - mark.radius), top = static_cast<int>(y - mark.radius);
         const int right = static_cast<int>(x + mark.radius), bottom = static_cast<int>(y + mark.radius);
@@ -126,16 +131,9 @@ class StarPainter {
         break;
       }
       case StarMark::kPixel: {
-        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
         // Only a star kept from being a disc (HR 1949) can be brighter than white.
         const int v = std::min(mark.intensity, 255);
-        if (ix >= 0 && iy >= 0 && ix < imageWidth_ && iy < imageHeight_) {
-          // A faint star adds light: on a twilight sky brighter than its grey
-          // it must not show as a dark dot, so each channel keeps the larger.
-          QRgb& px =
-              bits_[static_cast<size_t>(iy) * static_cast<size_t>(stride_) + static_cast<size_t>(ix)];
-          px = qRgb(std::max(qRed(px), v), std::max(qGreen(px), v), std::max(qBlue(px), v));
-        }
+        pixels_.push_back({v, QPoint(static_cast<int>(x), static_cast<int>(y))});
         break;
       }
       case StarMark::kNothing:
@@ -148,12 +146,45 @@ class StarPainter {
     return look.pictureAdd < 0 ? 2.0 * s : std::pow(s + look.pictureAdd, 1.3);
   }
 
+  // Draws the waiting one-pixel stars, a run of points per grey level. A
+  // faint star adds light: on a twilight sky brighter than its grey it must
+  // not show as a dark dot, so each channel keeps the larger of the two
+  // (Lighten). Taking the larger does not depend on the order, so only what
+  // covers the stars (discs, pictures, names) flushes the batch first.
+  void FlushPixels() {
+    if (pixels_.empty()) return;
+    // Grouped by grey level: a counting sort, the levels being 0..255.
+    std::array<int, 257> start{};
+    for (const PendingPixel& px : pixels_) ++start[static_cast<size_t>(px.grey) + 1];
+    for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+    points_.resize(pixels_.size());
+    std::array<int, 256> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (const PendingPixel& px : pixels_) points_[static_cast<size_t>(next[static_cast<size_t>(px.grey)]++)] = px.at;
+    p_.save();
+    p_.setRenderHint(QPainter::Antialiasing, false);  // a point is its pixel
+    p_.setCompositionMode(QPainter::CompositionMode_Lighten);
+    for (int v = 0; v < 256; ++v) {
+      const int n = start[static_cast<size_t>(v) + 1] - start[static_cast<size_t>(v)];
+      if (n == 0) continue;
+      p_.setPen(QPen(QColor(v, v, v), 0));
+      p_.drawPoints(points_.data() + start[static_cast<size_t>(v)], n);
+    }
+    p_.restore();
+    pixels_.clear();
+  }
+
  private:
+  // A one-pixel star waiting to be drawn, with its grey level.
+  struct PendingPixel {
+    int grey;
+    QPoint at;
+  };
+
   ChartPass& pass_;
   QPainter& p_;
-  QRgb* bits_;
-  int stride_;
-  int imageWidth_, imageHeight_;
+  std::vector<PendingPixel> pixels_;
+  std::vector<QPoint> points_;
   const StarPictures& pictures_;
   int model_;
   bool colours_, realistic_;
@@ -172,14 +203,14 @@ struct PendingName {
 };
 
 bool WantsName(const ChartPass& pass, double magnitude) {
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   const double zoom = pass.view.zoom;
   return o.showStarNames && zoom >= 0.5 && magnitude < 4.0 * zoom;
 }
 
 void WriteStarNames(ChartPass& pass, std::vector<PendingName>& names) {
   if (names.empty()) return;
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   std::stable_sort(names.begin(), names.end(), [](const PendingName& a, const PendingName& b) {
     return a.magnitude < b.magnitude;
   });
@@ -203,7 +234,7 @@ void AddName(std::vector<PendingName>& names, const StarRecord& star, int style,
 
 void DrawBrightStars(ChartPass& pass, StarPainter& painter) {
   const CatalogueSet& c = *pass.catalogues;
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   std::vector<PendingName> names;
   for (int zone = 1; zone <= kCatalogueZoneCount; ++zone) {
     if (!ZoneReachesHorizon(c.starZones[zone])) continue;
@@ -217,6 +248,7 @@ void DrawBrightStars(ChartPass& pass, StarPainter& painter) {
       if (WantsName(pass, star.magnitude)) AddName(names, star, o.starNameStyle, x, y);
     }
   }
+  painter.FlushPixels();  // the names go over the stars
   WriteStarNames(pass, names);
 }
 
@@ -242,7 +274,7 @@ bool HasName(const StarRecord& star, int style) {
 // horizon here, and named where the faint catalogue's disc of it lies.
 void NameBrightStarsOverFaint(ChartPass& pass) {
   const CatalogueSet& c = *pass.catalogues;
-  const DisplayOptions& o = pass.sky.options;
+  const DisplayOptions& o = pass.options;
   if (!o.showStarNames || !(pass.view.zoom >= 0.5)) return;
   const HorizontalFrame frame(pass.sky);
   std::vector<PendingName> names;
@@ -270,16 +302,15 @@ constexpr double kSky2000ZoneMarginDeg = 10.62;
 constexpr double kTycho2ZoneMarginDeg = 5.31;
 
 // Lists the zones of a grid whose centres project into the enlarged window.
-void BuildVisibleZoneList(ChartPass& pass, const FaintZoneCentre* centres, int zones,
-                          double marginDeg) {
-  FaintZoneCache& fz = pass.view.faintZones;
-  const double m = marginDeg * SkyState::degToRad * pass.frame.R;
+void BuildVisibleZoneList(FaintZoneCache& fz, const ViewFrame& frame, const FaintZoneCentre* centres,
+                          int zones, double marginDeg) {
+  const double m = marginDeg * SkyState::degToRad * frame.R;
   fz.visibleCount = 0;
   for (int zone = 1; zone <= zones && fz.visibleCount < FaintZoneCache::kCapacity; ++zone) {
     double x, y;
-    if (!(pass.frame.ProjectToScreen(centres[zone].azimuth, centres[zone].altitude, x, y) > 0))
+    if (!(frame.ProjectToScreen(centres[zone].azimuth, centres[zone].altitude, x, y) > 0))
       continue;
-    if (x > -m && x < pass.width + m && y > -m && y < pass.height + m)
+    if (x > -m && x < frame.width + m && y > -m && y < frame.height + m)
       fz.visible[static_cast<size_t>(fz.visibleCount++)] = zone;
   }
 }
@@ -308,76 +339,74 @@ void ConvertLoaded(const SkyState& s, RecordArray<Record>& stars) {
 // Loads the listed zones into a catalogue's selection; false when a zone could
 // not be read (the zones that could stay loaded).
 template <class Loader>
-bool LoadListedZones(const ChartPass& pass, Loader load) {
-  const FaintZoneCache& fz = pass.view.faintZones;
+bool LoadListedZones(const FaintZoneCache& fz, CatalogueSet& c, const std::string& installPath,
+                     Loader load) {
   bool ok = true;
   for (int i = 0; i < fz.visibleCount; ++i)
-    if (!load(*pass.catalogues, pass.inputs.installPath, fz.visible[static_cast<size_t>(i)])) ok = false;
+    if (!load(c, installPath, fz.visible[static_cast<size_t>(i)])) ok = false;
   return ok;
 }
 
-void DrawSky2000(ChartPass& pass, StarPainter& painter) {
-  CatalogueSet& c = *pass.catalogues;
-  SkyState& s = pass.sky;
-  FaintZoneCache& fz = pass.view.faintZones;
-  BuildVisibleZoneList(pass, c.sky2000Zones, kSky2000ZoneCount, kSky2000ZoneMarginDeg);
-  if (VisibleZonesChanged(fz, FaintZoneCache::kSky2000) || pass.inputs.animationRunning) {
-    c.sky2000.count = 0;
-    if (!LoadListedZones(pass, LoadSky2000Zone)) {
-      s.options.useSky2000 = false;
-      s.sky2000Active = false;
-    }
-    ConvertLoaded(s, c.sky2000);
-  }
-  KeepVisibleZones(fz, FaintZoneCache::kSky2000);
-  for (const Sky2000Record& r : c.sky2000.loaded()) {
+template <class Record>
+void DrawLoaded(StarPainter& painter, StarCatalogue catalogue, const RecordArray<Record>& stars) {
+  for (const Record& r : stars.loaded()) {
     double x, y;
-    painter.Draw(StarCatalogue::kSky2000, r.azimuth, r.altitude, r.magnitude, r.spectralClass[0],
-                 false, x, y);
-  }
-}
-
-void DrawTycho2(ChartPass& pass, StarPainter& painter) {
-  CatalogueSet& c = *pass.catalogues;
-  SkyState& s = pass.sky;
-  FaintZoneCache& fz = pass.view.faintZones;
-  BuildVisibleZoneList(pass, c.tycho2Zones, kTycho2ZoneCount, kTycho2ZoneMarginDeg);
-  if (VisibleZonesChanged(fz, FaintZoneCache::kTycho2) || pass.inputs.animationRunning) {
-    c.tycho2.count = 0;
-    if (!LoadListedZones(pass, LoadTycho2Zone)) {
-      s.options.useTycho2 = false;
-      s.tycho2Active = false;
-    }
-    ConvertLoaded(s, c.tycho2);
-    pass.stars.partTwoReload = true;  // part 2 follows part 1's zones
-  }
-  KeepVisibleZones(fz, FaintZoneCache::kTycho2);
-  for (const Tycho2Record& r : c.tycho2.loaded()) {
-    double x, y;
-    painter.Draw(StarCatalogue::kTycho2, r.azimuth, r.altitude, r.magnitudeVT, 0, false, x, y);
-  }
-}
-
-void DrawTycho2Faint(ChartPass& pass, StarPainter& painter) {
-  CatalogueSet& c = *pass.catalogues;
-  if (pass.stars.partTwoReload) {
-    c.tycho2Faint.count = 0;
-    if (!LoadListedZones(pass, LoadTycho2FaintZone)) {
-      pass.sky.tycho2PartTwoAvailable = false;
-      pass.sky.tycho2PartTwoActive = false;
-    }
-    ConvertLoaded(pass.sky, c.tycho2Faint);
-    pass.stars.partTwoReload = false;
-  }
-  for (const Tycho2Record& r : c.tycho2Faint.loaded()) {
-    double x, y;
-    painter.Draw(StarCatalogue::kTycho2Faint, r.azimuth, r.altitude, r.magnitudeVT, 0, false, x, y);
+    if constexpr (std::is_same_v<Record, Sky2000Record>)
+      painter.Draw(catalogue, r.azimuth, r.altitude, r.magnitude, r.spectralClass[0], false, x, y);
+    else
+      painter.Draw(catalogue, r.azimuth, r.altitude, r.magnitudeVT, 0, false, x, y);
   }
 }
 
 }  // namespace
 
 QColor SpectralDiscColour(char letter) { return DiscColour(letter); }
+
+void LoadFaintStarZones(SkyState& s, DisplayOptions& o, ViewGeometry& view, CatalogueSet& c,
+                        const DrawingPassInputs& inputs, double sunAltitudeDeg, StarSelection& stars) {
+  if (!(sunAltitudeDeg < kLooks[1].sunBelowDeg)) return;
+  FaintZoneCache& fz = view.faintZones;
+  const ViewFrame frame = view.Frame();
+  if (s.sky2000Active && o.useSky2000) {
+    stars.sky2000Drawn = true;
+    BuildVisibleZoneList(fz, frame, c.sky2000Zones, kSky2000ZoneCount, kSky2000ZoneMarginDeg);
+    if (VisibleZonesChanged(fz, FaintZoneCache::kSky2000) || inputs.animationRunning) {
+      c.sky2000.count = 0;
+      if (!LoadListedZones(fz, c, inputs.installPath, LoadSky2000Zone)) {
+        o.useSky2000 = false;
+        s.sky2000Active = false;
+      }
+      ConvertLoaded(s, c.sky2000);
+    }
+    KeepVisibleZones(fz, FaintZoneCache::kSky2000);
+  }
+  if (s.tycho2Active && o.useTycho2) {
+    stars.tycho2Drawn = true;
+    BuildVisibleZoneList(fz, frame, c.tycho2Zones, kTycho2ZoneCount, kTycho2ZoneMarginDeg);
+    if (VisibleZonesChanged(fz, FaintZoneCache::kTycho2) || inputs.animationRunning) {
+      c.tycho2.count = 0;
+      if (!LoadListedZones(fz, c, inputs.installPath, LoadTycho2Zone)) {
+        o.useTycho2 = false;
+        s.tycho2Active = false;
+      }
+      ConvertLoaded(s, c.tycho2);
+      stars.partTwoReload = true;  // part 2 follows part 1's zones
+    }
+    KeepVisibleZones(fz, FaintZoneCache::kTycho2);
+  }
+  if (s.tycho2PartTwoActive && s.tycho2PartTwoAvailable && o.useTycho2) {
+    stars.tycho2FaintDrawn = true;
+    if (stars.partTwoReload) {
+      c.tycho2Faint.count = 0;
+      if (!LoadListedZones(fz, c, inputs.installPath, LoadTycho2FaintZone)) {
+        s.tycho2PartTwoAvailable = false;
+        s.tycho2PartTwoActive = false;
+      }
+      ConvertLoaded(s, c.tycho2Faint);
+      stars.partTwoReload = false;
+    }
+  }
+}
 
 StarMark MarkForStar(StarCatalogue catalogue, double m, double starScale, bool realistic,
                      bool hr1949) {
@@ -434,18 +463,20 @@ QString StarLabel(const StarRecord& star, int style, bool* greek) {
 
 void DrawStars(ChartPass& pass) {
   if (!pass.catalogues) return;
-  SkyState& s = pass.sky;
-  const DisplayOptions& o = s.options;
+  const SkyState& s = pass.sky;
+  const CatalogueSet& c = *pass.catalogues;
   const double sun = pass.sunAltitudeDeg;
-  StarPainter painter(pass);
-  if (s.brightStarsActive && sun < kLooks[0].sunBelowDeg) DrawBrightStars(pass, painter);
-  if (sun < kLooks[1].sunBelowDeg) {
-    if (s.sky2000Active && o.useSky2000) DrawSky2000(pass, painter);
-    if (s.tycho2Active && o.useTycho2) DrawTycho2(pass, painter);
-    if (s.tycho2PartTwoActive && s.tycho2PartTwoAvailable && s.options.useTycho2)
-      DrawTycho2Faint(pass, painter);
-    if (!s.brightStarsActive) NameBrightStarsOverFaint(pass);
+  {
+    StarPainter painter(pass);
+    if (s.brightStarsActive && sun < kLooks[0].sunBelowDeg) DrawBrightStars(pass, painter);
+    if (sun < kLooks[1].sunBelowDeg) {
+      // The faint zones were loaded by the preparation (LoadFaintStarZones).
+      if (pass.stars.sky2000Drawn) DrawLoaded(painter, StarCatalogue::kSky2000, c.sky2000);
+      if (pass.stars.tycho2Drawn) DrawLoaded(painter, StarCatalogue::kTycho2, c.tycho2);
+      if (pass.stars.tycho2FaintDrawn) DrawLoaded(painter, StarCatalogue::kTycho2Faint, c.tycho2Faint);
+    }
   }
+  if (sun < kLooks[1].sunBelowDeg && !s.brightStarsActive) NameBrightStarsOverFaint(pass);
   pass.painter.setBrush(Qt::NoBrush);
 }
 

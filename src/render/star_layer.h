@@ -1,8 +1,8 @@
 // The stars of the chart: the bright-star catalogue and the faint catalogues
 // (Sky2000, Tycho-2 parts 1 and 2), each star a disc, a single grey pixel or a
 // glowing picture by its brightness, and the bright stars' labels. DrawStars
-// (layer 10 of the pass, chart_pass.h) loads the faint-star zones around the
-// window before it draws them.
+// (the star layer of the pass, chart_pass.h) draws the faint-star zones that
+// LoadFaintStarZones loaded around the window in the pass's preparation.
 #pragma once
 
 #include <QColor>

@@ -12,8 +12,7 @@ namespace {
 constexpr double kBrightStarDepth = 6.5;
 }  // namespace
 
-StarSelection SelectStarCatalogues(SkyState& s, ViewGeometry& view) {
-  const DisplayOptions& o = s.options;
+StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& o, ViewGeometry& view) {
   const double z = view.zoom;
   const double lc = o.starLimitMagnitude;
   StarSelection sel;

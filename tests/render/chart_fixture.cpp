@@ -179,8 +179,13 @@ void ChartFixture::CentreOn(double raDeg, double decDeg) {
 
 QImage ChartFixture::Render() {
   QImage img;
-  RunDrawingPass(*sky_, view, inputs, img);
+  PrepareAndDraw(*sky_, view, inputs, img);
   return img;
+}
+
+bool PrepareAndDraw(SkyState& s, ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out) {
+  const PassPreparation prepared = PrepareDrawingPass(s, s.options, view, s.catalogues.get(), inputs);
+  return DrawChartPicture(s, view, s.catalogues.get(), s.options, inputs, prepared, out);
 }
 
 QImage BlackPicture(int width, int height) {

@@ -75,6 +75,10 @@ class ChartFixture {
   QTemporaryDir dir_;
 };
 
+// One drawing pass as the window runs it: the preparation, then the drawing
+// step into `out`. False when there is nothing to draw.
+bool PrepareAndDraw(SkyState& s, ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out);
+
 // A black picture to write on.
 QImage BlackPicture(int width, int height);
 

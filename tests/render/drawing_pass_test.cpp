@@ -4,14 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
+
+#include "catalogs/startup.h"
+#include "render/chart_pictures.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
 
 using test::ChartFixture;
 using test::LitPixels;
+using test::PrepareAndDraw;
 
 constexpr double kDeg = SkyState::degToRad;
 constexpr double kPi = std::numbers::pi;
@@ -21,15 +31,15 @@ TEST(DrawingPass, DrawsIntoAPictureLargerThanTheWindow) {
   f.view.OnViewResized(0, 0, 640, 480);
   f.AddBrightStar(180, 60, 1, "A0");
   QImage img;
-  ASSERT_TRUE(RunDrawingPass(f.sky(), f.view, f.inputs, img));
+  ASSERT_TRUE(PrepareAndDraw(f.sky(), f.view, f.inputs, img));
   EXPECT_EQ(img.size(), QSize(640 + 50, 480 + 100));
   EXPECT_TRUE(f.view.drawnOnce);
   EXPECT_EQ(f.view.frameCounter, 1.0);
-  ASSERT_TRUE(RunDrawingPass(f.sky(), f.view, f.inputs, img));
+  ASSERT_TRUE(PrepareAndDraw(f.sky(), f.view, f.inputs, img));
   EXPECT_EQ(f.view.frameCounter, 2.0);
   // A resized window gets a picture of its new size.
   f.view.OnViewResized(0, 0, 300, 200);
-  ASSERT_TRUE(RunDrawingPass(f.sky(), f.view, f.inputs, img));
+  ASSERT_TRUE(PrepareAndDraw(f.sky(), f.view, f.inputs, img));
   EXPECT_EQ(img.size(), QSize(350, 300));
 }
 
@@ -44,7 +54,7 @@ TEST(DrawingPass, WithoutStarFilesTheSunMoonAndPlanetsAreDrawn) {
   s.bodies[kJupiter].altitude = 60 * kDeg;
   s.bodies[kJupiter].apparentDiameter = 40.0 / 3600.0 * kDeg;
   QImage img;
-  ASSERT_TRUE(RunDrawingPass(s, f.view, f.inputs, img));
+  ASSERT_TRUE(PrepareAndDraw(s, f.view, f.inputs, img));
   EXPECT_GT(LitPixels(img, 190, 140, 210, 160), 0);
   EXPECT_EQ(LitPixels(img, 0, 0, 100, 100), 0);
   EXPECT_TRUE(f.view.drawnOnce);
@@ -135,6 +145,144 @@ TEST(DrawingPass, TwoChartsSideBySide) {
   EXPECT_NE(&a.view.referenceTables, &b.view.referenceTables);
   EXPECT_TRUE(a.view.referenceTables.built);
   EXPECT_TRUE(b.view.referenceTables.built);
+}
+
+// The drawing step cannot change what it draws from: the pass holds the sky,
+// the view, the catalogues and the options as const, and the step takes them
+// so. One preparation drawn twice gives the same picture and counts no pass.
+static_assert(std::is_same_v<decltype(ChartPass::sky), const SkyState&>);
+static_assert(std::is_same_v<decltype(ChartPass::view), const ViewGeometry&>);
+static_assert(std::is_same_v<decltype(ChartPass::catalogues), const CatalogueSet*>);
+static_assert(std::is_same_v<decltype(ChartPass::options), const DisplayOptions&>);
+static_assert(std::is_invocable_v<decltype(&DrawChart), const SkyState&, const ViewGeometry&,
+                                  const CatalogueSet*, const DisplayOptions&, const DrawingPassInputs&,
+                                  const PassPreparation&, QPainter&, const ChartTarget&>);
+
+TEST(DrawingPass, OnePreparationDrawsTheSamePictureTwice) {
+  ChartFixture f;
+  f.AddBrightStar(180, 60, 1, "A0");
+  f.AddBrightStar(185, 55, 5.5, "G0");
+  SkyState& s = f.sky();
+  s.options.showEquator = true;
+  ComputeSkyState(s);
+  const PassPreparation prepared = PrepareDrawingPass(s, s.options, f.view, &f.catalogues(), f.inputs);
+  EXPECT_EQ(f.view.frameCounter, 1.0);
+  QImage first, second;
+  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), s.options, f.inputs, prepared, first));
+  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), s.options, f.inputs, prepared, second));
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(f.view.frameCounter, 1.0);
+  EXPECT_GT(LitPixels(first, 0, 0, first.width(), first.height()), 0);
+  // Without catalogues the preparation finds nothing to draw.
+  EXPECT_FALSE(PrepareDrawingPass(s, s.options, f.view, nullptr, f.inputs).drawable);
+}
+
+// The drawing step on devices without pixels (a recorded picture, a PDF): it
+// paints through QPainter alone and leaves the picture operations out.
+class StartupQuiet : public StartupMessages {
+ public:
+  void Message(const std::string&, const std::string&, MessageIcon) override {}
+  void Beep() override {}
+};
+
+QPicture RecordChart(const SkyState& s, const ViewGeometry& view, const DrawingPassInputs& inputs,
+                     const PassPreparation& prepared) {
+  QPicture picture;
+  QPainter painter(&picture);
+  const ChartTarget target{nullptr, true, QRect(QPoint(0, 0), ChartPictureSize(view))};
+  DrawChart(s, view, s.catalogues.get(), s.options, inputs, prepared, painter, target);
+  painter.end();
+  return picture;
+}
+
+QByteArray ChartPdf(const SkyState& s, const ViewGeometry& view, const DrawingPassInputs& inputs,
+                    const PassPreparation& prepared) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(96);
+    QPainter painter(&pdf);
+    const ChartTarget target{nullptr, true, QRect(QPoint(0, 0), ChartPictureSize(view))};
+    DrawChart(s, view, s.catalogues.get(), s.options, inputs, prepared, painter, target);
+  }
+  return buffer.data();
+}
+
+QImage Replayed(const QPicture& picture, QSize size) {
+  QImage img(size, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  QPainter painter(&img);
+  painter.drawPicture(0, 0, picture);
+  return img;
+}
+
+// A bright star that is a glowing picture on the screen is a disc on paper;
+// a one-pixel star is a point.
+TEST(DrawingPass, StarsArePaintedWithoutPixels) {
+  ChartFixture f;
+  f.AddBrightStar(180, 60, -1, "A0");
+  f.AddBrightStar(175, 58, 6.0, "A0");
+  SkyState& s = f.sky();
+  s.options.realisticStars = true;
+  s.options.useSky2000 = s.options.useTycho2 = false;
+  const PassPreparation prepared = PrepareDrawingPass(s, s.options, f.view, &f.catalogues(), f.inputs);
+  QImage onScreen;
+  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), s.options, f.inputs, prepared, onScreen));
+  const QImage onPaper = Replayed(RecordChart(s, f.view, f.inputs, prepared), onScreen.size());
+  for (const auto& [az, alt] : {std::pair{180.0, 60.0}, std::pair{175.0, 58.0}}) {
+    double x, y;
+    ASSERT_GT(f.view.ProjectToScreen(az * kDeg, alt * kDeg, x, y), 0);
+    const int ix = static_cast<int>(std::round(x)), iy = static_cast<int>(std::round(y));
+    SCOPED_TRACE(testing::Message() << "star at " << az << ", " << alt);
+    EXPECT_GT(LitPixels(onScreen, ix - 3, iy - 3, ix + 3, iy + 3), 0);
+    EXPECT_GT(LitPixels(onPaper, ix - 3, iy - 3, ix + 3, iy + 3), 0);
+  }
+  EXPECT_TRUE(ChartPdf(s, f.view, f.inputs, prepared).startsWith("%PDF"));
+}
+
+// The data folder's sky with every layer on, at dusk and by night (glow
+// strips, landscape, Moon and planet pictures, deep-sky photographs, star
+// pictures, the Milky Way): recorded and printed without a crash, and the
+// recorded chart shows the stars of the screen's chart.
+TEST(DrawingPass, EveryLayerPaintsWithoutPixels) {
+  ORBISTO_SKIP_WITHOUT_DATA("bsc5/50.dat");
+  const std::string data = test::DataFolder();
+  test::EnsureGuiApplication();
+  SkyState s;
+  ViewGeometry view;
+  const StartupHooks hooks = ChartStartupHooks(view);
+  StartupQuiet messages;
+  ChartPictures pictures(data);
+  ASSERT_TRUE(InitialiseSkyView(s, data, "", messages, pictures, hooks));
+  InstallViewSteps(s, view);
+  DisplayOptions& o = s.options;
+  o.showStarNames = o.showDeepSkyNames = o.showPlanetNames = o.showConstellationNames = true;
+  o.showEquator = o.showEcliptic = o.showEquatorialGrid = o.showCoordinates = true;
+  o.showDeepSky = o.showDeepSkyPictures = o.realisticStars = o.showLandscape = true;
+  o.naturalSkyColors = true;
+  o.milkyWayMode = 2;
+  view.projection = 3;
+  view.OnViewResized(0, 0, 800, 500);
+  view.SetHomePointing();
+  DrawingPassInputs inputs;
+  inputs.installPath = data;
+  inputs.pictures = &pictures;
+  inputs.smooth = true;
+  for (const double hour : {13.0, 17.5, 22.0}) {
+    SCOPED_TRACE(testing::Message() << "hour " << hour);
+    s.year = 2026, s.month = 1, s.day = 15, s.hour = hour, s.minute = 0, s.second = 0;
+    s.timeZoneHours = 0;
+    ComputeSkyState(s);
+    const PassPreparation prepared = PrepareDrawingPass(s, o, view, s.catalogues.get(), inputs);
+    QImage onScreen;
+    ASSERT_TRUE(DrawChartPicture(s, view, s.catalogues.get(), o, inputs, prepared, onScreen));
+    const QPicture recorded = RecordChart(s, view, inputs, prepared);
+    EXPECT_GT(recorded.size(), 1000u);
+    const QImage onPaper = Replayed(recorded, onScreen.size());
+    EXPECT_GT(LitPixels(onPaper, 0, 0, 800, 500), 0);
+    EXPECT_TRUE(ChartPdf(s, view, inputs, prepared).startsWith("%PDF"));
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace orbisto {
 namespace {
 
 using test::ChartFixture;
+using test::PrepareAndDraw;
 
 constexpr double kDeg = SkyState::degToRad;
 
@@ -203,7 +204,7 @@ TEST(NamesOnTheSky, NoTwoNamesOverlap) {
         ASSERT_GT(h, 0);
         view.zoom = zoom;
         view.CentreOnPoint(a, h);
-        ASSERT_TRUE(RunDrawingPass(s, view, inputs, img));
+        ASSERT_TRUE(PrepareAndDraw(s, view, inputs, img));
         EXPECT_GT(names.size(), 0u);
         EXPECT_EQ(Overlaps(names), 0);
       }

@@ -24,16 +24,16 @@ QImage LayerHarness::Draw(std::initializer_list<Layer> layers) {
   SkyState& s = f.sky();
   const int width = static_cast<int>(f.view.ViewWidth());
   const int height = static_cast<int>(f.view.ViewHeight());
-  StarSelection stars = SelectStarCatalogues(s, f.view);
-  const SkyColour sky = ComputeSkyColour(s);
-  if (sky.dimsStars) stars.starScale /= 1.0 + 3.0 * sky.colour.blue() / 255.0;
+  const PassPreparation prepared = PrepareChartLayers(s, s.options, f.view, s.catalogues.get(), f.inputs);
   QImage image(width + 50, height + 100, QImage::Format_RGB32);
   image.fill(Qt::black);
   {
     QPainter painter(&image);
     painter.setBackgroundMode(Qt::TransparentMode);
-    ChartPass pass{s, f.view, s.catalogues.get(), f.inputs, image, painter, f.view.Frame(),
-                   width, height, sky.sunAltitudeDeg, sky, stars, LabelGrid(width + 50, height + 100)};
+    const ChartTarget target{&image, false, image.rect()};
+    ChartPass pass{s, f.view, s.catalogues.get(), s.options, f.inputs, target, painter, f.view.Frame(),
+                   width, height, prepared.skyColour.sunAltitudeDeg, prepared.skyColour, prepared.stars,
+                   LabelGrid(width + 50, height + 100)};
     for (Layer layer : layers) layer(pass);
   }
   return image;

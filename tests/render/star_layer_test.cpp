@@ -326,7 +326,7 @@ TEST(DrawStars, FaintStarNeverDarkensATwilightSky) {
   StarRecord& star = f.AddBrightStar(180, 60, 4.0, "G2");
   f.Render();  // selections settle
   f.sky().bodies[kSun].altitude = -7 * SkyState::degToRad;
-  const QColor sky = ComputeSkyColour(f.sky()).colour;
+  const QColor sky = ComputeSkyColour(f.sky(), f.sky().options).colour;
   ASSERT_GT(qGray(sky.rgb()), 0) << "a twilight sky is not black";
   double x, y;
   f.view.ProjectToScreen(star.azimuth, star.altitude, x, y);

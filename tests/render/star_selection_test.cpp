@@ -49,7 +49,7 @@ TEST(SelectStarCatalogues, ZoomChoosesTheCatalogueAndTheLimit) {
     s.options.useTycho2 = c.useTycho2;
     s.options.starLimitMagnitude = c.limitOption;
     f.view.zoom = c.zoom;
-    const StarSelection sel = SelectStarCatalogues(s, f.view);
+    const StarSelection sel = SelectStarCatalogues(s, s.options, f.view);
     EXPECT_EQ(s.brightStarsActive, c.bright);
     EXPECT_EQ(sel.sky2000Used, c.sky2000);
     EXPECT_EQ(s.sky2000Active, c.sky2000);
@@ -86,7 +86,7 @@ TEST(SelectStarCatalogues, RecomputesTheSkyWhenAFaintCatalogueComesOrGoes) {
     SCOPED_TRACE(step.zoom);
     recomputed = 0;
     f.view.zoom = step.zoom;
-    SelectStarCatalogues(s, f.view);
+    SelectStarCatalogues(s, s.options, f.view);
     EXPECT_EQ(recomputed, step.recomputes);
   }
 }
@@ -157,7 +157,7 @@ TEST_F(CatalogueSwitch, FaintStarsWaitForAFullyDarkSky) {
     f.sky().bodies[kSun].altitude = sun * kDeg;
     const QImage img = f.Render();
     // With natural colours the sky is not black: a star is what stands out of it.
-    const QColor sky = ComputeSkyColour(f.sky()).colour;
+    const QColor sky = ComputeSkyColour(f.sky(), f.sky().options).colour;
     auto starAt = [&](double ra, double dec) {
       double a, h, x, y;
       f.Horizontal(ra, dec, a, h);
