@@ -5,19 +5,25 @@
 //                    and tilted 45, with the planet and Sun pictures
 //   print solar      its page: A4 at 300 dpi (3390 x 2362 printer pixels across
 //                    the printable area), drawn on a white picture as on paper
+//   print chart      the planetarium chart of a 1920 x 1080 window (home
+//                    pointing, zoom 1, every default layer) on the same page:
+//                    on a white picture, and into a PDF in memory
 //
 // Run: build-*/bin/bench_print [--benchmark_repetitions=5]
 
 #include "bench_support.h"
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QPdfWriter>
 #include <QPainter>
 #include <memory>
 
 #include "catalogs/startup.h"
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
+#include "render/chart_pass.h"
 #include "render/chart_pictures.h"
 #include "render/print_pass.h"
 #include "render/solar_system_pass.h"
@@ -95,6 +101,61 @@ void BM_PrintSolarSystemA4(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrintSolarSystemA4)->Unit(benchmark::kMillisecond);
+
+// The chart's page on a paint device of page pixels.
+void PrintChart(SolarSystem& chart, QPaintDevice& device, QSizeF size) {
+  SkyState& s = *chart.sky;
+  DrawingPassInputs inputs;
+  inputs.installPath = bench::DataFolder();
+  inputs.pictures = &chart.pictures;
+  inputs.smooth = true;
+  QPainter p(&device);
+  PrintChartPage(p, size, s, chart.view, s.catalogues.get(), s.options, inputs, s.options.printStarFactor);
+}
+
+SolarSystem& ChartOnScreen(SolarSystem& chart) {
+  chart.sky->planetariumMode = true;
+  chart.view.SetHomePointing();
+  return chart;
+}
+
+void BM_PrintChartA4(benchmark::State& state) {
+  SolarSystem chart;
+  if (!chart.ok) {
+    state.SkipWithError("data folder missing");
+    return;
+  }
+  ChartOnScreen(chart);
+  QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    page.fill(Qt::white);
+    PrintChart(chart, page, QSizeF(kPageWidth, kPageHeight));
+    benchmark::DoNotOptimize(page.constBits());
+  }
+}
+BENCHMARK(BM_PrintChartA4)->Unit(benchmark::kMillisecond);
+
+void BM_PrintChartA4Pdf(benchmark::State& state) {
+  SolarSystem chart;
+  if (!chart.ok) {
+    state.SkipWithError("data folder missing");
+    return;
+  }
+  ChartOnScreen(chart);
+  for (auto _ : state) {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+      QPdfWriter writer(&pdf);
+      writer.setResolution(300);
+      writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                       QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+      PrintChart(chart, writer, QSizeF(writer.width(), writer.height()));
+    }
+    benchmark::DoNotOptimize(pdf.data().size());
+  }
+}
+BENCHMARK(BM_PrintChartA4Pdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orbisto

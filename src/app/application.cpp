@@ -250,11 +250,15 @@ void OrbistoApplication::WireCommands() {
   ephemeris_->Register(commands_);
   print_ = std::make_unique<PrintCommands>(*sky_, state_.animation, frame_.get());
   print_->redraw = redraw;
-  print_->canPrint = [this] { return !sky_->planetariumMode; };
   print_->printPage = [this](QPainter& painter, QSizeF page) {
-    if (!sky_->planetariumMode) {
+    SkyState& s = *sky_;
+    if (s.planetariumMode) {
+      DrawingPassInputs paper = passInputs_;
+      paper.smooth = true;  // a printer's pixels are small: lines and discs drawn exactly
+      PrintChartPage(painter, page, s, view_, s.catalogues.get(), s.options, paper, s.options.printStarFactor);
+    } else {
       PrintSolarSystemPage(painter, page, SolarSystemInputsOfView(), SolarSystemViewOf(view_),
-                           sky_->options.printStarFactor);
+                           s.options.printStarFactor);
     }
   };
   print_->Register(commands_);

@@ -265,7 +265,6 @@ int WriteOutputs(const RenderOptions& r, const QImage& picture, const PagePrinte
       return Fail("cannot write " + r.out);
   }
   if (!r.pdf.empty()) {
-    if (!print) return Fail("--pdf prints the solar-system view only (add --solar-system)");
     // A window wider than tall prints across the page.
     const bool landscape = r.width > r.height;
     if (!WritePagePdf(r.pdf, r.letter ? QPageSize::Letter : QPageSize::A4, landscape,
@@ -365,11 +364,16 @@ int RenderCommand(const std::vector<std::string>& args) {
   inputs.smooth = r.smooth;
   QImage chart;
   const PassPreparation prepared = PrepareDrawingPass(*s, s->options, view, s->catalogues.get(), inputs);
-  if (!DrawChartPicture(*s, view, s->catalogues.get(), s->options, inputs, prepared, chart)) {
+  if (!prepared.drawable ||
+      (!r.out.empty() && !DrawChartPicture(*s, view, s->catalogues.get(), s->options, inputs, prepared, chart))) {
     std::fprintf(stderr, "orbisto render: no bright star could be loaded from %s\n", installPath.c_str());
     return 1;
   }
-  return WriteOutputs(r, chart, {});
+  DrawingPassInputs paper = inputs;
+  paper.smooth = true;  // a printer's pixels are small: lines and discs drawn exactly
+  return WriteOutputs(r, chart, [&](QPainter& p, QSizeF page) {
+    PrintChartPage(p, page, *s, view, s->catalogues.get(), s->options, paper, s->options.printStarFactor);
+  });
 }
 
 }  // namespace orbisto

@@ -325,7 +325,8 @@ class BodyPainter {
     if (b.magnitude > pass_.stars.passStarLimit) s = 0;
     const double trueSize = f_.R * b.apparentDiameter;
 
-    if (o_.realisticStars && i != kSun && s > 4 && trueSize < s) {
+    // A glow picture on the screen; on paper (no pixels) the disc below.
+    if (o_.realisticStars && pass_.target.pixels && i != kSun && s > 4 && trueSize < s) {
       const StarPictures::Tint tint = i == kMars ? StarPictures::kM : StarPictures::kWhite;
       DrawStarPicture(p_, StarPictures::Shared().Picture(o_.starBitmapModel, tint), x, y, s);
       s = 0;

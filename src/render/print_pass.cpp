@@ -5,6 +5,7 @@
 
 #include "core/display_options.h"
 #include "core/string_table.h"
+#include "render/chart_pass.h"
 #include "render/chart_style.h"
 #include "render/font_mapping.h"
 #include "render/page_layout.h"
@@ -29,6 +30,27 @@ void DrawPageCaptionAndFrame(QPainter& p, const PageLayout& page, const DisplayO
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(QPointF(page.x0, page.y0), QPointF(page.W, page.Hc)));
+}
+
+void PrintChartPage(QPainter& p, QSizeF size, SkyState& sky, ViewGeometry& view, CatalogueSet* catalogues,
+                    const DisplayOptions& options, const DrawingPassInputs& inputs, double printStarFactor) {
+  const PageLayout page = PageLayout::For(size.width(), size.height(), view.ViewWidth());
+  // White paper: no sky colour, and the horizon is a line, not a picture.
+  DisplayOptions paper = options;
+  paper.naturalSkyColors = false;
+  paper.showLandscape = false;
+  const PassPreparation prepared = PrepareChartLayers(sky, paper, view, catalogues, inputs);
+  p.save();
+  p.setClipRect(QRectF(QPointF(page.x0, page.y0), QPointF(page.W, page.Hc)));
+  p.translate(page.x0, page.y0);
+  p.scale(page.k, page.k);
+  ChartTarget target;
+  target.print = true;
+  target.area = QRect(0, 0, static_cast<int>(view.ViewWidth()), static_cast<int>(view.ViewHeight()));
+  target.starFactor = printStarFactor;
+  DrawChart(sky, view, catalogues, paper, inputs, prepared, p, target);
+  p.restore();
+  DrawPageCaptionAndFrame(p, page, options);
 }
 
 void PrintSolarSystemPage(QPainter& p, QSizeF size, const SolarSystemInputs& in,

@@ -135,4 +135,24 @@ TEST(RenderCommand, SolarSystemViewAndItsPrintedPage) {
   std::filesystem::remove(pdf);
 }
 
+// The printed chart: a one-page vector PDF, with the stars and lines as paths
+// and text, no picture, whatever the screen would lay (landscape, glows).
+TEST(RenderCommand, PrintsTheChartOnOnePage) {
+  ORBISTO_SKIP_WITHOUT_DATA("bsc5/50.dat");
+  const std::string pdf =
+      (std::filesystem::temp_directory_path() / ("orbisto-chart-" + std::to_string(getpid()) + ".pdf")).string();
+  const CommandRun r = RunOrbisto("render --at 2024-01-15T21:00:00 --utc-offset 1 --size 640x400 "
+                                  "--natural-colors --print-star-factor 2 --pdf " + pdf);
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(pdf);
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(bytes.find("/MediaBox [0 0 842.0"), std::string::npos) << "A4 across";
+  EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos) << "no picture on paper";
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page\n"); at != std::string::npos; at = bytes.find("/Type /Page\n", at + 1)) ++pages;
+  EXPECT_EQ(pages, 1u);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "chart_fixture.h"
+#include "page_checks.h"
 #include "core/orbit_tables.h"
 #include "render/page_layout.h"
 #include "render/print_pass.h"
@@ -29,7 +30,6 @@ bool Lit(const QImage& image, int x, int y, int reach = 1) {
   return false;
 }
 
-bool Inked(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; }
 
 class SolarSystemPass : public ::testing::Test {
  protected:
@@ -249,18 +249,6 @@ int InkedWidth(const QImage& image, int x, int y) {
   while (left > 0 && Inked(image, left - 1, y)) --left;
   while (right + 1 < image.width() && Inked(image, right + 1, y)) ++right;
   return Inked(image, x, y) ? right - left + 1 : 0;
-}
-
-// From the first inked pixel to the last within 40 pixels either side of x:
-// the outer width of a disc ringed in grey, white or not inside.
-int OutlineWidth(const QImage& image, int x, int y) {
-  int first = -1, last = -1;
-  for (int i = x - 40; i <= x + 40; ++i)
-    if (Inked(image, i, y)) {
-      if (first < 0) first = i;
-      last = i;
-    }
-  return first < 0 ? 0 : last - first + 1;
 }
 
 TEST(PageLayout, LandscapeAndPortraitPages) {
