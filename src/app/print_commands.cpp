@@ -18,11 +18,9 @@ PrintCommands::PrintCommands(SkyState& sky, const AnimationState& animation, QWi
 
 void PrintCommands::Register(CommandTable& t) {
   t.Add(cmd::kPrintSetup, {[this] { PrintSetup(); }, {}, {}});
-  t.Add(cmd::kPrint, {[this] { Print(); }, [this] { return CanPrint(); }, {}});
-  t.Add(cmd::kPrintPreview, {[this] { Preview(); }, [this] { return CanPrint(); }, {}});
+  t.Add(cmd::kPrint, {[this] { Print(); }, {}, {}});
+  t.Add(cmd::kPrintPreview, {[this] { Preview(); }, {}, {}});
 }
-
-bool PrintCommands::CanPrint() const { return !canPrint || canPrint(); }
 
 void PrintCommands::PrintSetup() {
   PrintSetupDialog dialog(sky_.options.printStarFactor, parent_);

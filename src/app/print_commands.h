@@ -24,9 +24,6 @@ class PrintCommands {
   // (the origin at the top-left corner of the printable area).
   std::function<void(QPainter& painter, QSizeF page)> printPage;
   std::function<void()> redraw;
-  // Whether the view can be printed now; empty: always.
-  std::function<bool()> canPrint;
-  bool CanPrint() const;
 
   void Register(CommandTable& table);
 

@@ -27,7 +27,8 @@ void DrawPageCaptionAndFrame(QPainter& p, const PageLayout& page, const DisplayO
   // the middle by five of them.
   DrawTextAt(p, page.W / 2 + 5.0 * ruleFont.height, page.Hc + 10.0 * page.k,
              QString::fromStdString(Str(kCaption)));
-  p.setPen(QPen(Qt::black, 1));
+  // One window pixel wide, as the chart's lines are on the page.
+  p.setPen(QPen(Qt::black, page.k));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(QPointF(page.x0, page.y0), QPointF(page.W, page.Hc)));
 }

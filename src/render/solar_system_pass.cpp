@@ -289,6 +289,9 @@ void PrintSolarSystem(const SolarSystemInputs& in, const SolarSystemView& view, 
   const DisplayOptions& o = in.options;
   const SolarSystemScene scene = LayOutSolarSystem(in, view);
   const double k = page.k;
+  // Lines as wide as one window pixel on the page, as the printed chart's:
+  // a printer's own pixel would be a hair at 1200 dots per inch.
+  const QPen linePen(kGreyPen, k);
   p.setBackgroundMode(Qt::TransparentMode);
   p.setPen(QPen(kGreyPen, 1));
   p.setBrush(Qt::black);
@@ -312,7 +315,7 @@ void PrintSolarSystem(const SolarSystemInputs& in, const SolarSystemView& view, 
   }
 
   // Orbits: plain grey lines.
-  p.setPen(QPen(kGreyPen, 1));
+  p.setPen(linePen);
   auto line = [&](const SolarSystemScene::OrbitPoint& a, const SolarSystemScene::OrbitPoint& b) {
     const QPointF u = page.Map(a.x, a.y), v = page.Map(b.x, b.y);
     DrawClippedLine(p, std::trunc(u.x()), std::trunc(u.y()), std::trunc(v.x()), std::trunc(v.y()),
