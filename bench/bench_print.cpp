@@ -68,12 +68,15 @@ struct SolarSystem {
   bool ok = false;
 };
 
+// False, with the benchmark skipped, when the data folder could not be read.
+bool Ready(const SolarSystem& solar, benchmark::State& state) {
+  if (!solar.ok) state.SkipWithError("data folder missing");
+  return solar.ok;
+}
+
 void BM_SolarSystemPass(benchmark::State& state) {
   SolarSystem solar;
-  if (!solar.ok) {
-    state.SkipWithError("data folder missing");
-    return;
-  }
+  if (!Ready(solar, state)) return;
   const SolarSystemInputs in = solar.Inputs();
   QImage picture;
   for (auto _ : state) {
@@ -85,10 +88,7 @@ BENCHMARK(BM_SolarSystemPass)->Unit(benchmark::kMillisecond);
 
 void BM_PrintSolarSystemA4(benchmark::State& state) {
   SolarSystem solar;
-  if (!solar.ok) {
-    state.SkipWithError("data folder missing");
-    return;
-  }
+  if (!Ready(solar, state)) return;
   const SolarSystemInputs in = solar.Inputs();
   QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
   for (auto _ : state) {
@@ -121,10 +121,7 @@ SolarSystem& ChartOnScreen(SolarSystem& chart) {
 
 void BM_PrintChartA4(benchmark::State& state) {
   SolarSystem chart;
-  if (!chart.ok) {
-    state.SkipWithError("data folder missing");
-    return;
-  }
+  if (!Ready(chart, state)) return;
   ChartOnScreen(chart);
   QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
   for (auto _ : state) {
@@ -137,10 +134,7 @@ BENCHMARK(BM_PrintChartA4)->Unit(benchmark::kMillisecond);
 
 void BM_PrintChartA4Pdf(benchmark::State& state) {
   SolarSystem chart;
-  if (!chart.ok) {
-    state.SkipWithError("data folder missing");
-    return;
-  }
+  if (!Ready(chart, state)) return;
   ChartOnScreen(chart);
   for (auto _ : state) {
     QBuffer pdf;

@@ -334,9 +334,12 @@ class BodyPainter {
 
     const bool disc = (s > trueSize && f_.zoom > 0.5) ||
                       (i == kSun && ((natural && sunAltitudeDeg > -2) || (!natural && f_.zoom > 1)));
+    // On paper the planets are black discs (Mars in its colour), the Sun white.
+    const bool paper = pass_.target.print;
+    const QColor planetBrush = i == kMars ? kMarsColour : paper && i != kSun ? QColor(Qt::black) : QColor(Qt::white);
     if (disc) {
       p_.setPen(greyPen_);
-      p_.setBrush(i == kMars ? kMarsColour : QColor(Qt::white));
+      p_.setBrush(planetBrush);
       bool draw = true;
       if (i == kSun) {
         s = trueSize;
@@ -358,6 +361,11 @@ class BodyPainter {
     } else if (i == kPluto) {
       p_.setPen(greyPen_);
       p_.setBrush(Qt::white);
+      DrawDisc(p_, x, y, trueSize);
+    } else if (paper && i != kSun && s <= trueSize && s != 0) {
+      // No picture on paper: the globe as a disc of its true size.
+      p_.setPen(greyPen_);
+      p_.setBrush(planetBrush);
       DrawDisc(p_, x, y, trueSize);
     } else if (i == kSaturn && s <= trueSize && s != 0) {
       DrawSaturn(x, y, trueSize);

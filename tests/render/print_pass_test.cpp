@@ -111,5 +111,27 @@ TEST(PrintPass, StarsWhereThePageMapsThemSizedByThePrintFactor) {
   }
 }
 
+// A planet larger than its star-like disc is a picture on the screen; on
+// paper, a black disc of its true size, where the page maps it.
+TEST(PrintPass, APlanetPrintsAsABlackDiscOfItsTrueSize) {
+  ChartFixture f;
+  SkyState& s = f.sky();
+  for (BodyState& b : s.bodies) b.altitude = -0.5;
+  BodyState& jupiter = s.bodies[kJupiter];
+  jupiter.azimuth = 180 * kDeg;
+  jupiter.altitude = 60 * kDeg;
+  jupiter.magnitude = -2.5;
+  jupiter.apparentDiameter = 0.02;  // 20 pixels at zoom 1, over a star-like 8.25
+  double x, y;
+  ASSERT_GT(f.view.ProjectToScreen(jupiter.azimuth, jupiter.altitude, x, y), 0);
+  const PageLayout page = PageLayout::For(kPageWidth, kPageHeight, 400);
+  const QImage printed = PrintedChart(f, kPageWidth, kPageHeight, 1);
+  const QPointF at = page.Map(std::round(x), std::round(y));
+  for (int d : {0, -20, 20}) {
+    EXPECT_EQ(printed.pixel(static_cast<int>(at.x()) + d, static_cast<int>(at.y())) & 0xFFFFFF, 0u) << d;
+  }
+  EXPECT_FALSE(Inked(printed, static_cast<int>(at.x()) + 36, static_cast<int>(at.y()) + 36));
+}
+
 }  // namespace
 }  // namespace orbisto::test
