@@ -50,6 +50,8 @@ case "$mode" in
     exec build/bin/orbisto --data "$here/data" "$@"
     ;;
   test)
+    # The data compile is reproducible: the folder must match its manifest.
+    python3 tools/check_data.py "$here/data"
     # A decimal-comma locale for the tests of numbers as text.
     locale -a | grep -qix 'de_DE.utf8' || $sudo_cmd localedef -i de_DE -f UTF-8 de_DE.UTF-8
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")

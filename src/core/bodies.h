@@ -6,7 +6,25 @@ namespace orbisto {
 
 struct SkyState;
 
-// Step 5g of ComputeSkyState for body i (its positions already computed).
+// The derived quantities of body i (0..9, 2 the Sun) once ComputeSkyState has
+// its positions: the record's distance (AU), heliocentric and geocentric
+// ecliptic longitudes of date and distance from the Sun. Sets, in radians:
+//  - apparentDiameter = atan(diameter / distance), the small-angle diameter;
+//  - phaseAngle, the angle Sun-body-Earth from the ecliptic longitudes alone
+//    (latitudes ignored; for the Moon, its longitude against the Earth's
+//    heliocentric one), folded into 0..pi;
+//  - illumination = (1 + cos phaseAngle) / 2, the lit fraction of the disc
+//    (Meeus, Astronomical Algorithms, eq. 41.1);
+//  - elongation from the Sun, again from longitudes only, 0..pi;
+//  - magnitude, for the planets and Pluto only (not the Sun, not the Moon):
+//    5 log10(r delta) + c0 + c1 x + c2 x^2 + c3 x^3 with x the phase angle in
+//    degrees / 100, r and delta in AU. The laws of Mercury, Venus, Mars,
+//    Jupiter and Neptune are those of the Astronomical Almanac from 1984 on
+//    (Meeus ch. 41); Uranus and Pluto add linear phase terms of 0.0028 and
+//    0.041 magnitude per degree of phase angle to the almanac's -7.19 and
+//    -1.0 (as -1.01); Saturn's -9.69 + 0.044 magnitude per degree has no
+//    ring term (the almanac's law is -8.88 with the rings' B), and we know
+//    no published source for it.
 void ComputeBodyQuantities(SkyState& s, int i);
 
 // How Saturn's rings are seen from the Earth (Meeus, Astronomical Algorithms,
@@ -17,8 +35,11 @@ struct SaturnRingView {
   double majorAxis = 0;      // apparent major axis of the outer edge of ring A
 };
 
-// From Saturn's geocentric ecliptic longitude and latitude of date, its
-// distance (AU), the nutation in longitude and the true obliquity.
+// From Saturn's geocentric ecliptic longitude and latitude of date (radians),
+// its distance (AU), the nutation in longitude and the true obliquity
+// (radians): B from the ring plane's inclination and node of date (Meeus
+// ch. 45), P from the ring pole and Saturn both turned to the true equator
+// of date, and the major axis 375.35" at 1 AU.
 SaturnRingView SaturnRings(double julianDay, double eclipticLongitude, double eclipticLatitude,
                            double distanceAu, double nutationLongitude, double trueObliquity);
 // The same for the observation's Saturn.

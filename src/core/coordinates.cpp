@@ -12,6 +12,7 @@ namespace {
 using units::kPi;
 using units::kTwoPi;
 using units::kDegToRad;
+using units::kArcsecToRad;
 }  // namespace
 
 double NormalizeAngle(double x) {
@@ -42,9 +43,10 @@ void ApplyNutation(const SkyState& s, double& ra, double& dec) {
 }
 
 void ApplyAberration(const SkyState& s, double& ra, double& dec) {
-  // Annual aberration with the constant of 20.49 arcseconds, from the Sun's
-  // true longitude (the Earth's heliocentric longitude plus pi).
-  const double k = -0.005691666666666666 * kDegToRad;
+  // Meeus eq. 23.3 without the eccentricity terms: the constant of aberration
+  // 20.49 arcseconds, the Sun's geometric longitude (the Earth's heliocentric
+  // longitude plus pi).
+  const double k = -20.49 * kArcsecToRad;
   const double sun = s.earthLongitude + kPi;
   const double ce = s.cosObliquity;
   const double te = s.sinObliquity / s.cosObliquity;
@@ -58,8 +60,9 @@ void ApplyAberration(const SkyState& s, double& ra, double& dec) {
 }
 
 void ApplyParallax(const SkyState& s, double& ra, double& dec, double distance) {
-  // Equatorial horizontal parallax: 8.796 arcseconds at 1 AU.
-  const double sinP = std::sin(0.002443333333333333 * kDegToRad / distance);
+  // Equatorial horizontal parallax: 8.796 arcseconds at 1 AU (Meeus eq. 40.1).
+  const double sinP = std::sin(8.796 * kArcsecToRad / distance);
+  // Meeus eq. 40.2 (the shift in right ascension) and 40.3 (the declination).
   const double h = s.localSiderealTime - ra;
   const double den = std::cos(dec) - s.rhoCosPhi * sinP * std::cos(h);
   double dRa = std::atan(-s.rhoCosPhi * sinP * std::sin(h) / den);
@@ -76,7 +79,8 @@ double Refraction(const SkyState& s, double altitude) {
   if (hDeg < 0.1) return 0.0;  // nothing below 0.1 degree: objects under the horizon stay there
   double r;
   if (hDeg > 15.0) {
-    // 58.276" cot h - 0.0824" cot^3 h
+    // 58.276" cot h - 0.0824" cot^3 h (Meeus ch. 16, from the true altitude),
+    // in degrees: 58.276 / 3600 and 0.0824 / 3600.
     const double c = std::fabs(std::tan(kPi / 2.0 - altitude));
     r = (0.016187777777777777 - 0.000022888888888888888 * c * c) * c;
   } else {
@@ -86,7 +90,7 @@ double Refraction(const SkyState& s, double altitude) {
     } else {
       a = -1.1; b = 4.401; q = -0.9603;
     }
-    const double t = q * std::log(hDeg + a) + b;
+    const double t = q * std::log(hDeg + a) + b;  // square root of arcminutes
     r = t * t / 60.0;
   }
   return s.refractionFactor * r * kDegToRad;
@@ -112,7 +116,7 @@ void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec
 
 void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRa, double pmDec) {
   const double years = (s.julianDay - 2451544.5) / 365.25;
-  const double toRad = kDegToRad / 3600.0 / 1000.0;
+  const double toRad = kArcsecToRad / 1000.0;  // per milliarcsecond
   ra = ra + years * pmRa * toRad;  // added as it is, without 1/cos dec
   dec = dec + years * pmDec * toRad;
 }
@@ -122,10 +126,11 @@ struct PrecessionAngles {
   double zeta, z, theta;
 };
 
-// The three precession angles from J2000 to a Julian day, radians.
+// The three precession angles from J2000 to a Julian day, radians: Newcomb's
+// angles for the starting epoch 1950.0, t in tropical centuries.
 PrecessionAngles AnglesFromJ2000(double julianDay) {
   const double t = (julianDay - 2451544.5) / 36524.2199;
-  const double as = kDegToRad / 3600.0;
+  const double as = kArcsecToRad;
   return {(2304.948 * t + 0.302 * t * t + 0.018 * t * t * t) * as,
           (2304.948 * t + 1.093 * t * t + 0.019 * t * t * t) * as,
           (2004.255 * t - 0.426 * t * t - 0.042 * t * t * t) * as};

@@ -12,9 +12,13 @@ enum PlanetQuantity : int { kLongitude = 0, kLatitude = 1, kDistance = 2 };
 class PlanetaryTheory {
  public:
   virtual ~PlanetaryTheory() = default;
-  // julianDay in Universal Time; body 0..9 (2 = Earth, 9 = Moon, geocentric);
-  // quantity 0 longitude, 1 latitude (radians), 2 distance (AU). Geometric
-  // positions: no light time, aberration or nutation.
+  // julianDay in Universal Time; body 0..9 (0 Mercury, 1 Venus, 2 the Earth,
+  // 3 Mars .. 7 Neptune, 8 Pluto: heliocentric; 9 the Moon: geocentric);
+  // quantity 0 longitude (0..2pi), 1 latitude (radians), 2 distance (AU), on
+  // the mean ecliptic and equinox of date. Geometric positions: no light
+  // time, aberration or nutation. The theories behind the one implementation
+  // (VSOP87B, ELP/MPP02, Meeus's Pluto) are told in
+  // core/ephemeris/ephemeris_theory.h.
   virtual double Tarvune(double julianDay, int body, int quantity) const = 0;
 
   // A theory of its own for another thread, sharing the read-only tables:

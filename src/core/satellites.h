@@ -34,9 +34,17 @@ int SatelliteCount(int planet);
 // empty for any other pair.
 const char* SatelliteName(int planet, int k);
 
-// Step 6 of ComputeSkyState: offsets (satelliteX, satelliteY, satellite k at
-// index k) and magnitudes (satelliteMagnitude, satellite k at index k - 1) of
-// every satellite, from the planets' records of step 5.
+// The satellites' part of ComputeSkyState, after the planets: offsets
+// (satelliteX, satelliteY, arcseconds, satellite k at index k) by Moonrel and
+// magnitudes (satelliteMagnitude, satellite k at index k - 1) of every
+// satellite. A magnitude is the satellite's V(1,0) plus 5 log10(r delta) of
+// its planet (AU) and a phase term, minus 0.4; the phase angle is the
+// planet's, from ecliptic longitudes only, with the satellite's east offset
+// added as a difference of longitude. Only the Galilean satellites have a
+// phase term: c1 x + c2 x^2 with x the phase angle in degrees / 100 (Io
+// 0.046 and -0.0010 per degree and degree squared, Europa 0.0312 and
+// -0.00125, Ganymede 0.0323 and -0.00066, Callisto 0.078 and -0.00274, the
+// laws of the Explanatory Supplement to the Astronomical Almanac, 1992).
 void ComputeSatellites(SkyState& s);
 
 }  // namespace orbisto

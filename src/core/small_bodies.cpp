@@ -133,7 +133,7 @@ struct Orientation {
   double node, inclination, argumentOfPerihelion;
 };
 Orientation OfDate(double julianDay, double node, double inc, double argPeri) {
-  constexpr double kSec = kDegToRad / 3600.0;
+  constexpr double kSec = units::kArcsecToRad;
   const double t = (julianDay - 2451545.0) / 36525.0;
   const double eta = (47.0029 * t - 0.03302 * t * t + 0.00006 * t * t * t) * kSec;
   const double bigPi = 174.876384 * kDegToRad + (-869.8089 * t + 0.03536 * t * t) * kSec;

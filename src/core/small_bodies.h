@@ -50,19 +50,38 @@ struct AsteroidRecord {
   double phaseAngle = 0;   // Sun-asteroid-Earth, radians
 };
 
-// Step 9 of ComputeSkyState: every loaded comet when comets are shown, then
-// every loaded asteroid when asteroids are shown; a list not shown keeps its
-// previous positions.
+// The comets' and asteroids' part of ComputeSkyState: every loaded comet when
+// comets are shown, then every loaded asteroid when asteroids are shown; a
+// list not shown keeps its previous positions.
 void ComputeSmallBodies(SkyState& s);
 
 // Two-body motion about the Sun of any conic: the true anomaly v (radians,
 // negative before perihelion) and the radius r (AU) `days` after the time of
 // perihelion, for perihelion distance q (AU) and eccentricity e (ellipse,
-// parabola or hyperbola; exact through e = 1).
+// parabola or hyperbola; exact through e = 1). Below e = 0.9 Kepler's
+// equation by Newton's method (Meeus ch. 30; Danby's starting value); from
+// 0.9 on, Kepler's equation in universal variables with Stumpff's functions
+// (Danby, Fundamentals of Celestial Mechanics, 2nd ed. 1988, ch. 6), started
+// from Barker's equation for the parabola (Meeus ch. 34).
 void SolveOrbit(double q, double e, double days, double& v, double& r);
 
 // One body's position for the observation of s (its time, obliquity,
-// nutation, sidereal time, Earth and Sun). rSun is the Earth-Sun distance.
+// nutation, sidereal time, Earth and Sun); rSun is the Earth-Sun distance in
+// AU. Two-body motion about the Sun (SolveOrbit, k the Gaussian constant
+// 0.01720209895), the orbit's J2000 orientation reduced to the ecliptic and
+// equinox of date (Meeus, Astronomical Algorithms, eq. 21.5 and ch. 24), the
+// heliocentric equatorial place by the orbit-plane constants of Meeus ch. 33,
+// plus the geometric Sun from the Earth's heliocentric longitude (its
+// latitude ignored); then ApplyNutation, ApplyAberration and
+// EquatorialToHorizontal. No light time and no parallax: geocentric.
+// Magnitudes:
+//  - comet: m = H + 5 log10(delta) + K log10(r) (Meeus eq. 33.13, with the
+//    lists' K = 2.5 n);
+//  - asteroid: m = H + 5 log10(r delta) + G beta / 2.44898 with the phase
+//    angle beta in degrees: a linear phase law of G / 2.449 magnitude per
+//    degree, not the H, G system of Bowell et al. (1989, IAU 1985) that the
+//    lists' G belongs to (it gives about 1.2 where H, G gives 1.0 at 20
+//    degrees for G = 0.15).
 void ComputeComet(const SkyState& s, double rSun, CometRecord& c);
 void ComputeAsteroid(const SkyState& s, double rSun, AsteroidRecord& a);
 

@@ -27,6 +27,7 @@ inline constexpr double kSecondsPerDay = 86400.0;
 
 // The astronomical unit in km, fixed by IAU 2012 Resolution B2.
 inline constexpr double kKmPerAu = 149597870.700;
+inline constexpr double kMillionKmPerAu = kKmPerAu / 1e6;
 
 // The speed of light in vacuum, km/s (exact by the SI definition of the metre).
 inline constexpr double kSpeedOfLightKmPerS = 299792.458;

@@ -399,7 +399,7 @@ class Search {
       const double delta = q.delta[n];
       if (nearestDone_[n] || !Minimum(b.delta[n], p.delta[n], delta)) continue;
       nearestDone_[n] = true;
-      Write(minute, StrFormat(kNearestApproach, hh, mm, kPlanetNames[kPlanets[n]], delta, delta * 149.59787),
+      Write(minute, StrFormat(kNearestApproach, hh, mm, kPlanetNames[kPlanets[n]], delta, delta * units::kMillionKmPerAu),
             Flag::kTurn);
     }
 

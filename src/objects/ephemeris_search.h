@@ -11,6 +11,29 @@
 // mean ecliptic of the date, so the times may differ by minutes from
 // almanacs that give apparent places.
 //
+// The events and what decides them, each from the sampled sky state:
+//  - Moon phases: the Moon's ecliptic longitude less the Sun's (the Earth's
+//    heliocentric longitude plus 180 degrees) crossing 0, 90, 180 and 270;
+//  - close approaches (under 10 degrees) of Mercury, Venus, Mars, Jupiter,
+//    Saturn and the Moon, pair by pair, at the least separation;
+//  - conjunctions with the Sun and oppositions: the planet's heliocentric
+//    longitude minus the Earth's crossing 180 and 0 degrees;
+//  - occultations by the Moon: a planet's separation from the Moon's centre
+//    under the Moon's apparent radius;
+//  - equinoxes and solstices: the Earth's heliocentric longitude crossing 0,
+//    90, 180 and 270 degrees (the Sun's geometric longitude plus 180);
+//  - greatest elongations of Mercury and Venus (over 10 degrees), the Earth
+//    at 1 AU, at perihelion and at aphelion, each planet nearest the Earth;
+//  - a solar eclipse when the Sun-Moon separation passes a least value under
+//    0.5 degree (total under 0.07), with contacts where it equals the sum of
+//    the apparent radii; a lunar eclipse when the Moon's geocentric distance
+//    from the point opposite the Sun passes a least value under 0.9 degree
+//    (total under 0.5).
+// Separations are sqrt(dRA^2 + dDec^2) in degrees with the right-ascension
+// difference not multiplied by cos dec: away from the equator this overstates
+// the east-west part of a separation by 1/cos dec, and the thresholds above
+// are in this measure.
+//
 // Texts are UTF-8 (the degree sign, one accented name); every event line ends
 // in "\r\n\r\n".
 #pragma once

@@ -7,13 +7,15 @@
 
 #include <string>
 
+#include "core/units.h"
+
 namespace orbisto {
 
 struct SkyState;
 
-// The Julian-day value the rise/set searches return for an event that does not
-// happen is -1 radian; in degrees that is -180/pi.
-inline constexpr double kNoEventDegrees = -57.29577951308232;
+// The time the rise/set searches return for an event that does not happen is
+// -1 radian (kNoEvent); in degrees that is -180/pi.
+inline constexpr double kNoEventDegrees = -units::kRadToDeg;
 
 // Rounds a non-negative real to an integral value, halves upward.
 double RoundHalfUp(double t);
@@ -35,8 +37,10 @@ struct CalendarDateTime {
 };
 
 // A Julian day (UT) as the local calendar date and time of day, local = UT +
-// offsetHours. Seconds are rounded to whole seconds, halves up; a rounded-up
-// 60 seconds carries into the minutes, the hours and the next calendar day.
+// offsetHours, by Meeus, Astronomical Algorithms, ch. 7 (Gregorian from JD
+// 2299161, 1582 October 15; Julian calendar before). Seconds are rounded to
+// whole seconds, halves up; a rounded-up 60 seconds carries into the
+// minutes, the hours and the next calendar day.
 CalendarDateTime JulianDayToCalendar(double julianDay, double offsetHours);
 // The same with the observation's time zone.
 CalendarDateTime JulianDayToCalendar(const SkyState& s, double julianDay);
@@ -45,11 +49,13 @@ CalendarDateTime JulianDayToCalendar(const SkyState& s, double julianDay);
 void SetClockFields(SkyState& s, const CalendarDateTime& t);
 
 // Stores CalendarToJulianDay of the observation's civil date plus dayFraction
-// as the observation's Julian day.
+// (a fraction of a day, UT: the civil time less the UT offset) as the
+// observation's Julian day.
 void StoreJulianDay(SkyState& s, double dayFraction);
 
 // Day of the week of the Julian day of 0 h of a date: 0 Saturday, 1 Sunday ...
-// 6 Friday (2000 January 1 is a Saturday).
+// 6 Friday (2000 January 1 is a Saturday); Meeus ch. 7's (JD + 1.5) mod 7
+// shifted by one day.
 int WeekdayIndex(double julianDayAt0h);
 
 // "january".."december" for 1..12; "Saturday".."Friday" for 0..6.

@@ -20,7 +20,7 @@ namespace {
 
 using units::kPi;
 using units::kRadToDeg;
-constexpr double kMillionKmPerAu = 149.59787;
+using units::kMillionKmPerAu;
 using units::kKmPerAu;
 
 // Texts of the reports.
@@ -80,7 +80,8 @@ void AppendEquatorial(std::string& r, double ra, double dec) {
   r += Str(kDecLine) + DegreesForm(dec);
 }
 
-// Step 6 without its heading: the apparent place and the horizontal one.
+// The local part of a report, without its heading: the apparent place and
+// the horizontal one.
 void AppendLocalPlace(std::string& r, double ra, double dec, double azimuth, double altitude) {
   AppendEquatorial(r, ra, dec);
   r += Str(kApparentCoordinates);
@@ -88,8 +89,8 @@ void AppendLocalPlace(std::string& r, double ra, double dec, double azimuth, dou
   r += Str(kAltitudeLine) + DegreesForm(altitude);
 }
 
-// Step 7: the lines of the events that happen, none when the computation
-// fails.
+// The rise, transit and set lines of the events that happen, none when the
+// computation fails.
 void AppendRiseTransitSet(std::string& r, bool ok, const RiseTransitSetTimes& t) {
   if (!ok) return;
   const int texts[3] = {kRiseLine, kTransitLine, kSetLine};

@@ -20,7 +20,7 @@ using units::kDegToRad;
 // and the second horizon crossing, and the shift from the crossing of the
 // altitude 0 to the standard rise and set (4.35 minutes of time).
 constexpr double kCoarseStep = 1.0 / 24.0;
-constexpr double kFineStep = 0.0006944444444444445;
+constexpr double kFineStep = 1.0 / 1440.0;
 constexpr double kSecondSearchOffset = 0.1;
 constexpr double kMoonTimeShift = 0.019;
 // Where the Moon stays above or below the horizon for days (high latitudes),

@@ -21,7 +21,7 @@ import elements  # noqa: E402
 import milkyway  # noqa: E402
 import pictures  # noqa: E402
 import places  # noqa: E402
-from misc_common import HERE, PACKAGES, SourceError  # noqa: E402
+from misc_common import HERE, PACKAGES, SourceError, pin  # noqa: E402
 
 STAMP = ".data_misc.stamp"
 COMPILER_FILES = ["build.sh", "build_misc.py", "misc_common.py", "elements.py", "places.py",
@@ -34,6 +34,7 @@ def compiler_key():
         with open(os.path.join(HERE, name), "rb") as f:
             h.update(name.encode() + b"\0" + f.read())
     h.update(repr(sorted(PACKAGES.items())).encode())
+    h.update(build_date()[0].isoformat().encode())
     return h.hexdigest()
 
 
@@ -47,11 +48,12 @@ def read_stamp(out):
 
 
 def build_date():
-    """The date the comet selection centres on: SOURCE_DATE_EPOCH when set
-    (reproducible builds), else today."""
+    """The date the comet selection centres on: SOURCE_DATE_EPOCH when set,
+    else the date pinned in tools/pins.txt (never the day of the compile, so
+    that the data folder stays the same byte for byte)."""
     epoch = os.environ.get("SOURCE_DATE_EPOCH")
     d = (datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc).date() if epoch
-         else datetime.date.today())
+         else datetime.date.fromisoformat(pin("comet-selection")[2]))
     return d, elements.calendar_to_jd(d.year, d.month, d.day)
 
 

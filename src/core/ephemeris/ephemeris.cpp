@@ -24,7 +24,7 @@ constexpr double kSunOverPlanet[8] = {6023600.0, 408523.71, 328900.56, 3098708.0
 // 1960-2060; a turn about the J2000 ecliptic
 // pole removes it. Applied to the Earth and the planets alike, so geocentric
 // directions get it too.
-constexpr double kVsopLongitudeOffset = -0.07 * kPi / 648000.0;
+constexpr double kVsopLongitudeOffset = -0.07 * units::kArcsecToRad;
 
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;

@@ -35,7 +35,8 @@ struct Spherical {
 };
 
 // What every body of one instant shares: the time arguments and the
-// precession matrix.
+// precession matrix (EclipticPrecessionMatrix, J2000 to the mean ecliptic
+// and equinox of date), all for a Julian day in Terrestrial Time.
 struct Instant {
   double jdTT = 0;
   double tau = 0;  // Julian millennia from J2000 (VSOP87)

@@ -34,15 +34,20 @@ struct PlanetView {
   double ra = 0, dec = 0;
 };
 
-// From the planetary theory (body number 3 Mars .. 6 Uranus), light time
-// iterated twice.
+// From the planetary theory (body number 3 Mars .. 6 Uranus) at jdUT
+// (Universal Time): the planet at jdUT - tau seen from the Earth at jdUT,
+// the light time tau iterated twice (a third pass would move Jupiter by well
+// under a milliarcsecond); no aberration or nutation.
 PlanetView ViewPlanet(const PlanetaryTheory& theory, double jdUT, int body);
 
-// Completes a view given by its ecliptic direction of date (fills ra, dec).
+// Completes a view given by its ecliptic direction of date (fills ra, dec):
+// precessed to the J2000 ecliptic by PrecessEcliptic, then to the J2000
+// equator with the IAU 1976 obliquity of J2000, 84381.448".
 void SetJ2000Direction(PlanetView& view);
 
 // Meeus' rigorous precession of ecliptic coordinates (Astronomical Algorithms
-// 21.5-21.7) between two epochs given as Julian years.
+// 21.5-21.7, the IAU 1976 angles eta, Pi and p of Lieske et al. 1977) between
+// two epochs given as Julian years; longitude and latitude in radians.
 void PrecessEcliptic(double& lon, double& lat, double fromYear, double toYear);
 
 // Arcseconds east and north of the planet's centre of a point displaced by v
