@@ -36,8 +36,10 @@ constexpr double kDeg = SkyState::degToRad;
 // A4 less 5 mm at each edge, landscape, at 300 dots per inch.
 constexpr int kPageWidth = 3390, kPageHeight = 2362;
 
-struct SolarSystem {
-  SolarSystem() : sky(std::make_unique<SkyState>()), pictures(bench::DataFolder()) {
+// A winter evening of 2024 at the default place, read from the data folder
+// with its pictures and orbits, viewed in a 1920 x 1080 window.
+struct Evening {
+  Evening() : sky(std::make_unique<SkyState>()), pictures(bench::DataFolder()) {
     SkyState& s = *sky;
     s.year = 2024, s.month = 1, s.day = 15, s.hour = 21, s.minute = 0, s.second = 0;
     StartupHooks hooks = ChartStartupHooks(view);
@@ -69,13 +71,13 @@ struct SolarSystem {
 };
 
 // False, with the benchmark skipped, when the data folder could not be read.
-bool Ready(const SolarSystem& solar, benchmark::State& state) {
+bool Ready(const Evening& solar, benchmark::State& state) {
   if (!solar.ok) state.SkipWithError("data folder missing");
   return solar.ok;
 }
 
 void BM_SolarSystemPass(benchmark::State& state) {
-  SolarSystem solar;
+  Evening solar;
   if (!Ready(solar, state)) return;
   const SolarSystemInputs in = solar.Inputs();
   QImage picture;
@@ -87,7 +89,7 @@ void BM_SolarSystemPass(benchmark::State& state) {
 BENCHMARK(BM_SolarSystemPass)->Unit(benchmark::kMillisecond);
 
 void BM_PrintSolarSystemA4(benchmark::State& state) {
-  SolarSystem solar;
+  Evening solar;
   if (!Ready(solar, state)) return;
   const SolarSystemInputs in = solar.Inputs();
   QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
@@ -103,7 +105,7 @@ void BM_PrintSolarSystemA4(benchmark::State& state) {
 BENCHMARK(BM_PrintSolarSystemA4)->Unit(benchmark::kMillisecond);
 
 // The chart's page on a paint device of page pixels.
-void PrintChart(SolarSystem& chart, QPaintDevice& device, QSizeF size) {
+void PrintChart(Evening& chart, QPaintDevice& device, QSizeF size) {
   SkyState& s = *chart.sky;
   DrawingPassInputs inputs;
   inputs.installPath = bench::DataFolder();
@@ -113,14 +115,14 @@ void PrintChart(SolarSystem& chart, QPaintDevice& device, QSizeF size) {
   PrintChartPage(p, size, s, chart.view, s.catalogues.get(), s.options, inputs, s.options.printStarFactor);
 }
 
-SolarSystem& ChartOnScreen(SolarSystem& chart) {
+Evening& ChartOnScreen(Evening& chart) {
   chart.sky->planetariumMode = true;
   chart.view.SetHomePointing();
   return chart;
 }
 
 void BM_PrintChartA4(benchmark::State& state) {
-  SolarSystem chart;
+  Evening chart;
   if (!Ready(chart, state)) return;
   ChartOnScreen(chart);
   QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
@@ -133,7 +135,7 @@ void BM_PrintChartA4(benchmark::State& state) {
 BENCHMARK(BM_PrintChartA4)->Unit(benchmark::kMillisecond);
 
 void BM_PrintChartA4Pdf(benchmark::State& state) {
-  SolarSystem chart;
+  Evening chart;
   if (!Ready(chart, state)) return;
   ChartOnScreen(chart);
   for (auto _ : state) {
