@@ -63,6 +63,8 @@ constexpr double kNightDeg = -18.0;
 const QColor kGreyStarPen(100, 100, 100);
 const QColor kMarsColour(255, 160, 160);
 const QColor kEarthshine(40, 40, 40);
+// The Moon's unlit part on paper.
+const QColor kPaperMoonShadow(150, 150, 150);
 const QColor kSatelliteDot(150, 150, 150);
 
 bool OneMirror(const ViewFrame& f) { return f.invertHorizontal != f.invertVertical; }
@@ -270,6 +272,17 @@ class BodyPainter {
       p_.setPen(QPen(Qt::black, 1));
       p_.setBrush(Qt::black);
       DrawDisc(p_, x, y, RoundHalfAway(f_.R * moon.apparentDiameter));
+    } else if (pass_.target.print) {
+      // On paper no picture: the Moon's outline dotted, its dark part grey.
+      const double r = moon.apparentDiameter * f_.R / 2;
+      double angle = EclipticAngle(pass_, kMoon, px, py);
+      if (OneMirror(f_)) angle = kTwoPi - angle;
+      p_.setPen(QPen(Qt::black, 1, Qt::DotLine));
+      p_.setBrush(Qt::NoBrush);
+      p_.drawEllipse(QPointF(x, y), r, r);
+      p_.setPen(QPen(Qt::black, 1));
+      p_.setBrush(kPaperMoonShadow);
+      DrawPhaseShape(p_, x, y, r, moon.illumination, angle + kPi, phase, 1.0);
     } else if (pictures_ && !pictures_->MoonPhase(n).isNull()) {
       double size = moon.apparentDiameter * f_.R * 1.1;
       double angle = EclipticAngle(pass_, kMoon, px, py);

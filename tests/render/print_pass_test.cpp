@@ -133,5 +133,37 @@ TEST(PrintPass, APlanetPrintsAsABlackDiscOfItsTrueSize) {
   EXPECT_FALSE(Inked(printed, static_cast<int>(at.x()) + 36, static_cast<int>(at.y()) + 36));
 }
 
+// The Moon on paper: no phase picture, but its outline and its dark half
+// drawn, where the page maps it.
+TEST(PrintPass, TheMoonPrintsItsOutlineAndItsDarkPart) {
+  ChartFixture f;
+  SkyState& s = f.sky();
+  for (BodyState& b : s.bodies) b.altitude = -0.5;
+  BodyState& moon = s.bodies[kMoon];
+  moon.azimuth = 180 * kDeg;
+  moon.altitude = 60 * kDeg;
+  moon.apparentDiameter = 0.02;  // 20 pixels across at zoom 1
+  moon.illumination = 0.5;
+  moon.eclipticLongitude = s.earthLongitude - SkyState::halfPi;  // a quarter
+  s.sunMoonSeparation = 90;
+  double x, y;
+  ASSERT_GT(f.view.ProjectToScreen(moon.azimuth, moon.altitude, x, y), 0);
+  const PageLayout page = PageLayout::For(kPageWidth, kPageHeight, 400);
+  const QImage printed = PrintedChart(f, kPageWidth, kPageHeight, 1);
+  const QPointF at = page.Map(std::round(x), std::round(y));
+  // Inside the 30-pixel radius: part grey (the dark half), part white.
+  int grey = 0, white = 0;
+  for (int dy = -25; dy <= 25; ++dy)
+    for (int dx = -25; dx <= 25; ++dx) {
+      if (dx * dx + dy * dy > 25 * 25) continue;
+      const QRgb c = printed.pixel(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy) & 0xFFFFFF;
+      grey += c == 0x969696;
+      white += c == 0xFFFFFF;
+    }
+  EXPECT_GT(grey, 500);
+  EXPECT_GT(white, 500);
+  EXPECT_FALSE(Inked(printed, static_cast<int>(at.x()) + 40, static_cast<int>(at.y())));
+}
+
 }  // namespace
 }  // namespace orbisto::test
