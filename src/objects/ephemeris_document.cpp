@@ -79,8 +79,9 @@ EphemerisSpan SpanOf(const EphemerisRequest& r) {
 std::string EphemerisTitle(const EphemerisRequest& r) {
   if (r.periodMode) return Str(kPeriodTitle);
   const bool alternate = r.month == 4 || r.month == 8 || r.month == 10;
-  return StrFormat(alternate ? kMonthTitleAlternate : kMonthTitle, MonthName(r.month).c_str(),
-                   static_cast<double>(r.year));
+  const std::string month = MonthName(r.month);
+  const double year = r.year;
+  return alternate ? StrFormat(kMonthTitleAlternate, month, year) : StrFormat(kMonthTitle, month, year);
 }
 
 CalendarDay SpanDay(const EphemerisSpan& span, int d) {

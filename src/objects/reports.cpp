@@ -156,7 +156,8 @@ void AppendSmallBodyFrame(std::string& r, SkyState& s, const SmallBodyPlace& b, 
 }
 
 // The Earth and Sun distances, each also in millions of km.
-void AppendDistances(std::string& r, int earthText, double distance, int sunText, double sunDistance) {
+void AppendDistances(std::string& r, text_format::Text<double> earthText, double distance,
+                     text_format::Text<double> sunText, double sunDistance) {
   r += StrFormat(earthText, distance);
   r += StrFormat(kMillionKm, distance * kMillionKmPerAu);
   r += StrFormat(sunText, sunDistance);

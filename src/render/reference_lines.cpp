@@ -195,7 +195,7 @@ void DrawConstellationNames(ChartPass& pass, const CatalogueSet& c) {
 
 // ---- grids ---------------------------------------------------------------------------
 
-QString Format(int id, double v) { return QString::fromStdString(StrFormat(id, v)); }
+QString Format(text_format::Text<double> text, double v) { return QString::fromStdString(StrFormat(text, v)); }
 
 void DrawEquatorialGrid(ChartPass& pass) {
   const ReferenceTables& t = pass.view.referenceTables;

@@ -1,16 +1,14 @@
-#include "core/string_table.h"
+// The program's texts, by number: every text a user sees comes from here.
+//
+// The table is a constant the compiler can read, so that a formatted text's
+// arguments are checked against its printf conversions where it is used
+// (StrFormat in core/string_table.h).
+#pragma once
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
+#include <cstddef>
 #include <iterator>
-#include <vector>
 
-#include "core/numbers.h"
-
-namespace orbisto {
-
-namespace {
+namespace orbisto::string_table {
 
 struct Entry {
   int id;
@@ -18,7 +16,7 @@ struct Entry {
 };
 
 // Keep sorted by number. Texts are the program's own English texts, byte for byte.
-constexpr Entry kStrings[] = {
+inline constexpr Entry kStrings[] = {
     {300, "Impossible to load the planetary theory:\n%s"},
     {400, "/english"},
     {401, "/english/version.html"},
@@ -854,44 +852,14 @@ constexpr Entry kStrings[] = {
     {159393, "&Status bar"},
 };
 
-// Str() finds a text by binary search, which needs the numbers strictly rising:
+// Str() and StrFormat find a text by binary search, which needs the numbers strictly rising:
 // an entry out of order or a number given twice would make some texts vanish.
 constexpr bool StrictlyRisingByNumber() {
-  for (size_t i = 1; i < std::size(kStrings); ++i) {
+  for (std::size_t i = 1; i < std::size(kStrings); ++i) {
     if (kStrings[i - 1].id >= kStrings[i].id) return false;
   }
   return true;
 }
 static_assert(StrictlyRisingByNumber(), "kStrings must be sorted by number with no number twice");
 
-}  // namespace
-
-const std::string& Str(int id) {
-  static const std::vector<std::string> texts = [] {
-    std::vector<std::string> v;
-    for (const Entry& e : kStrings) v.emplace_back(e.text);
-    return v;
-  }();
-  static const std::string empty;
-  auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-                             [](const Entry& e, int n) { return e.id < n; });
-  if (it == std::end(kStrings) || it->id != id) return empty;
-  return texts[static_cast<size_t>(it - std::begin(kStrings))];
-}
-
-std::string StrFormat(int id, ...) {
-  const std::string& fmt = Str(id);
-  const ScopedCNumbers decimalPoint;  // chart labels and reports read alike in every locale
-  va_list args;
-  va_start(args, id);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, fmt.c_str(), copy);
-  va_end(copy);
-  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt.c_str(), args);
-  va_end(args);
-  return out;
-}
-
-}  // namespace orbisto
+}  // namespace orbisto::string_table
