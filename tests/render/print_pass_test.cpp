@@ -111,22 +111,27 @@ TEST(PrintPass, StarsWhereThePageMapsThemSizedByThePrintFactor) {
   }
 }
 
+// Puts the body alone above the horizon, 20 pixels across at zoom 1, high in
+// the south; returns where the page maps it.
+QPointF AloneOnTheMeridian(ChartFixture& f, int body, const PageLayout& page) {
+  for (BodyState& b : f.sky().bodies) b.altitude = -0.5;
+  BodyState& b = f.sky().bodies[body];
+  b.azimuth = 180 * kDeg;
+  b.altitude = 60 * kDeg;
+  b.apparentDiameter = 0.02;
+  double x = 0, y = 0;
+  EXPECT_GT(f.view.ProjectToScreen(b.azimuth, b.altitude, x, y), 0);
+  return page.Map(std::round(x), std::round(y));
+}
+
 // A planet larger than its star-like disc is a picture on the screen; on
 // paper, a black disc of its true size, where the page maps it.
 TEST(PrintPass, APlanetPrintsAsABlackDiscOfItsTrueSize) {
   ChartFixture f;
-  SkyState& s = f.sky();
-  for (BodyState& b : s.bodies) b.altitude = -0.5;
-  BodyState& jupiter = s.bodies[kJupiter];
-  jupiter.azimuth = 180 * kDeg;
-  jupiter.altitude = 60 * kDeg;
-  jupiter.magnitude = -2.5;
-  jupiter.apparentDiameter = 0.02;  // 20 pixels at zoom 1, over a star-like 8.25
-  double x, y;
-  ASSERT_GT(f.view.ProjectToScreen(jupiter.azimuth, jupiter.altitude, x, y), 0);
   const PageLayout page = PageLayout::For(kPageWidth, kPageHeight, 400);
+  const QPointF at = AloneOnTheMeridian(f, kJupiter, page);
+  f.sky().bodies[kJupiter].magnitude = -2.5;  // star-like 8.25 pixels, under its 20
   const QImage printed = PrintedChart(f, kPageWidth, kPageHeight, 1);
-  const QPointF at = page.Map(std::round(x), std::round(y));
   for (int d : {0, -20, 20}) {
     EXPECT_EQ(printed.pixel(static_cast<int>(at.x()) + d, static_cast<int>(at.y())) & 0xFFFFFF, 0u) << d;
   }
@@ -138,19 +143,13 @@ TEST(PrintPass, APlanetPrintsAsABlackDiscOfItsTrueSize) {
 TEST(PrintPass, TheMoonPrintsItsOutlineAndItsDarkPart) {
   ChartFixture f;
   SkyState& s = f.sky();
-  for (BodyState& b : s.bodies) b.altitude = -0.5;
+  const PageLayout page = PageLayout::For(kPageWidth, kPageHeight, 400);
+  const QPointF at = AloneOnTheMeridian(f, kMoon, page);
   BodyState& moon = s.bodies[kMoon];
-  moon.azimuth = 180 * kDeg;
-  moon.altitude = 60 * kDeg;
-  moon.apparentDiameter = 0.02;  // 20 pixels across at zoom 1
   moon.illumination = 0.5;
   moon.eclipticLongitude = s.earthLongitude - SkyState::halfPi;  // a quarter
   s.sunMoonSeparation = 90;
-  double x, y;
-  ASSERT_GT(f.view.ProjectToScreen(moon.azimuth, moon.altitude, x, y), 0);
-  const PageLayout page = PageLayout::For(kPageWidth, kPageHeight, 400);
   const QImage printed = PrintedChart(f, kPageWidth, kPageHeight, 1);
-  const QPointF at = page.Map(std::round(x), std::round(y));
   // Inside the 30-pixel radius: part grey (the dark half), part white.
   int grey = 0, white = 0;
   for (int dy = -25; dy <= 25; ++dy)
