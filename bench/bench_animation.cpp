@@ -41,6 +41,8 @@ double CpuSeconds() {
 // One tick of a five-minute-step animation and the drawing pass it asks for.
 void BM_AnimationTick(benchmark::State& state) {
   auto sky = std::make_unique<SkyState>();
+  DisplayOptions options;
+  auto catalogues = std::make_unique<CatalogueSet>();
   ViewGeometry view;
   InteractionState interaction;
   const std::string data = ResolveInstallPath("");
@@ -49,20 +51,19 @@ void BM_AnimationTick(benchmark::State& state) {
   StartupHooks hooks;
   hooks.initialViewDirection = [&view](SkyState&) { view.SetHomePointing(); };
   hooks.finalTables = [&view](SkyState& s) { BuildReferenceTables(s, view.referenceTables); };
-  if (!InitialiseSkyView(*sky, data, "", messages, pictures, hooks)) {
+  if (!InitialiseSkyView(*sky, options, *catalogues, data, "", messages, pictures, hooks)) {
     state.SkipWithError("no planetary theory in the data folder");
     return;
   }
-  InstallViewSteps(*sky, view);
   view.OnViewResized(0, 0, 1920, 1080);
   DrawingPassInputs inputs;
   inputs.installPath = data;
   inputs.animationRunning = true;
   QImage picture;
-  Animation animation(*sky, view, interaction);
-  animation.recompute = [&] { ComputeSkyState(*sky); };
-  animation.redraw = [&] { bench::PrepareAndDraw(*sky, view, inputs, picture); };
-  sky->options.animationAutomatic = true;
+  Animation animation(*sky, options, view, interaction);
+  animation.recompute = [&] { ComputeSky(*sky, options, catalogues.get(), view); };
+  animation.redraw = [&] { bench::PrepareAndDraw(*sky, options, catalogues.get(), view, inputs, picture); };
+  options.animationAutomatic = true;
   for (auto _ : state) animation.Tick();
   state.counters["images_per_s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
 }
@@ -83,10 +84,10 @@ void BM_WindowAnimation(benchmark::State& state) {
   }
   app.frame().setGeometry(0, 0, 1920, 1080);
   QApplication::processEvents();
-  SkyState& sky = app.sky();
-  sky.options.animationAutomatic = true;
-  sky.options.animationRealTime = false;
-  sky.options.frameInterval = 0.04;
+  DisplayOptions& o = app.displayOptions();
+  o.animationAutomatic = true;
+  o.animationRealTime = false;
+  o.frameInterval = 0.04;
   double frames = 0, cpu = 0, wall = 0;
   for (auto _ : state) {
     app.commands().Run(cmd::kSkyRotation);

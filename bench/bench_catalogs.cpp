@@ -23,6 +23,7 @@
 #include "catalogs/faint_stars.h"
 #include "catalogs/milky_way.h"
 #include "catalogs/zone_catalogues.h"
+#include "catalogs/display_options.h"
 #include "core/coordinates.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
@@ -195,12 +196,18 @@ void BM_LoadTycho2Zone(benchmark::State& state) {
 BENCHMARK(BM_LoadTycho2Zone)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A state at the default options with every catalogue of the folder loaded.
-std::unique_ptr<SkyState> LoadedSky(bool withTheory, std::string* label) {
+struct LoadedSkyState {
+  std::unique_ptr<SkyState> sky = std::make_unique<SkyState>();
+  DisplayOptions options;
+  std::unique_ptr<CatalogueSet> catalogues = std::make_unique<CatalogueSet>();
+};
+
+LoadedSkyState LoadedSky(bool withTheory, std::string* label) {
   bool real;
   const std::string& folder = Folder(&real);
-  auto s = std::make_unique<SkyState>();
-  InstallCatalogueSteps(*s);
-  CatalogueSet& c = *s->catalogues;
+  LoadedSkyState loaded;
+  SkyState* s = loaded.sky.get();
+  CatalogueSet& c = *loaded.catalogues;
   LoadBrightStarCatalogue(c, folder);
   LoadDeepSkyCatalogue(c, folder);
   ReadMilkyWayOutline1(c, folder);
@@ -216,17 +223,18 @@ std::unique_ptr<SkyState> LoadedSky(bool withTheory, std::string* label) {
   s->day = 20;
   s->hour = 22;
   UpdateObserverTerms(*s);
-  ComputeSkyState(*s);
-  return s;
+  ComputeSkyAndCatalogues(*s, loaded.options, c);
+  return loaded;
 }
 
 void BM_ComputeSkyState(benchmark::State& state) {
   std::string label;
-  auto s = LoadedSky(state.range(0) == 1, &label);
+  LoadedSkyState loaded = LoadedSky(state.range(0) == 1, &label);
+  SkyState* s = loaded.sky.get();
   for (auto _ : state) {
     s->minute += 1;  // a new instant every time
     if (s->minute >= 60) s->minute = 0;
-    ComputeSkyState(*s);
+    ComputeSkyAndCatalogues(*s, loaded.options, *loaded.catalogues);
     benchmark::DoNotOptimize(s->skyStateValid);
   }
   state.SetLabel(label);
@@ -236,13 +244,15 @@ BENCHMARK(BM_ComputeSkyState)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The catalogue steps alone (8 and 10) at one instant.
 void BM_CatalogueSteps(benchmark::State& state) {
   std::string label;
-  auto s = LoadedSky(false, &label);
+  LoadedSkyState loaded = LoadedSky(false, &label);
+  SkyState* s = loaded.sky.get();
+  CatalogueSet& c = *loaded.catalogues;
   for (auto _ : state) {
     s->localSiderealTime = NormalizeAngle(s->localSiderealTime + 0.01);
-    ConvertFaintZoneCentres(*s);
-    ConvertCatalogueObjects(*s);
-    ConvertMilkyWay(*s);
-    benchmark::DoNotOptimize(s->catalogues->stars[0].altitude);
+    ConvertFaintZoneCentres(*s, loaded.options, c);
+    ConvertCatalogueObjects(*s, loaded.options, c);
+    ConvertMilkyWay(*s, loaded.options, c);
+    benchmark::DoNotOptimize(c.stars[0].altitude);
   }
   state.SetLabel(label);
 }

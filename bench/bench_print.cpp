@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <memory>
 
+#include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "catalogs/startup.h"
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
@@ -42,29 +44,30 @@ struct Evening {
   Evening() : sky(std::make_unique<SkyState>()), pictures(bench::DataFolder()) {
     SkyState& s = *sky;
     s.year = 2024, s.month = 1, s.day = 15, s.hour = 21, s.minute = 0, s.second = 0;
-    StartupHooks hooks = ChartStartupHooks(view);
+    StartupHooks hooks = ChartStartupHooks(view, options);
     hooks.orbitTables = [](SkyState& st) { FillOrbitTables(st); };
     bench::QuietMessages messages;
-    ok = InitialiseSkyView(s, bench::DataFolder(), "", messages, pictures, hooks);
+    ok = InitialiseSkyView(s, options, *catalogues, bench::DataFolder(), "", messages, pictures, hooks);
     s.timeZoneHours = 1;
-    InstallViewSteps(s, view);
-    ComputeSkyState(s);
-    s.planetariumMode = false;
     view.OnViewResized(0, 0, 1920, 1080);
+    ComputeSky(s, options, catalogues.get(), view);
+    s.planetariumMode = false;
     view.viewAzimuth = 30 * kDeg;
     view.viewTilt = 45 * kDeg;
   }
 
   SolarSystemInputs Inputs() const {
-    SolarSystemInputs in{*sky, sky->options};
-    in.catalogues = sky->catalogues.get();
+    SolarSystemInputs in{*sky, options};
+    in.catalogues = catalogues.get();
     in.pictures = &pictures;
-    in.starScale = DefaultSolarSystemStarScale(sky->options);
+    in.starScale = DefaultSolarSystemStarScale(options);
     in.smooth = true;
     return in;
   }
 
   std::unique_ptr<SkyState> sky;
+  DisplayOptions options;
+  std::unique_ptr<CatalogueSet> catalogues = std::make_unique<CatalogueSet>();
   ViewGeometry view;
   ChartPictures pictures;
   bool ok = false;
@@ -97,7 +100,7 @@ void BM_PrintSolarSystemA4(benchmark::State& state) {
     page.fill(Qt::white);
     QPainter p(&page);
     PrintSolarSystemPage(p, QSizeF(kPageWidth, kPageHeight), in, SolarSystemViewOf(solar.view),
-                         solar.sky->options.printStarFactor);
+                         solar.options.printStarFactor);
     p.end();
     benchmark::DoNotOptimize(page.constBits());
   }
@@ -112,7 +115,7 @@ void PrintChart(Evening& chart, QPaintDevice& device, QSizeF size) {
   inputs.pictures = &chart.pictures;
   inputs.smooth = true;
   QPainter p(&device);
-  PrintChartPage(p, size, s, chart.view, s.catalogues.get(), s.options, inputs, s.options.printStarFactor);
+  PrintChartPage(p, size, s, chart.view, chart.catalogues.get(), chart.options, inputs, chart.options.printStarFactor);
 }
 
 Evening& ChartOnScreen(Evening& chart) {

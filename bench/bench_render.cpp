@@ -36,14 +36,13 @@ struct Chart {
     inputs.installPath = bench::DataFolder();
     SkyState& s = *sky;
     s.year = 2024, s.month = 1, s.day = 15, s.hour = 21, s.minute = 0, s.second = 0;
-    const StartupHooks hooks = ChartStartupHooks(view);
+    const StartupHooks hooks = ChartStartupHooks(view, options);
     bench::QuietMessages messages;
     bench::NoPictures pictures;
-    ok = InitialiseSkyView(s, inputs.installPath, "", messages, pictures, hooks);
+    ok = InitialiseSkyView(s, options, *catalogues, inputs.installPath, "", messages, pictures, hooks);
     s.timeZoneHours = 1;
-    InstallViewSteps(s, view);
     view.OnViewResized(0, 0, 1920, 1080);
-    ComputeSkyState(s);
+    ComputeSky(s, options, catalogues.get(), view);
   }
 
   // Centres on Orion's belt (5 h 36 min, -1 deg 12').
@@ -57,6 +56,8 @@ struct Chart {
   void EquatorialToHorizontalNow(double raDeg, double decDeg, double& a, double& h);
 
   std::unique_ptr<SkyState> sky;
+  DisplayOptions options;
+  std::unique_ptr<CatalogueSet> catalogues = std::make_unique<CatalogueSet>();
   ViewGeometry view;
   DrawingPassInputs inputs;
   QImage image;
@@ -68,7 +69,7 @@ void Chart::EquatorialToHorizontalNow(double raDeg, double decDeg, double& a, do
 }
 
 bool Ready(Chart& c, benchmark::State& state) {
-  if (c.ok && c.sky->catalogues && c.sky->catalogues->stars.count > 0) return true;
+  if (c.ok && c.catalogues && c.catalogues->stars.count > 0) return true;
   state.SkipWithError("the data folder has no bright stars (set ORBISTO_DATA)");
   return false;
 }
@@ -76,12 +77,12 @@ bool Ready(Chart& c, benchmark::State& state) {
 void BM_DefaultView(benchmark::State& state) {
   Chart c;
   if (!Ready(c, state)) return;
-  bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
+  bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);
   for (auto _ : state) {
-    bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
+    bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);
     benchmark::DoNotOptimize(c.image.constBits());
   }
-  state.counters["stars"] = c.sky->catalogues->stars.count;
+  state.counters["stars"] = c.catalogues->stars.count;
 }
 BENCHMARK(BM_DefaultView)->Unit(benchmark::kMillisecond);
 
@@ -89,12 +90,12 @@ void BM_Zoom30(benchmark::State& state) {
   Chart c;
   if (!Ready(c, state)) return;
   c.LookAtOrion(30);
-  bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);  // loads the zones once
+  bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);  // loads the zones once
   for (auto _ : state) {
-    bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
+    bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);
     benchmark::DoNotOptimize(c.image.constBits());
   }
-  const CatalogueSet& cat = *c.sky->catalogues;
+  const CatalogueSet& cat = *c.catalogues;
   state.counters["tycho2"] = cat.tycho2.count;
   state.counters["tycho2Faint"] = cat.tycho2Faint.count;
   state.counters["zones"] = c.view.faintZones.visibleCount;
@@ -107,13 +108,13 @@ void BM_Zoom30Reload(benchmark::State& state) {
   Chart c;
   if (!Ready(c, state)) return;
   c.LookAtOrion(30);
-  bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
+  bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);
   c.inputs.animationRunning = true;  // every pass reloads both parts
   for (auto _ : state) {
-    bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
+    bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);
     benchmark::DoNotOptimize(c.image.constBits());
   }
-  const CatalogueSet& cat = *c.sky->catalogues;
+  const CatalogueSet& cat = *c.catalogues;
   state.counters["tycho2"] = cat.tycho2.count;
   state.counters["tycho2Faint"] = cat.tycho2Faint.count;
 }

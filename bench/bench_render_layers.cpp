@@ -53,17 +53,16 @@ struct Chart {
     SkyState& s = *sky;
     s.year = when.year, s.month = when.month, s.day = when.day;
     s.hour = when.hour, s.minute = when.minute, s.second = 0;
-    const StartupHooks hooks = ChartStartupHooks(view);
+    const StartupHooks hooks = ChartStartupHooks(view, options);
     bench::QuietMessages messages;
-    ok = InitialiseSkyView(s, inputs.installPath, "", messages, pictures, hooks);
+    ok = InitialiseSkyView(s, options, *catalogues, inputs.installPath, "", messages, pictures, hooks);
     s.timeZoneHours = when.timeZone;
-    InstallViewSteps(s, view);
     view.OnViewResized(0, 0, 1920, 1080);
-    ComputeSkyState(s);
+    ComputeSky(s, options, catalogues.get(), view);
   }
 
   void EveryLayerOn() {
-    DisplayOptions& o = sky->options;
+    DisplayOptions& o = options;
     o.naturalSkyColors = true;
     o.milkyWayMode = 2;
     o.milkyWayLuminosity = 2;  // the night glow goes over the stars too
@@ -74,7 +73,7 @@ struct Chart {
     o.showEquator = o.showEcliptic = true;
     o.showEquatorialGrid = o.showHorizontalGrid = true;
     sky->milkyWayActive = true;
-    ComputeSkyState(*sky);
+    ComputeSky(*sky, options, catalogues.get(), view);
   }
 
   void CentreOnBody(int body, double zoom) {
@@ -90,6 +89,8 @@ struct Chart {
   }
 
   std::unique_ptr<SkyState> sky;
+  DisplayOptions options;
+  std::unique_ptr<CatalogueSet> catalogues = std::make_unique<CatalogueSet>();
   ViewGeometry view;
   ChartPictures pictures;
   DrawingPassInputs inputs;
@@ -98,15 +99,15 @@ struct Chart {
 };
 
 bool Ready(Chart& c, benchmark::State& state) {
-  if (c.ok && c.sky->catalogues && c.sky->catalogues->stars.count > 0) return true;
+  if (c.ok && c.catalogues && c.catalogues->stars.count > 0) return true;
   state.SkipWithError("the data folder has no bright stars (set ORBISTO_DATA)");
   return false;
 }
 
 void Run(Chart& c, benchmark::State& state) {
-  bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);  // zones and the landscape load once
+  bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);  // zones and the landscape load once
   for (auto _ : state) {
-    bench::PrepareAndDraw(*c.sky, c.view, c.inputs, c.image);
+    bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);
     benchmark::DoNotOptimize(c.image.constBits());
   }
 }
@@ -121,7 +122,7 @@ void BM_EveryLayer(benchmark::State& state) {
   if (!Ready(c, state)) return;
   c.EveryLayerOn();
   Run(c, state);
-  state.counters["deepSky"] = c.sky->catalogues->deepSky.count;
+  state.counters["deepSky"] = c.catalogues->deepSky.count;
   state.counters["comets"] = static_cast<double>(c.sky->comets.size());
 }
 BENCHMARK(BM_EveryLayer)->Unit(benchmark::kMillisecond);

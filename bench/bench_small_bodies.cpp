@@ -94,15 +94,13 @@ void AddSmallBodies(SkyState& s) {
     a.slope = 0.15;
     s.asteroids.push_back(a);
   }
-  s.options.showComets = true;
-  s.options.showAsteroids = true;
 }
 
 void SmallBodies(benchmark::State& state, std::shared_ptr<const PlanetaryTheory> theory) {
   SkyState s = MakeSky(std::move(theory));
   AddSmallBodies(s);
   for (auto _ : state) {
-    ComputeSmallBodies(s);
+    ComputeSmallBodies(s, {true, true});
     benchmark::DoNotOptimize(s.comets[0].rightAscension);
   }
   state.counters["bodies"] = static_cast<double>(s.comets.size() + s.asteroids.size());

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "catalogs/startup.h"
 #include "core/sky_state.h"
 #include "render/chart_pass.h"
@@ -39,9 +41,10 @@ class NoPictures : public PictureLoader {
 
 // One drawing pass as the window runs it: the preparation, then the drawing
 // step into the picture.
-inline bool PrepareAndDraw(SkyState& s, ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out) {
-  const PassPreparation prepared = PrepareDrawingPass(s, s.options, view, s.catalogues.get(), inputs);
-  return DrawChartPicture(s, view, s.catalogues.get(), s.options, inputs, prepared, out);
+inline bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogues, ViewGeometry& view,
+                           const DrawingPassInputs& inputs, QImage& out) {
+  const PassPreparation prepared = PrepareDrawingPass(s, options, view, catalogues, inputs);
+  return DrawChartPicture(s, view, catalogues, options, inputs, prepared, out);
 }
 
 inline int RunChartBenchmarks(int argc, char** argv) {

@@ -100,7 +100,8 @@ bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions* out
 OrbistoApplication::OrbistoApplication(WindowOptions options)
     : options_(std::move(options)),
       sky_(std::make_unique<SkyState>()),
-      commands_(sky_.get(), &state_.animation, &sky_->options) {
+      catalogues_(std::make_unique<CatalogueSet>()),
+      commands_(sky_.get(), &state_.animation, &display_) {
   installPath_ = ResolveInstallPath(options_.dataDir);
   configPath_ = DefaultConfigurationPath();
   passInputs_.installPath = installPath_;
@@ -139,24 +140,24 @@ bool OrbistoApplication::Start() {
   return ok;
 }
 
-void OrbistoApplication::Recompute() { ComputeSkyState(*sky_); }
+void OrbistoApplication::Recompute() { ComputeSky(*sky_, display_, catalogues_.get(), view_); }
 
 bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   SkyState& s = *sky_;
   StartupHooks hooks;
-  hooks.initialViewDirection = [this](SkyState& st) {
-    view_.TakeSavedProjection(st.options.projection);
+  hooks.initialViewDirection = [this](SkyState&) {
+    view_.TakeSavedProjection(display_.projection);
     view_.SetHomePointing();
   };
   hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view_.referenceTables); };
   hooks.orbitTables = [](SkyState& st) { FillOrbitTables(st); };
   pictures_ = std::make_unique<ChartPictures>(installPath_);
   passInputs_.pictures = pictures_.get();
-  if (!InitialiseSkyView(s, installPath_, configPath_, messages, *pictures_, hooks)) return false;
-  InstallViewSteps(s, view_);
+  if (!InitialiseSkyView(s, display_, *catalogues_, installPath_, configPath_, messages, *pictures_, hooks))
+    return false;
 
-  navigator_ = std::make_unique<Navigator>(s, view_, state_);
-  animation_ = std::make_unique<Animation>(s, view_, state_);
+  navigator_ = std::make_unique<Navigator>(s, display_, view_, state_);
+  animation_ = std::make_unique<Animation>(s, display_, view_, state_);
   skyView_ = new SkyView(*navigator_, view_);
   skyView_->drawPass = [this](QImage& picture) {
     passInputs_.animationRunning = state_.animation.timerRunning;
@@ -167,8 +168,8 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
       view_.drawnOnce = true;
       view_.frameCounter += 1;
     } else if (const PassPreparation prepared =
-                   PrepareDrawingPass(s, s.options, view_, s.catalogues.get(), passInputs_);
-               !DrawChartPicture(s, view_, s.catalogues.get(), s.options, passInputs_, prepared, picture) &&
+                   PrepareDrawingPass(s, display_, view_, catalogues_.get(), passInputs_);
+               !DrawChartPicture(s, view_, catalogues_.get(), display_, passInputs_, prepared, picture) &&
                picture.isNull()) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
@@ -193,11 +194,11 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
 }
 
 SolarSystemInputs OrbistoApplication::SolarSystemInputsOfView() const {
-  SolarSystemInputs in{*sky_, sky_->options};
-  in.catalogues = sky_->catalogues.get();
+  SolarSystemInputs in{*sky_, display_};
+  in.catalogues = catalogues_.get();
   in.pictures = pictures_.get();
   // The backdrop keeps the star sizes of the last chart drawn.
-  in.starScale = view_.lastStarScale > 0 ? view_.lastStarScale : DefaultSolarSystemStarScale(sky_->options);
+  in.starScale = view_.lastStarScale > 0 ? view_.lastStarScale : DefaultSolarSystemStarScale(display_);
   in.smooth = frame_->SmoothDrawing();
   in.skyRotation = state_.animation.timerRunning && state_.animation.blink;
   return in;
@@ -223,7 +224,7 @@ void OrbistoApplication::WireCommands() {
   animation_->redraw = redraw;
   animation_->recompute = recompute;
 
-  telescope_ = std::make_unique<TelescopeControl>(*sky_, state_, *animation_, frame_.get());
+  telescope_ = std::make_unique<TelescopeControl>(*sky_, display_, state_, *animation_, frame_.get());
   telescope_->redraw = redraw;
   animation_->telescope = telescope_.get();
   navigator_->telescope = telescope_.get();
@@ -238,8 +239,8 @@ void OrbistoApplication::WireCommands() {
   }
   telescope_->RegisterCommands(commands_);
   animation_->RegisterCommands(commands_, [this] {
-    AnimationDialog dialog(ReadAnimationParameters(sky_->options), frame_.get());
-    if (dialog.exec() == QDialog::Accepted) StoreAnimationParameters(dialog.Result(), sky_->options);
+    AnimationDialog dialog(ReadAnimationParameters(display_), frame_.get());
+    if (dialog.exec() == QDialog::Accepted) StoreAnimationParameters(dialog.Result(), display_);
   });
 
   internet_ = std::make_unique<InternetCommands>(*sky_, view_, installPath_, frame_.get());
@@ -248,17 +249,17 @@ void OrbistoApplication::WireCommands() {
   internet_->Register(commands_);
   ephemeris_ = std::make_unique<EphemerisCommands>(*sky_, frame_.get());
   ephemeris_->Register(commands_);
-  print_ = std::make_unique<PrintCommands>(*sky_, state_.animation, frame_.get());
+  print_ = std::make_unique<PrintCommands>(display_, state_.animation, frame_.get());
   print_->redraw = redraw;
   print_->printPage = [this](QPainter& painter, QSizeF page) {
     SkyState& s = *sky_;
     if (s.planetariumMode) {
       DrawingPassInputs paper = passInputs_;
       paper.smooth = true;  // a printer's pixels are small: lines and discs drawn exactly
-      PrintChartPage(painter, page, s, view_, s.catalogues.get(), s.options, paper, s.options.printStarFactor);
+      PrintChartPage(painter, page, s, view_, catalogues_.get(), display_, paper, display_.printStarFactor);
     } else {
       PrintSolarSystemPage(painter, page, SolarSystemInputsOfView(), SolarSystemViewOf(view_),
-                           s.options.printStarFactor);
+                           display_.printStarFactor);
     }
   };
   print_->Register(commands_);
@@ -279,17 +280,17 @@ void OrbistoApplication::WireCommands() {
 
 void OrbistoApplication::WireOptionCommands() {
   commands_.Add(cmd::kConfiguration, {.run = [this] {
-    ConfigurationDialog dialog(ReadConfigurationValues(*sky_, view_),
+    ConfigurationDialog dialog(ReadConfigurationValues(*sky_, display_, view_),
                                QString::fromStdString(installPath_ + "/images"), frame_.get());
     if (dialog.exec() == QDialog::Accepted) {
-      ApplyConfiguration(dialog.Result(), *sky_, view_);
+      ApplyConfiguration(dialog.Result(), *sky_, display_, view_);
       Recompute();
     }
     if (skyView_ != nullptr) skyView_->update();
   }, .enabled = {}, .checked = {}});
   commands_.Add(cmd::kFontsAndColors, {.run = [this] {
-    ColorsFontsDialog dialog(sky_->options, frame_.get());
-    if (dialog.exec() == QDialog::Accepted) sky_->options = dialog.Result();
+    ColorsFontsDialog dialog(display_, frame_.get());
+    if (dialog.exec() == QDialog::Accepted) display_ = dialog.Result();
     if (skyView_ != nullptr) skyView_->update();
   }, .enabled = {}, .checked = {}});
   // Configuration files other than the one read at start and written at exit.
@@ -298,7 +299,7 @@ void OrbistoApplication::WireOptionCommands() {
     const QString path = QFileDialog::getOpenFileName(
         frame_.get(), QString(), Q(installPath_ + "/" + Str(kDefaultName)), Q(Str(kFilter)));
     if (path.isEmpty()) return;
-    if (!OpenConfigurationFile(*sky_, path.toStdString()))
+    if (!OpenConfigurationFile(*sky_, display_, path.toStdString()))
       QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)), Q(Str(kLoadFailed)));
     Recompute();
     if (skyView_ != nullptr) skyView_->update();
@@ -308,13 +309,13 @@ void OrbistoApplication::WireOptionCommands() {
                                                 Q(Str(kFilter)));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".cfg");
-    if (!SaveConfigurationFile(*sky_, view_, path.toStdString()))
+    if (!SaveConfigurationFile(*sky_, display_, view_, path.toStdString()))
       QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)), Q(Str(kSaveFailed)));
     if (skyView_ != nullptr) skyView_->update();
   }, .enabled = {}, .checked = {}});
   commands_.Add(cmd::kZoomSetup, {.run = [this] {
-    ZoomSetupDialog dialog(sky_->options.zoomStep, frame_.get());
-    if (dialog.exec() == QDialog::Accepted) sky_->options.zoomStep = dialog.ZoomStep();
+    ZoomSetupDialog dialog(display_.zoomStep, frame_.get());
+    if (dialog.exec() == QDialog::Accepted) display_.zoomStep = dialog.ZoomStep();
   }, .enabled = {}, .checked = {}});
 }
 
@@ -349,12 +350,12 @@ void OrbistoApplication::WireCalculationCommands() {
     }
   }, .enabled = {}, .checked = {}});
   commands_.Add(cmd::kCatalogueInformation, {.run = [this, show] {
-    show(kInfoCaption, CatalogueInformation(*sky_));
+    show(kInfoCaption, CatalogueInformation(*sky_, display_, catalogues_.get()));
   }, .enabled = {}, .checked = {}});
 }
 
 void OrbistoApplication::AboutBody(int body) {
-  if (state_.animation.timerRunning && !sky_->options.animationRealTime) return;
+  if (state_.animation.timerRunning && !display_.animationRealTime) return;
   SkyState& s = *sky_;
   const BodyState& b = s.bodies[body];
   const AboutObjectResult result =
@@ -385,8 +386,8 @@ void OrbistoApplication::EndSkyView() {
   if (viewEnded_ || navigator_ == nullptr) return;
   viewEnded_ = true;
   if (animation_) animation_->KillTimer();
-  sky_->options.projection = static_cast<std::uint8_t>(view_.projection);
-  if (options_.saveConfiguration) WriteConfiguration(*sky_, configPath_);
+  display_.projection = static_cast<std::uint8_t>(view_.projection);
+  if (options_.saveConfiguration) WriteConfiguration(*sky_, display_, configPath_);
 }
 
 int RunWindow(int argc, char** argv, const std::vector<std::string>& args) {

@@ -12,6 +12,8 @@
 #include "interaction/command_table.h"
 #include "interaction/interaction_state.h"
 #include "render/chart_pass.h"
+#include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "render/view_geometry.h"
 
 namespace orbisto {
@@ -51,6 +53,8 @@ class OrbistoApplication {
 
   MainFrame& frame() { return *frame_; }
   SkyState& sky() { return *sky_; }
+  DisplayOptions& displayOptions() { return display_; }
+  CatalogueSet& catalogues() { return *catalogues_; }
   ViewGeometry& view() { return view_; }
   InteractionState& state() { return state_; }
   CommandTable& commands() { return commands_; }
@@ -76,7 +80,11 @@ class OrbistoApplication {
 
   WindowOptions options_;
   std::string installPath_, configPath_;
+  // The observation and what is derived from it, the display options and the
+  // catalogues, side by side: the sky state refers to neither.
   std::unique_ptr<SkyState> sky_;
+  DisplayOptions display_;
+  std::unique_ptr<CatalogueSet> catalogues_;
   ViewGeometry view_;
   InteractionState state_;
   CommandTable commands_;

@@ -4,6 +4,8 @@
 
 #include "app/cli_options.h"
 #include "app/install_path.h"
+#include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "catalogs/catalogue_info.h"
 #include "catalogs/startup.h"
 #include "core/sky_state.h"
@@ -64,10 +66,12 @@ int CatalogsCommand(const std::vector<std::string>& args) {
   }
   const std::string installPath = ResolveInstallPath(dataDir);
   SkyState s;
+  DisplayOptions options;
+  auto catalogues = std::make_unique<CatalogueSet>();
   StderrMessages messages;
-  PrepareFaintCatalogues(s, installPath);
-  LoadCatalogues(s, installPath, messages);
-  std::fputs(StderrMessages::UnixLines(CatalogueInformation(s, all)).c_str(), stdout);
+  PrepareFaintCatalogues(options, *catalogues, installPath);
+  LoadCatalogues(s, options, *catalogues, installPath, messages);
+  std::fputs(StderrMessages::UnixLines(CatalogueInformation(s, options, catalogues.get(), all)).c_str(), stdout);
   return 0;
 }
 

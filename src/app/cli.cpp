@@ -45,8 +45,9 @@ int SkyCommand(const std::vector<std::string>& args) {
     if (r == 0) return Fail("unknown option '" + args[i] + "' (see orbisto sky --help)");
   }
   SkyState s;
-  if (!ComputeObservedSky(o, s)) return 1;
-  std::fputs(SkyStateToJson(s).c_str(), stdout);
+  SmallBodiesShown lists;
+  if (!ComputeObservedSky(o, s, &lists)) return 1;
+  std::fputs(SkyStateToJson(s, lists).c_str(), stdout);
   return 0;
 }
 

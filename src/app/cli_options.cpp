@@ -224,7 +224,7 @@ const char* ObservationOptionsHelp() {
          "  --data DIR                data folder (default: $ORBISTO_DATA, else the built one)\n";
 }
 
-bool ComputeObservedSky(const ObservationOptions& o, SkyState& s) {
+bool ComputeObservedSky(const ObservationOptions& o, SkyState& s, SmallBodiesShown* loaded) {
   ApplyObservation(o, s);
   std::string error;
   const std::string installPath = ResolveInstallPath(o.dataDir);
@@ -235,11 +235,13 @@ bool ComputeObservedSky(const ObservationOptions& o, SkyState& s) {
   }
   s.planetLibrary = lib;
   s.satelliteLibraryLoaded = true;
-  s.options.showComets = LoadComets(s, installPath, UpdatedElementsFolder());
-  s.options.showAsteroids = LoadAsteroids(s, installPath, UpdatedElementsFolder());
+  SmallBodiesShown lists;
+  lists.comets = LoadComets(s, installPath, UpdatedElementsFolder());
+  lists.asteroids = LoadAsteroids(s, installPath, UpdatedElementsFolder());
+  if (loaded) *loaded = lists;
   for (const std::string& problem : TakeFileProblems())
     std::fprintf(stderr, "orbisto: %s\n", problem.c_str());
-  ComputeSkyState(s);
+  ComputeSkyState(s, lists);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/small_bodies.h"
+
 class QGuiApplication;
 
 namespace orbisto {
@@ -39,8 +41,8 @@ void ApplyObservation(const ObservationOptions& o, SkyState& s);
 
 // The observation with the planetary theory and the element lists of the
 // data folder, computed; false, with the reason on standard error, when the
-// theory cannot be loaded.
-bool ComputeObservedSky(const ObservationOptions& o, SkyState& s);
+// theory cannot be loaded. `loaded`, when given, tells which lists were read.
+bool ComputeObservedSky(const ObservationOptions& o, SkyState& s, SmallBodiesShown* loaded = nullptr);
 
 // Text and pictures need the font database, which needs a GUI application;
 // no window is shown, so the off-screen platform will do when none is chosen.

@@ -5,7 +5,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "core/sky_state.h"
+#include "catalogs/display_options.h"
 #include "interaction/interaction_state.h"
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
@@ -13,8 +13,8 @@
 
 namespace orbisto {
 
-PrintCommands::PrintCommands(SkyState& sky, const AnimationState& animation, QWidget* parent)
-    : sky_(sky), animation_(animation), parent_(parent) {}
+PrintCommands::PrintCommands(DisplayOptions& options, const AnimationState& animation, QWidget* parent)
+    : options_(options), animation_(animation), parent_(parent) {}
 
 void PrintCommands::Register(CommandTable& t) {
   t.Add(cmd::kPrintSetup, {[this] { PrintSetup(); }, {}, {}});
@@ -23,8 +23,8 @@ void PrintCommands::Register(CommandTable& t) {
 }
 
 void PrintCommands::PrintSetup() {
-  PrintSetupDialog dialog(sky_.options.printStarFactor, parent_);
-  if (dialog.exec() == QDialog::Accepted) sky_.options.printStarFactor = dialog.Result();
+  PrintSetupDialog dialog(options_.printStarFactor, parent_);
+  if (dialog.exec() == QDialog::Accepted) options_.printStarFactor = dialog.Result();
   if (redraw) redraw();
 }
 

@@ -12,13 +12,13 @@ class QWidget;
 
 namespace orbisto {
 
-struct SkyState;
+struct DisplayOptions;
 struct AnimationState;
 class CommandTable;
 
 class PrintCommands {
  public:
-  PrintCommands(SkyState& sky, const AnimationState& animation, QWidget* parent);
+  PrintCommands(DisplayOptions& options, const AnimationState& animation, QWidget* parent);
 
   // Draws the page of the view on a painter whose device is page pixels
   // (the origin at the top-left corner of the printable area).
@@ -34,7 +34,7 @@ class PrintCommands {
   void PrintOn(QPrinter& printer);
 
  private:
-  SkyState& sky_;
+  DisplayOptions& options_;
   const AnimationState& animation_;
   QWidget* parent_;
 };

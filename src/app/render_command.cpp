@@ -13,6 +13,7 @@
 #include "app/cli_options.h"
 #include "app/document_files.h"
 #include "app/install_path.h"
+#include "catalogs/display_options.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
 #include "catalogs/startup.h"
@@ -241,7 +242,8 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
     std::error_code ec;
     const bool tagged = std::filesystem::file_size(r.config, ec) >= sizeof kConfigurationVersion - 1 && !ec;
     auto probe = std::make_unique<SkyState>();
-    if (!tagged || !ReadConfiguration(*probe, r.config))
+    DisplayOptions probeOptions;
+    if (!tagged || !ReadConfiguration(*probe, probeOptions, r.config))
       return Fail(StrFormat(kSettingsUnreadable, r.config.c_str()));
   }
   if (r.haveAzimuth != r.haveTilt) return Fail("--azimuth and --tilt go together");
@@ -274,23 +276,22 @@ int WriteOutputs(const RenderOptions& r, const QImage& picture, const PagePrinte
   return 0;
 }
 
-int DrawSolarSystemView(const RenderOptions& r, const SkyState& s, const ViewGeometry& view,
-                        const ChartPictures& pictures) {
-  SolarSystemInputs in{s, s.options};
-  in.catalogues = s.catalogues.get();
+int DrawSolarSystemView(const RenderOptions& r, const SkyState& s, const DisplayOptions& options,
+                        const CatalogueSet& catalogues, const ViewGeometry& view, const ChartPictures& pictures) {
+  SolarSystemInputs in{s, options};
+  in.catalogues = &catalogues;
   in.pictures = &pictures;
-  in.starScale = DefaultSolarSystemStarScale(s.options);
+  in.starScale = DefaultSolarSystemStarScale(options);
   in.smooth = r.smooth;
   const SolarSystemView turn = SolarSystemViewOf(view);
   QImage picture;
   if (!r.out.empty()) RunSolarSystemPass(in, turn, picture);
   return WriteOutputs(r, picture, [&](QPainter& p, QSizeF page) {
-    PrintSolarSystemPage(p, page, in, turn, s.options.printStarFactor);
+    PrintSolarSystemPage(p, page, in, turn, options.printStarFactor);
   });
 }
 
-void ApplyRenderOptions(const RenderOptions& r, SkyState& s, ViewGeometry& view) {
-  DisplayOptions& o = s.options;
+void ApplyRenderOptions(const RenderOptions& r, SkyState& s, DisplayOptions& o, ViewGeometry& view) {
   for (const std::string& f : r.flags) ApplyDisplayFlag(f, o);
   if (r.names == "short") o.constellationNameStyle = 1;
   if (r.names == "latin") o.constellationNameStyle = 2;
@@ -339,23 +340,25 @@ int RenderCommand(const std::vector<std::string>& args) {
 
   const std::string installPath = ResolveInstallPath(obs.dataDir);
   auto s = std::make_unique<SkyState>();
+  DisplayOptions options;
+  auto catalogues = std::make_unique<CatalogueSet>();
   ViewGeometry view;
   // The observation first, so that the start-up keeps its date; again after
   // the start-up, whose settings file may have set another place.
   ApplyObservation(obs, *s);
-  const StartupHooks hooks = ChartStartupHooks(view);
+  const StartupHooks hooks = ChartStartupHooks(view, options);
   StderrMessages messages;
   ChartPictures pictures(installPath);  // every picture the chart draws, read at start
-  if (!InitialiseSkyView(*s, installPath, r.config, messages, pictures, hooks)) return 1;
-  InstallViewSteps(*s, view);
+  if (!InitialiseSkyView(*s, options, *catalogues, installPath, r.config, messages, pictures, hooks))
+    return 1;
   ApplyObservation(obs, *s);
-  ApplyRenderOptions(r, *s, view);
-  ComputeSkyState(*s);
+  ApplyRenderOptions(r, *s, options, view);
+  ComputeSky(*s, options, catalogues.get(), view);
   if (r.solarSystem) {
     // The orbits start at the observation's instant, as the window's do at
     // its start.
     FillOrbitTables(*s);
-    return DrawSolarSystemView(r, *s, view, pictures);
+    return DrawSolarSystemView(r, *s, options, *catalogues, view, pictures);
   }
 
   DrawingPassInputs inputs;
@@ -363,16 +366,16 @@ int RenderCommand(const std::vector<std::string>& args) {
   inputs.pictures = &pictures;
   inputs.smooth = r.smooth;
   QImage chart;
-  const PassPreparation prepared = PrepareDrawingPass(*s, s->options, view, s->catalogues.get(), inputs);
+  const PassPreparation prepared = PrepareDrawingPass(*s, options, view, catalogues.get(), inputs);
   if (!prepared.drawable ||
-      (!r.out.empty() && !DrawChartPicture(*s, view, s->catalogues.get(), s->options, inputs, prepared, chart))) {
+      (!r.out.empty() && !DrawChartPicture(*s, view, catalogues.get(), options, inputs, prepared, chart))) {
     std::fprintf(stderr, "orbisto render: no bright star could be loaded from %s\n", installPath.c_str());
     return 1;
   }
   DrawingPassInputs paper = inputs;
   paper.smooth = true;  // a printer's pixels are small: lines and discs drawn exactly
   return WriteOutputs(r, chart, [&](QPainter& p, QSizeF page) {
-    PrintChartPage(p, page, *s, view, s->catalogues.get(), s->options, paper, s->options.printStarFactor);
+    PrintChartPage(p, page, *s, view, catalogues.get(), options, paper, options.printStarFactor);
   });
 }
 

@@ -138,7 +138,7 @@ void SmallBodyFields(JsonWriter& w, const Record& r) {
 
 }  // namespace
 
-std::string SkyStateToJson(const SkyState& s) {
+std::string SkyStateToJson(const SkyState& s, SmallBodiesShown lists) {
   JsonWriter w;
   w.Open('{');
   w.Field("julianDay", s.julianDay);
@@ -194,7 +194,7 @@ std::string SkyStateToJson(const SkyState& s) {
     }
     w.Close('}');
   }
-  if (s.options.showComets) {
+  if (lists.comets) {
     w.Key("comets");
     w.Open('[');
     for (const CometRecord& c : s.comets) {
@@ -204,7 +204,7 @@ std::string SkyStateToJson(const SkyState& s) {
     }
     w.Close(']');
   }
-  if (s.options.showAsteroids) {
+  if (lists.asteroids) {
     w.Key("asteroids");
     w.Open('[');
     for (const AsteroidRecord& a : s.asteroids) {

@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/small_bodies.h"
+
 namespace orbisto {
 
 struct SkyState;
 
-std::string SkyStateToJson(const SkyState& s);
+std::string SkyStateToJson(const SkyState& s, SmallBodiesShown lists);
 
 // A JSON string of UTF-8 text: quotes, backslashes and control characters
 // escaped; a byte that does not start a whole, valid UTF-8 sequence becomes

@@ -1,15 +1,15 @@
 #include "catalogs/catalogue_info.h"
 
 #include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 
 namespace orbisto {
 
-std::string CatalogueInformation(const SkyState& s, bool allLines) {
-  const CatalogueSet* c = s.catalogues.get();
+std::string CatalogueInformation(const SkyState& s, const DisplayOptions& o, const CatalogueSet* c,
+                                 bool allLines) {
   const auto count = [c](auto member) { return c ? (c->*member).count : 0; };
-  const DisplayOptions& o = s.options;
   std::string text = StrFormat(1057, count(&CatalogueSet::stars));
   text += StrFormat(1058, count(&CatalogueSet::deepSky));
   if (allLines || s.sky2000Active) text += StrFormat(1052, count(&CatalogueSet::sky2000));

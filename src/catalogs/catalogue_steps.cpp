@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 
@@ -56,8 +57,8 @@ void ConvertPoints(const HorizontalFrame& frame, std::vector<Point>& points,
   }
 }
 
-void ConvertConstellations(const SkyState& s, const HorizontalFrame& frame, CatalogueSet& c) {
-  const DisplayOptions& o = s.options;
+void ConvertConstellations(const SkyState& s, const DisplayOptions& o, const HorizontalFrame& frame,
+                           CatalogueSet& c) {
   if (o.showConstellationNames) {
     for (ConstellationLabel& l : c.constellationLabels)
       CatalogueToHorizontal(s, l.rightAscension, l.declination, l.azimuth, l.altitude);
@@ -92,38 +93,40 @@ void ConvertOutline(const HorizontalFrame& frame, MilkyWayOutline& outline) {
 
 }  // namespace
 
-void ConvertFaintZoneCentres(SkyState& s) {
-  if (!s.catalogues) return;
-  CatalogueSet& c = *s.catalogues;
-  if (s.sky2000Active && s.options.useSky2000) ConvertCentres(s, c.sky2000Zones, kSky2000ZoneCount);
-  if (s.tycho2Active && s.options.useTycho2) ConvertCentres(s, c.tycho2Zones, kTycho2ZoneCount);
+void ConvertFaintZoneCentres(const SkyState& s, const DisplayOptions& o, CatalogueSet& c) {
+  if (s.sky2000Active && o.useSky2000) ConvertCentres(s, c.sky2000Zones, kSky2000ZoneCount);
+  if (s.tycho2Active && o.useTycho2) ConvertCentres(s, c.tycho2Zones, kTycho2ZoneCount);
 }
 
-void ConvertCatalogueObjects(SkyState& s) {
-  if (!s.catalogues) return;
-  CatalogueSet& c = *s.catalogues;
+void ConvertCatalogueObjects(const SkyState& s, const DisplayOptions& o, CatalogueSet& c) {
   const HorizontalFrame frame(s);
   if (s.brightStarsActive)
-    ConvertZones(s, frame, c.starZones, c.stars, c.starDirections, s.options.starLimitMagnitude);
-  if (s.options.showDeepSky)
-    ConvertZones(s, frame, c.deepSkyZones, c.deepSky, c.deepSkyDirections,
-                 s.options.deepSkyLimitMagnitude);
-  ConvertConstellations(s, frame, c);
+    ConvertZones(s, frame, c.starZones, c.stars, c.starDirections, o.starLimitMagnitude);
+  if (o.showDeepSky)
+    ConvertZones(s, frame, c.deepSkyZones, c.deepSky, c.deepSkyDirections, o.deepSkyLimitMagnitude);
+  ConvertConstellations(s, o, frame, c);
 }
 
-void ConvertMilkyWay(SkyState& s) {
-  if (!s.catalogues || !s.milkyWayActive) return;
+void ConvertMilkyWay(const SkyState& s, const DisplayOptions& o, CatalogueSet& c) {
+  if (!s.milkyWayActive) return;
   const HorizontalFrame frame(s);
-  const int mode = s.options.milkyWayMode;
-  if (mode == 1 || mode == 2) ConvertOutline(frame, s.catalogues->milkyWay1);
-  if (mode == 2) ConvertOutline(frame, s.catalogues->milkyWay2);
+  const int mode = o.milkyWayMode;
+  if (mode == 1 || mode == 2) ConvertOutline(frame, c.milkyWay1);
+  if (mode == 2) ConvertOutline(frame, c.milkyWay2);
 }
 
-void InstallCatalogueSteps(SkyState& s) {
-  if (!s.catalogues) s.catalogues = std::make_shared<CatalogueSet>();
-  s.steps.faintZoneCentres = ConvertFaintZoneCentres;
-  s.steps.catalogueObjects = ConvertCatalogueObjects;
-  if (!s.steps.milkyWay) s.steps.milkyWay = ConvertMilkyWay;
+void ComputeCatalogueSteps(const SkyState& s, const DisplayOptions& o, CatalogueSet& c, bool milkyWay) {
+  if (!s.planetariumMode) return;
+  ConvertFaintZoneCentres(s, o, c);
+  ConvertCatalogueObjects(s, o, c);
+  if (milkyWay) ConvertMilkyWay(s, o, c);
 }
+
+void ComputeSkyAndCatalogues(SkyState& s, const DisplayOptions& o, CatalogueSet& c) {
+  ComputeSkyState(s, ShownSmallBodies(o));
+  ComputeCatalogueSteps(s, o, c, true);
+}
+
+SmallBodiesShown ShownSmallBodies(const DisplayOptions& o) { return {o.showComets, o.showAsteroids}; }
 
 }  // namespace orbisto

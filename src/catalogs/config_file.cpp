@@ -12,6 +12,7 @@
 
 #include "catalogs/file_read.h"
 #include "catalogs/settings_limits.h"
+#include "catalogs/display_options.h"
 #include "core/numbers.h"
 #include "core/sky_state.h"
 
@@ -28,9 +29,8 @@ constexpr std::size_t kTextSize = 100;
 
 // Every saved setting, in file order. Reader and writer both walk this one
 // list, so the two directions cannot disagree.
-template <class State, class Visitor>
-void VisitFields(State& s, Visitor& v) {
-  auto& o = s.options;
+template <class State, class Options, class Visitor>
+void VisitFields(State& s, Options& o, Visitor& v) {
   v.Projection(o.projection);
   v.Real(s.latitude);   // radians
   v.Real(s.longitude);  // radians, west positive
@@ -236,34 +236,34 @@ class Reader {
 
 }  // namespace
 
-std::string EncodeConfiguration(const SkyState& s) {
+std::string EncodeConfiguration(const SkyState& s, const DisplayOptions& o) {
   std::string out;
   out.reserve(kConfigurationFileSize);
   out.append(kConfigurationVersion, kVersionSize);
   Writer w(out);
-  VisitFields(s, w);
+  VisitFields(s, o, w);
   return out;
 }
 
-bool DecodeConfiguration(SkyState& s, std::span<const unsigned char> file) {
+bool DecodeConfiguration(SkyState& s, DisplayOptions& o, std::span<const unsigned char> file) {
   // A file shorter than its version tag is not refused: it just holds no field.
   if (file.size() >= kVersionSize &&
       std::memcmp(file.data(), kConfigurationVersion, kVersionSize) != 0)
     return false;
   if (file.size() < kVersionSize) return true;
   Reader r(file);
-  VisitFields(s, r);
-  ClampSettingsToControls(s);
+  VisitFields(s, o, r);
+  ClampSettingsToControls(s, o);
   return true;
 }
 
-bool ReadConfiguration(SkyState& s, const std::string& path) {
+bool ReadConfiguration(SkyState& s, DisplayOptions& o, const std::string& path) {
   std::vector<unsigned char> file;
   if (!ReadWholeFile(path, file, kConfigurationFileSize)) return false;
-  return DecodeConfiguration(s, file);
+  return DecodeConfiguration(s, o, file);
 }
 
-bool WriteConfiguration(const SkyState& s, const std::string& path) {
+bool WriteConfiguration(const SkyState& s, const DisplayOptions& o, const std::string& path) {
   const QString name = QString::fromStdString(path);
   QDir().mkpath(QFileInfo(name).absolutePath());
   QSaveFile file(name);
@@ -271,7 +271,7 @@ bool WriteConfiguration(const SkyState& s, const std::string& path) {
   // buffered, it would only be lost at commit, which renames the truncated
   // file into place all the same.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  const std::string bytes = EncodeConfiguration(s);
+  const std::string bytes = EncodeConfiguration(s, o);
   if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
       static_cast<qint64>(bytes.size())) {
     file.cancelWriting();

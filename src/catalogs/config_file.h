@@ -11,26 +11,27 @@
 namespace orbisto {
 
 struct SkyState;
+struct DisplayOptions;
 
 inline constexpr std::size_t kConfigurationFileSize = 1768;
 inline constexpr char kConfigurationVersion[] = "1.015";
 
-// Reads the settings into the state's options and observation (latitude,
+// Reads the settings into the display options and the observation (latitude,
 // longitude, time zone, weather, height, refraction). False, with nothing
 // changed, when the file cannot be opened or carries another version tag. A
 // file that ends early keeps the fields it holds whole and leaves the others
 // as they were. Nothing derived is recomputed: the caller does that.
-bool ReadConfiguration(SkyState& s, const std::string& path);
+bool ReadConfiguration(SkyState& s, DisplayOptions& o, const std::string& path);
 
 // The same from the file's bytes.
-bool DecodeConfiguration(SkyState& s, std::span<const unsigned char> file);
+bool DecodeConfiguration(SkyState& s, DisplayOptions& o, std::span<const unsigned char> file);
 
 // Writes every setting. The file is replaced whole or not at all (written
 // beside it, then renamed over it); false when it cannot be written.
-bool WriteConfiguration(const SkyState& s, const std::string& path);
+bool WriteConfiguration(const SkyState& s, const DisplayOptions& o, const std::string& path);
 
 // The 1768 bytes WriteConfiguration writes.
-std::string EncodeConfiguration(const SkyState& s);
+std::string EncodeConfiguration(const SkyState& s, const DisplayOptions& o);
 
 // "orbisto.cfg" in the user's configuration folder ($XDG_CONFIG_HOME/orbisto,
 // normally ~/.config/orbisto).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "core/units.h"
 
@@ -52,8 +53,7 @@ void ClampFont(LogFont& f) {
 
 }  // namespace
 
-void ClampSettingsToControls(SkyState& s) {
-  DisplayOptions& o = s.options;
+void ClampSettingsToControls(SkyState& s, DisplayOptions& o) {
   Clamp(s.latitude, -kPi / 2, kPi / 2);
   Clamp(s.longitude, -kPi, kPi);
   Clamp(s.timeZoneHours, -kUtcOffsetHours, kUtcOffsetHours);

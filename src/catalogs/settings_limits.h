@@ -7,12 +7,13 @@
 namespace orbisto {
 
 struct SkyState;
+struct DisplayOptions;
 
 // Brings every saved setting of the state into its range: numbers clamped,
 // choices outside their lists moved to the nearest end, colours cut to their
 // 24 bits, font sizes, widths, angles and weights to what a font chooser
 // offers (the sign of a height, which tells cell from character height,
 // kept).
-void ClampSettingsToControls(SkyState& s);
+void ClampSettingsToControls(SkyState& s, DisplayOptions& o);
 
 }  // namespace orbisto

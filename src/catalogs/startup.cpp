@@ -15,6 +15,7 @@
 #include "catalogs/file_read.h"
 #include "catalogs/milky_way.h"
 #include "catalogs/zone_catalogues.h"
+#include "catalogs/display_options.h"
 #include "core/clock.h"
 #include "core/planetary_theory.h"
 #include "core/satellites.h"
@@ -123,20 +124,17 @@ std::vector<StartupPicture> StartupPictures(const std::string& installPath) {
   return list;
 }
 
-void PrepareFaintCatalogues(SkyState& s, const std::string& installPath) {
-  InstallCatalogueSteps(s);
-  CatalogueSet& c = *s.catalogues;
+void PrepareFaintCatalogues(DisplayOptions& o, CatalogueSet& c, const std::string& installPath) {
   InitFaintZoneCentres(c);
   // One trial load tells whether the Sky2000 zones are there at all.
   if (!LoadSky2000Zone(c, installPath, 1)) {
-    s.options.useSky2000 = false;
-    s.options.starLimitMagnitude = 6.0;
+    o.useSky2000 = false;
+    o.starLimitMagnitude = 6.0;
   }
 }
 
-void LoadCatalogues(SkyState& s, const std::string& installPath, StartupMessages& messages) {
-  InstallCatalogueSteps(s);
-  CatalogueSet& c = *s.catalogues;
+void LoadCatalogues(SkyState& s, DisplayOptions& o, CatalogueSet& c, const std::string& installPath,
+                    StartupMessages& messages) {
 
   LoadBrightStarCatalogue(c, installPath);
 
@@ -153,8 +151,8 @@ void LoadCatalogues(SkyState& s, const std::string& installPath, StartupMessages
   // Comets and asteroids: a list that cannot be read switches its layer off.
   // Lists downloaded by the user take the place of the shipped update lists.
   const std::string updates = UpdatedElementsFolder();
-  if (!LoadComets(s, installPath, updates)) s.options.showComets = false;
-  if (!LoadAsteroids(s, installPath, updates)) s.options.showAsteroids = false;
+  if (!LoadComets(s, installPath, updates)) o.showComets = false;
+  if (!LoadAsteroids(s, installPath, updates)) o.showAsteroids = false;
 
   const bool outline1 = ReadMilkyWayOutline1(c, installPath);
   const bool outline2 = ReadMilkyWayOutline2(c, installPath);
@@ -162,7 +160,8 @@ void LoadCatalogues(SkyState& s, const std::string& installPath, StartupMessages
   TellFileProblems(messages);
 }
 
-bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::string& configPath,
+bool InitialiseSkyView(SkyState& s, DisplayOptions& o, CatalogueSet& c, const std::string& installPath,
+                       const std::string& configPath,
                        StartupMessages& userMessages, PictureLoader& pictures,
                        const StartupHooks& hooks) {
   // A missing or empty data folder is told once, by its name and how to
@@ -186,10 +185,10 @@ bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::s
 
   LoadPictures(installPath, messages, pictures);
 
-  PrepareFaintCatalogues(s, installPath);
+  PrepareFaintCatalogues(o, c, installPath);
 
   // The saved settings override the defaults (and the Sky2000 trial's verdict).
-  ReadConfiguration(s, configPath);
+  ReadConfiguration(s, o, configPath);
   Run(hooks.pensAndFonts, s);
   UpdateObserverTerms(s);
   Run(hooks.initialViewDirection, s);
@@ -216,16 +215,15 @@ bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::s
   // in the observation's UT offset.
   if (s.year == 0 && s.month == 0 && s.day == 0 && s.hour == 0 && s.minute == 0 && s.second == 0)
     SetClockFromUtc(s, UtcNow(hooks));
-  ComputeSkyState(s);
+  ComputeSkyAndCatalogues(s, o, c);
   Run(hooks.orbitTables, s);
 
-  LoadCatalogues(s, installPath, messages);
-  if (s.options.showWorkUnit && !(hooks.readWorkUnit && hooks.readWorkUnit(s)))
-    s.options.showWorkUnit = false;
-  PrepareBorderSegments(*s.catalogues);
+  LoadCatalogues(s, o, c, installPath, messages);
+  if (o.showWorkUnit && !(hooks.readWorkUnit && hooks.readWorkUnit(s))) o.showWorkUnit = false;
+  PrepareBorderSegments(c);
 
   // Everything just loaded gets its horizontal coordinates.
-  ComputeSkyState(s);
+  ComputeSkyAndCatalogues(s, o, c);
   Run(hooks.finalTables, s);
   Run(hooks.finish, s);
   return true;

@@ -12,6 +12,8 @@
 namespace orbisto {
 
 struct SkyState;
+struct DisplayOptions;
+struct CatalogueSet;
 class PlanetaryTheory;
 
 enum class MessageIcon { None, Information, Exclamation };
@@ -79,7 +81,9 @@ struct StartupHooks {
 // ran). A data folder that is missing or holds no bright stars gets one
 // message, with its name and how to build it, in place of the messages of
 // every file it lacks.
-bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::string& configPath,
+// The options and the catalogues are the application's, beside the state.
+bool InitialiseSkyView(SkyState& s, DisplayOptions& o, CatalogueSet& c, const std::string& installPath,
+                       const std::string& configPath,
                        StartupMessages& messages, PictureLoader& pictures,
                        const StartupHooks& hooks = {});
 
@@ -87,7 +91,8 @@ bool InitialiseSkyView(SkyState& s, const std::string& installPath, const std::s
 // load (before the configuration file is read), and the loading of the bright
 // stars, the deep sky (with its check), comets and asteroids and the Milky Way
 // outlines. Also used by the `catalogs` command.
-void PrepareFaintCatalogues(SkyState& s, const std::string& installPath);
-void LoadCatalogues(SkyState& s, const std::string& installPath, StartupMessages& messages);
+void PrepareFaintCatalogues(DisplayOptions& o, CatalogueSet& c, const std::string& installPath);
+void LoadCatalogues(SkyState& s, DisplayOptions& o, CatalogueSet& c, const std::string& installPath,
+                    StartupMessages& messages);
 
 }  // namespace orbisto

@@ -173,51 +173,50 @@ void UpdateTelescopeMark(SkyState& s) {
 }
 
 void ComputeTimeAndBodies(SkyState& s) {
-  // 1-2: time.
+  // Time.
   s.dayFraction = (s.hour + s.minute / 60.0 + s.second / 3600.0) / 24.0 - s.timeZoneHours / 24.0;
   s.julianDay = CalendarToJulianDay(s, s.dayFraction);
 
-  // 3: obliquity, nutation, sidereal time.
+  // Obliquity, nutation, precession, sidereal time.
   MeanObliquity(s);
   Nutation(s);
   UpdatePrecession(s);
   s.localSiderealTime = SiderealTime(s, s.julianDay, s.dayFraction, s.longitude);
 
-  // 4-6: the Earth, every body, the satellites.
+  // The Earth, every body, the satellites.
   ComputeBodiesAndSatellites(s);
 }
 
-void ComputeSkyState(SkyState& s) {
+void ComputeSkyState(SkyState& s, SmallBodiesShown shown) {
   s.skyStateValid = false;
   ComputeTimeAndBodies(s);
-
-  // 7.
   if (s.planetariumMode) {
-    // 8: catalogue objects.
-    if (s.steps.faintZoneCentres) s.steps.faintZoneCentres(s);
-    if (s.steps.catalogueObjects) s.steps.catalogueObjects(s);
-    // 9: comets and asteroids.
-    ComputeSmallBodies(s);
-    // 10: the Milky Way outlines.
-    if (s.steps.milkyWay) s.steps.milkyWay(s);
-    // 11: the found object and the telescope.
-    if (s.steps.singlePoints) s.steps.singlePoints(s);
+    ComputeSmallBodies(s, shown);
     UpdateTelescopeMark(s);
-    // 12: equator, ecliptic, equatorial grid.
-    if (s.steps.referenceLines) s.steps.referenceLines(s);
-    // 13: following.
-    if (s.steps.following) s.steps.following(s);
-    // 14: separation of the Sun and the Moon, then the work unit.
+    // The separation of the Sun and the Moon, for the eclipse's darker sky.
     const BodyState& sun = s.bodies[kSun];
     const BodyState& moon = s.bodies[kMoon];
     const double dDec = sun.declination - moon.declination;
     double dRa = NormalizeAngle(sun.rightAscension - moon.rightAscension);
     if (dRa > kPi) dRa = 2.0 * kPi - dRa;
     s.sunMoonSeparation = std::sqrt(dRa * dRa + dDec * dDec) * SkyState::radToDeg;
-    if (s.steps.workUnit) s.steps.workUnit(s);
   }
-  // 15.
   s.skyStateValid = true;
+}
+
+namespace {
+std::shared_ptr<const PlanetaryTheory> OwnTheory(const std::shared_ptr<const PlanetaryTheory>& theory) {
+  if (!theory) return nullptr;
+  auto own = theory->ForAnotherThread();
+  return own ? own : theory;
+}
+}  // namespace
+
+TheoryHandle::TheoryHandle(const TheoryHandle& other) : theory_(OwnTheory(other.theory_)) {}
+
+TheoryHandle& TheoryHandle::operator=(const TheoryHandle& other) {
+  if (this != &other) theory_ = OwnTheory(other.theory_);
+  return *this;
 }
 
 }  // namespace orbisto

@@ -2,22 +2,27 @@
 // weather) and everything derived from it. ComputeSkyState fills the derived
 // part. There is no global instance: the application owns one and passes it by
 // reference, and tests may hold as many as they like.
+//
+// The record holds values only: the display options and the catalogues are
+// owned beside it by the application, and the steps that build on the core
+// (catalogues, view) are called by the application after ComputeSkyState. A
+// copy therefore shares nothing it writes with the original, and may be
+// computed on another thread (the planetary theory's cache included: see
+// TheoryHandle).
 #pragma once
 
 #include <array>
 #include <cmath>
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
-#include "core/display_options.h"
 #include "core/small_bodies.h"
 #include "core/units.h"
 
 namespace orbisto {
 
 class PlanetaryTheory;
-struct CatalogueSet;  // the loaded catalogues (catalogs/catalogue_set.h)
 
 // Body numbers of the planet library and of SkyState::bodies.
 enum Body : int {
@@ -52,21 +57,35 @@ struct TelescopeMark {
   bool positionRead = false;   // the last exchange with the mount read its position
   double rightAscension = 0;   // radians, coordinates of the date
   double declination = 0;
-  double azimuth = 0;          // ComputeSkyState, step 11
+  double azimuth = 0;          // ComputeSkyState turns the position to the horizon
   double altitude = 0;
 };
 
-// The later steps of ComputeSkyState belong to subsystems that build on the
-// core (catalogues, view, search, telescope). They plug in here; an empty hook
-// is a step with nothing to do.
-struct SkyStateSteps {
-  std::function<void(struct SkyState&)> faintZoneCentres;    // step 8a
-  std::function<void(struct SkyState&)> catalogueObjects;    // steps 8b-8d
-  std::function<void(struct SkyState&)> milkyWay;            // step 10
-  std::function<void(struct SkyState&)> singlePoints;        // step 11
-  std::function<void(struct SkyState&)> referenceLines;      // step 12
-  std::function<void(struct SkyState&)> following;           // step 13
-  std::function<void(struct SkyState&)> workUnit;            // end of step 14
+// The planetary theory of a state. A theory may keep a cache of the last
+// instant it computed, which makes it unfit to be shared by two threads: a
+// copied handle (and so a copied state) holds the theory's ForAnotherThread(),
+// a new object on the same read-only tables. A theory without such a cache
+// gives none and is shared.
+class TheoryHandle {
+ public:
+  TheoryHandle() = default;
+  template <class Theory>
+  TheoryHandle(std::shared_ptr<Theory> theory) : theory_(std::move(theory)) {}  // NOLINT: implicit
+  template <class Theory>
+  TheoryHandle(std::unique_ptr<Theory> theory) : theory_(std::move(theory)) {}  // NOLINT: implicit
+  TheoryHandle(const TheoryHandle& other);
+  TheoryHandle& operator=(const TheoryHandle& other);
+  TheoryHandle(TheoryHandle&&) noexcept = default;
+  TheoryHandle& operator=(TheoryHandle&&) noexcept = default;
+
+  const PlanetaryTheory* operator->() const { return theory_.get(); }
+  const PlanetaryTheory& operator*() const { return *theory_; }
+  const PlanetaryTheory* get() const { return theory_.get(); }
+  explicit operator bool() const { return theory_ != nullptr; }
+  friend bool operator==(const TheoryHandle& h, std::nullptr_t) { return h.theory_ == nullptr; }
+
+ private:
+  std::shared_ptr<const PlanetaryTheory> theory_;
 };
 
 inline constexpr int kSatellitePlanets = 8;  // rows indexed by planet number 4..7
@@ -141,12 +160,8 @@ struct SkyState {
   std::vector<CometRecord> comets;        // at most 400
   std::vector<AsteroidRecord> asteroids;  // at most 150 + 250
 
-  DisplayOptions options;
-
-  // The planetary theory (absent until loaded) and the catalogues.
-  std::shared_ptr<const PlanetaryTheory> planetLibrary;
-  std::shared_ptr<CatalogueSet> catalogues;
-  SkyStateSteps steps;
+  // The planetary theory (absent until loaded).
+  TheoryHandle planetLibrary;
 };
 
 // Part of the observation: recomputes the sines of the latitude, the observer's
@@ -154,16 +169,19 @@ struct SkyState {
 // or the weather change).
 void UpdateObserverTerms(SkyState& s);
 
-// Step 11 for the telescope: its reported position to the horizon.
+// The telescope's reported position to the horizon.
 void UpdateTelescopeMark(SkyState& s);
 
-// Steps 1 to 6 alone: the time terms of the record's clock and every body
-// (the satellites unless ephemerisRunning), none of the later steps.
+// The time terms of the record's clock and every body (the satellites unless
+// ephemerisRunning), nothing after them.
 void ComputeTimeAndBodies(SkyState& s);
 
-// Turns the observation into every derived field (see sky_state.cpp for the
-// order of its steps). The planet library must be loaded.
-void ComputeSkyState(SkyState& s);
+// Turns the observation into every derived field of the record: time terms,
+// bodies and satellites, and in planetarium mode the small bodies shown, the
+// telescope's mark and the Sun-Moon separation. The planet library must be
+// loaded. The catalogues and the view have steps of their own that follow
+// this one (catalogs/catalogue_steps.h, render/view_geometry.h: ComputeSky).
+void ComputeSkyState(SkyState& s, SmallBodiesShown shown = {});
 
 // Julian day (UT) of the record's civil date plus dayFraction.
 double CalendarToJulianDay(const SkyState& s, double dayFraction);
@@ -181,11 +199,11 @@ void Nutation(SkyState& s);
 // The precession rotation of julianDay into s.precession.
 void UpdatePrecession(SkyState& s);
 
-// Steps 4 to 6 at the record's julianDay as it stands (obliquity, nutation and
+// The bodies at the record's julianDay as it stands (obliquity, nutation and
 // sidereal time already computed): the Earth, every body, the satellites.
 void ComputeBodiesAndSatellites(SkyState& s);
 
-// Step 5 for one body: library values to the body's every derived field.
+// One body: library values to the body's every derived field.
 void ComputeBody(SkyState& s, int body);
 
 }  // namespace orbisto

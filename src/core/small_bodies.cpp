@@ -236,9 +236,9 @@ void ComputeAsteroid(const SkyState& s, double rSun, AsteroidRecord& a) {
                 a.slope * (a.phaseAngle * SkyState::radToDeg) / 2.44898;
 }
 
-void ComputeSmallBodies(SkyState& s) {
-  const bool comets = s.options.showComets && !s.comets.empty();
-  const bool asteroids = s.options.showAsteroids && !s.asteroids.empty();
+void ComputeSmallBodies(SkyState& s, SmallBodiesShown shown) {
+  const bool comets = shown.comets && !s.comets.empty();
+  const bool asteroids = shown.asteroids && !s.asteroids.empty();
   if (!comets && !asteroids) return;
   const double rSun = s.planetLibrary->Tarvune(s.julianDay, kEarth, kDistance);
   if (comets) {
@@ -249,12 +249,12 @@ void ComputeSmallBodies(SkyState& s) {
   }
 }
 
-bool CometShown(const CometRecord& c, const DisplayOptions& o) {
-  return c.altitude >= 0 && c.magnitude <= o.cometLimitMagnitude;
+bool CometShown(const CometRecord& c, double limitMagnitude) {
+  return c.altitude >= 0 && c.magnitude <= limitMagnitude;
 }
 
-bool AsteroidShown(const AsteroidRecord& a, const DisplayOptions& o) {
-  return a.altitude >= 0 && a.magnitude <= o.asteroidLimitMagnitude;
+bool AsteroidShown(const AsteroidRecord& a, double limitMagnitude) {
+  return a.altitude >= 0 && a.magnitude <= limitMagnitude;
 }
 
 }  // namespace orbisto

@@ -7,7 +7,6 @@
 namespace orbisto {
 
 struct SkyState;
-struct DisplayOptions;
 
 // Elements as the element files give them (angles referred to the J2000
 // ecliptic and equinox, as the published lists have them), then the position
@@ -50,10 +49,17 @@ struct AsteroidRecord {
   double phaseAngle = 0;   // Sun-asteroid-Earth, radians
 };
 
+// The small bodies the chart shows (the display options' comets and
+// asteroids), which ComputeSkyState moves along with the rest.
+struct SmallBodiesShown {
+  bool comets = false;
+  bool asteroids = false;
+};
+
 // The comets' and asteroids' part of ComputeSkyState: every loaded comet when
 // comets are shown, then every loaded asteroid when asteroids are shown; a
 // list not shown keeps its previous positions.
-void ComputeSmallBodies(SkyState& s);
+void ComputeSmallBodies(SkyState& s, SmallBodiesShown shown);
 
 // Two-body motion about the Sun of any conic: the true anomaly v (radians,
 // negative before perihelion) and the radius r (AU) `days` after the time of
@@ -88,7 +94,9 @@ void ComputeAsteroid(const SkyState& s, double rSun, AsteroidRecord& a);
 // Whether the chart shows (and prints) a computed body: above the horizon and
 // not fainter than the limiting magnitude of its list. The limits act only
 // there: every loaded body is computed.
-bool CometShown(const CometRecord& c, const DisplayOptions& o);
-bool AsteroidShown(const AsteroidRecord& a, const DisplayOptions& o);
+// The limits are the display options' cometLimitMagnitude and
+// asteroidLimitMagnitude.
+bool CometShown(const CometRecord& c, double limitMagnitude);
+bool AsteroidShown(const AsteroidRecord& a, double limitMagnitude);
 
 }  // namespace orbisto

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalogs/display_options.h"
 #include "core/clock.h"
 #include "core/sky_state.h"
 #include "interaction/command_ids.h"
@@ -24,8 +25,9 @@ double AnimationStepDays(const DisplayOptions& o) {
   return o.stepSeconds / 86400.0 + o.stepMinutes / 1440.0 + o.stepHours / 24.0 + o.stepDays;
 }
 
-Animation::Animation(SkyState& sky, ViewGeometry& view, InteractionState& state, QObject* parent)
-    : QObject(parent), sky_(sky), view_(view), state_(state) {
+Animation::Animation(SkyState& sky, DisplayOptions& options, ViewGeometry& view, InteractionState& state,
+                     QObject* parent)
+    : QObject(parent), sky_(sky), options_(options), view_(view), state_(state) {
   utcClock = ComputerUtcSeconds;
   secondsNow = [] { return QDateTime::currentSecsSinceEpoch(); };
   timer_.setTimerType(Qt::PreciseTimer);
@@ -37,13 +39,13 @@ bool Animation::TelescopeConnected() const { return telescope != nullptr && tele
 bool Animation::Running() const { return state_.animation.timerRunning; }
 
 bool Animation::AcceleratedRunning() const {
-  return state_.animation.timerRunning && !sky_.options.animationRealTime;
+  return state_.animation.timerRunning && !options_.animationRealTime;
 }
 
 void Animation::Start(bool inverted) {
   AnimationState& a = state_.animation;
   a.inverted = inverted;
-  const DisplayOptions& o = sky_.options;
+  const DisplayOptions& o = options_;
   if (o.animationRealTime) {
     timer_.start(kRealTimePeriodMs);
   } else if (o.animationAutomatic) {
@@ -88,10 +90,10 @@ void Animation::Tick() {
   a.blink = !a.blink;
   if (telescope != nullptr) telescope->MarkPositionNotRead();
 
-  if (sky_.options.animationRealTime) {
+  if (options_.animationRealTime) {
     SetClockFromUtc(sky_, utcClock());
   } else {
-    const double step = AnimationStepDays(sky_.options);
+    const double step = AnimationStepDays(options_);
     sky_.julianDay += a.inverted ? -step : step;
     SetClockFields(sky_, JulianDayToCalendar(sky_, sky_.julianDay));
   }

@@ -27,7 +27,8 @@ class Animation : public QObject {
   Q_OBJECT
 
  public:
-  Animation(SkyState& sky, ViewGeometry& view, InteractionState& state, QObject* parent = nullptr);
+  Animation(SkyState& sky, DisplayOptions& options, ViewGeometry& view, InteractionState& state,
+            QObject* parent = nullptr);
 
   // Wiring, set by the owner of the view.
   std::function<void()> recompute;  // ComputeSkyState of the view's sky
@@ -61,6 +62,7 @@ class Animation : public QObject {
   bool TelescopeConnected() const;
 
   SkyState& sky_;
+  DisplayOptions& options_;
   ViewGeometry& view_;
   InteractionState& state_;
   QTimer timer_;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/display_options.h"
+#include "catalogs/display_options.h"
 #include "core/string_table.h"
 
 namespace orbisto {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/display_options.h"
+#include "catalogs/display_options.h"
 
 class QListWidget;
 class QPushButton;

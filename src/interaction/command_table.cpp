@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "interaction/command_ids.h"
 #include "interaction/interaction_state.h"

@@ -61,17 +61,18 @@ QString Q(int id) { return QString::fromStdString(Str(id)); }
 
 int ConfigurationDialog::lastTab_ = 0;
 
-ConfigurationValues ReadConfigurationValues(const SkyState& s, const ViewGeometry& view) {
+ConfigurationValues ReadConfigurationValues(const SkyState& s, const DisplayOptions& o,
+                                            const ViewGeometry& view) {
   ConfigurationValues v;
-  v.options = s.options;
+  v.options = o;
   v.refractionOn = s.refractionOn;
   v.projection = view.projection;
   return v;
 }
 
-void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, ViewGeometry& view) {
-  s.options = v.options;
-  s.options.projection = static_cast<std::uint8_t>(v.projection);
+void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, DisplayOptions& o, ViewGeometry& view) {
+  o = v.options;
+  o.projection = static_cast<std::uint8_t>(v.projection);
   s.refractionOn = v.refractionOn;
   if (v.projection != view.projection) {
     view.projection = v.projection;
@@ -83,15 +84,16 @@ void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, ViewGeometry&
   UpdateObserverTerms(s);
 }
 
-bool OpenConfigurationFile(SkyState& s, const std::string& path) {
-  const bool read = ReadConfiguration(s, path);
+bool OpenConfigurationFile(SkyState& s, DisplayOptions& o, const std::string& path) {
+  const bool read = ReadConfiguration(s, o, path);
   UpdateObserverTerms(s);
   return read;
 }
 
-bool SaveConfigurationFile(SkyState& s, const ViewGeometry& view, const std::string& path) {
-  s.options.projection = static_cast<std::uint8_t>(view.projection);
-  return WriteConfiguration(s, path);
+bool SaveConfigurationFile(const SkyState& s, DisplayOptions& o, const ViewGeometry& view,
+                           const std::string& path) {
+  o.projection = static_cast<std::uint8_t>(view.projection);
+  return WriteConfiguration(s, o, path);
 }
 
 ConfigurationDialog::ConfigurationDialog(const ConfigurationValues& initial, QString imagesFolder,

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "core/display_options.h"
+#include "catalogs/display_options.h"
 
 class QCheckBox;
 class QPushButton;
@@ -28,20 +28,22 @@ struct ConfigurationValues {
   int projection = 3;
 };
 
-ConfigurationValues ReadConfigurationValues(const SkyState& s, const ViewGeometry& view);
+ConfigurationValues ReadConfigurationValues(const SkyState& s, const DisplayOptions& o,
+                                            const ViewGeometry& view);
 
 // Stores the values. A new projection takes its home pointing; the faint-star
 // selection is forgotten so that the next drawing loads its zones anew; the
 // observer's terms follow the refraction switch. The caller recomputes the sky
 // and redraws.
-void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, ViewGeometry& view);
+void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, DisplayOptions& o, ViewGeometry& view);
 
 // "Open..." of a configuration file: reads it into the options and the
 // observation and recomputes the observer's terms; false when it could not be
 // read (what the reader left stays). The caller recomputes the sky.
-bool OpenConfigurationFile(SkyState& s, const std::string& path);
+bool OpenConfigurationFile(SkyState& s, DisplayOptions& o, const std::string& path);
 // "Save...": writes every setting, the projection in use included.
-bool SaveConfigurationFile(SkyState& s, const ViewGeometry& view, const std::string& path);
+bool SaveConfigurationFile(const SkyState& s, DisplayOptions& o, const ViewGeometry& view,
+                           const std::string& path);
 
 class ConfigurationDialog : public QDialog {
   Q_OBJECT

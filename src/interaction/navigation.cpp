@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/command_ids.h"
@@ -76,8 +77,8 @@ EyepieceView ComputeEyepieceView(const EyepieceEntry& e) {
   return r;
 }
 
-Navigator::Navigator(SkyState& sky, ViewGeometry& view, InteractionState& state)
-    : sky_(sky), view_(view), state_(state) {}
+Navigator::Navigator(SkyState& sky, DisplayOptions& options, ViewGeometry& view, InteractionState& state)
+    : sky_(sky), options_(options), view_(view), state_(state) {}
 
 double Navigator::DegreeStep() const { return kDegToRad / view_.zoom; }
 
@@ -132,12 +133,12 @@ void Navigator::TiltDown() {
 }
 
 void Navigator::ZoomIn() {
-  view_.zoom *= sky_.options.zoomStep;
+  view_.zoom *= options_.zoomStep;
   Redraw();
 }
 
 void Navigator::ZoomOut() {
-  view_.zoom /= sky_.options.zoomStep;
+  view_.zoom /= options_.zoomStep;
   if (!sky_.planetariumMode) view_.zoom = std::max(view_.zoom, kSolarMinZoom);
   else if (view_.projection == 3) view_.zoom = std::max(view_.zoom, kGnomonicMinZoom);
   Redraw();
@@ -174,7 +175,7 @@ void Navigator::LookTo(int id) {
 // ---- show and hide ------------------------------------------------------------
 
 void Navigator::Toggle(int id) {
-  DisplayOptions& o = sky_.options;
+  DisplayOptions& o = options_;
   if (!sky_.planetariumMode && id != cmd::kPlanetNames) return;
   bool recompute = true;
   switch (id) {
@@ -244,8 +245,8 @@ void Navigator::Toggle(int id) {
 
 void Navigator::SetFinder(bool quickfinder, bool telrad) {
   state_.eyepieceField = 0;
-  sky_.options.showQuickfinder = quickfinder;
-  sky_.options.showTelrad = telrad;
+  options_.showQuickfinder = quickfinder;
+  options_.showTelrad = telrad;
   Redraw();
 }
 
@@ -317,7 +318,7 @@ void Navigator::KeyDown(int key) {
       state_.showFrameRate = true;
       break;
     case vk::kEscape:
-      if (!sky_.options.animationAutomatic) return;
+      if (!options_.animationAutomatic) return;
       if (telescope != nullptr && telescope->Connected()) {
         telescope->StopAllMotion();
       } else {
@@ -328,8 +329,8 @@ void Navigator::KeyDown(int key) {
       sky_.followOn = false;
       sky_.followedObject = -1;
       state_.eyepieceField = 0;
-      sky_.options.showQuickfinder = false;
-      sky_.options.showTelrad = false;
+      options_.showQuickfinder = false;
+      options_.showTelrad = false;
       Redraw();
       break;
     default:
@@ -341,18 +342,18 @@ void Navigator::KeyDown(int key) {
 
 void Navigator::Wheel(int delta) {
   if (delta > 0) {
-    view_.zoom /= sky_.options.zoomStep;
+    view_.zoom /= options_.zoomStep;
     if (!sky_.planetariumMode) view_.zoom = std::max(view_.zoom, kSolarMinZoom);
     else if (view_.projection == 3) view_.zoom = std::max(view_.zoom, kGnomonicMinZoom);
   } else if (delta < 0) {
-    view_.zoom *= sky_.options.zoomStep;
+    view_.zoom *= options_.zoomStep;
   }
   Redraw();
 }
 
 void Navigator::LeftDoubleClick(double x, double y) {
   if (!sky_.planetariumMode) return;
-  if (state_.animation.timerRunning && !sky_.options.animationRealTime) return;
+  if (state_.animation.timerRunning && !options_.animationRealTime) return;
   sky_.followOn = false;
   sky_.followedObject = -1;
   double a, h;

@@ -12,6 +12,7 @@
 namespace orbisto {
 
 struct SkyState;
+struct DisplayOptions;
 struct ViewGeometry;
 struct InteractionState;
 class CommandTable;
@@ -58,7 +59,7 @@ void StepFlagPair(bool& a, bool& b);
 
 class Navigator {
  public:
-  Navigator(SkyState& sky, ViewGeometry& view, InteractionState& state);
+  Navigator(SkyState& sky, DisplayOptions& options, ViewGeometry& view, InteractionState& state);
 
   // Wiring, set by the owner of the view.
   std::function<void()> recompute;  // ComputeSkyState of the view's sky
@@ -106,6 +107,7 @@ class Navigator {
   void Redraw();
 
   SkyState& sky_;
+  DisplayOptions& options_;
   ViewGeometry& view_;
   InteractionState& state_;
 };

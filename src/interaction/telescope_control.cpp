@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/animation.h"
@@ -31,9 +32,9 @@ void OpenBox(QWidget* parent, QMessageBox::Icon icon, int caption, const std::st
 
 }  // namespace
 
-TelescopeControl::TelescopeControl(SkyState& sky, InteractionState& state, Animation& animation,
-                                   QWidget* parentWindow)
-    : sky_(sky), state_(state), animation_(animation), parent_(parentWindow), link_(sky) {
+TelescopeControl::TelescopeControl(SkyState& sky, DisplayOptions& options, InteractionState& state,
+                                   Animation& animation, QWidget* parentWindow)
+    : sky_(sky), options_(options), state_(state), animation_(animation), parent_(parentWindow), link_(sky) {
   notify = [this](const std::string& text) {
     QMessageBox::information(parent_, Q(Str(kInfoCaption)), Q(text));
   };
@@ -73,7 +74,7 @@ void TelescopeControl::OpenConnection() {
   if (link_.Connected() || !link_.Idle() || !sky_.planetariumMode) return;
   if (notify) notify(Str(kWillInitialise));
   // The link lives on the real-time clock: one tick a second.
-  sky_.options.animationRealTime = true;
+  options_.animationRealTime = true;
   state_.animation.timerRunning = false;
   animation_.Start(false);
   link_.OpenConnection(settings_);

@@ -18,6 +18,7 @@ class QWidget;
 namespace orbisto {
 
 struct SkyState;
+struct DisplayOptions;
 struct InteractionState;
 class Animation;
 class CommandTable;
@@ -26,7 +27,8 @@ class TelescopeWindow;
 class TelescopeControl : public TelescopeLink {
  public:
   // parentWindow: the main window, parent of the module window and the boxes.
-  TelescopeControl(SkyState& sky, InteractionState& state, Animation& animation, QWidget* parentWindow);
+  TelescopeControl(SkyState& sky, DisplayOptions& options, InteractionState& state, Animation& animation,
+                   QWidget* parentWindow);
   ~TelescopeControl() override;
 
   // ---- what the timer and Escape need ----------------------------------------
@@ -59,6 +61,7 @@ class TelescopeControl : public TelescopeLink {
 
  private:
   SkyState& sky_;
+  DisplayOptions& options_;
   InteractionState& state_;
   Animation& animation_;
   QWidget* parent_;

@@ -139,13 +139,9 @@ class Search {
  public:
   Search(const SkyState& sky, const EphemerisSpan& span, const EphemerisControl& control)
       : s_(sky), span_(span), control_(control) {
-    // The copy: no hook of the later steps (they reach into the view, the
-    // catalogues and the telescope) and no catalogue shared with the caller.
-    s_.steps = {};
-    s_.catalogues.reset();
-    // The theory keeps a cache of its last results: the caller's object may
-    // be in use in another thread, so the search takes one of its own.
-    if (auto own = sky.planetLibrary->ForAnotherThread()) s_.planetLibrary = std::move(own);
+    // The copy shares nothing the search writes with the caller: the sky
+    // state holds no catalogue or view, and a copied state has a planetary
+    // theory of its own where the theory keeps a cache (TheoryHandle).
     s_.comets.clear();
     s_.asteroids.clear();
     s_.ephemerisRunning = true;  // no satellites

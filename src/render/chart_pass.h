@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogs/display_options.h"
 #include "render/label_grid.h"
 #include "render/picture_ops.h"
 #include "render/star_selection.h"
@@ -23,7 +24,6 @@ namespace orbisto {
 
 struct SkyState;
 struct CatalogueSet;
-struct DisplayOptions;
 class ChartPictures;
 
 // What the pass needs from outside the sky state and the view.

@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QString>
 
-#include "core/display_options.h"
+#include "catalogs/display_options.h"
 
 class QPainter;
 

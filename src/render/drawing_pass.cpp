@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "render/chart_pass.h"
 
@@ -59,7 +60,7 @@ PassPreparation PrepareChartLayers(SkyState& s, DisplayOptions& options, ViewGeo
   PassPreparation prepared;
   prepared.drawable = catalogues != nullptr;
   // The star catalogues for this zoom; stars shrink on a twilight sky.
-  prepared.stars = SelectStarCatalogues(s, options, view);
+  prepared.stars = SelectStarCatalogues(s, options, catalogues, view);
   prepared.skyColour = ComputeSkyColour(s, options);
   const SkyColour& sky = prepared.skyColour;
   if (sky.dimsStars) prepared.stars.starScale /= 1.0 + 3.0 * sky.colour.blue() / 255.0;

@@ -3,7 +3,7 @@
 
 #include <QFont>
 
-#include "core/display_options.h"
+#include "catalogs/display_options.h"
 
 namespace orbisto {
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QImageReader>
 
-#include "core/display_options.h"
+#include "catalogs/display_options.h"
 #include "render/picture_ops.h"
 
 namespace orbisto {

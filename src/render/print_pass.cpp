@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "core/display_options.h"
+#include "catalogs/display_options.h"
 #include "core/string_table.h"
 #include "render/chart_pass.h"
 #include "render/chart_style.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "catalogs/display_options.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
-#include "render/view_geometry.h"
 
 namespace orbisto {
 
@@ -46,23 +46,21 @@ void BuildReferenceTables(const SkyState& s, ReferenceTables& t) {
   t.built = true;
 }
 
-void ConvertReferenceTables(const SkyState& s, ReferenceTables& t) {
-  if (s.options.showEquator)
+void ConvertReferenceTables(const SkyState& s, const DisplayOptions& o, ReferenceTables& t) {
+  if (o.showEquator)
     for (ReferencePoint& p : t.equator) Convert(s, p);
-  if (s.options.showEcliptic)
+  if (o.showEcliptic)
     for (ReferencePoint& p : t.ecliptic) Convert(s, p);
-  if (s.options.showEquatorialGrid)
+  if (o.showEquatorialGrid)
     for (auto& row : t.equatorialGrid)
       for (ReferencePoint& p : row) Convert(s, p);
 }
 
-std::function<void(SkyState&)> MakeReferenceLinesStep(ViewGeometry& view) {
-  return [&view](SkyState& s) {
-    if (!view.referenceTables.built)
-      BuildReferenceTables(s, view.referenceTables);
-    else
-      ConvertReferenceTables(s, view.referenceTables);
-  };
+void UpdateReferenceTables(const SkyState& s, const DisplayOptions& o, ReferenceTables& t) {
+  if (!t.built)
+    BuildReferenceTables(s, t);
+  else
+    ConvertReferenceTables(s, o, t);
 }
 
 }  // namespace orbisto

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 namespace orbisto {
 
 struct SkyState;
-struct ViewGeometry;
+struct DisplayOptions;
 
 struct ReferencePoint {
   double azimuth = 0, altitude = 0;            // radians
@@ -36,11 +35,10 @@ void BuildReferenceTables(const SkyState& s, ReferenceTables& t);
 
 // Converts the equator, the ecliptic and the equatorial grid, each only when
 // it is shown, at the state's sidereal time.
-void ConvertReferenceTables(const SkyState& s, ReferenceTables& t);
+void ConvertReferenceTables(const SkyState& s, const DisplayOptions& o, ReferenceTables& t);
 
-// The reference-line step of ComputeSkyState for one view (the tables live in
-// the view, which must outlive the sky state's steps). Builds the tables on
-// first use.
-std::function<void(SkyState&)> MakeReferenceLinesStep(ViewGeometry& view);
+// The reference-line step of a view after ComputeSkyState: builds the tables
+// on first use, else converts the ones shown.
+void UpdateReferenceTables(const SkyState& s, const DisplayOptions& o, ReferenceTables& t);
 
 }  // namespace orbisto

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "render/view_geometry.h"
 
@@ -12,7 +13,9 @@ namespace {
 constexpr double kBrightStarDepth = 6.5;
 }  // namespace
 
-StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& o, ViewGeometry& view) {
+StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& o, CatalogueSet* catalogues,
+                                   ViewGeometry& view) {
+  const auto recompute = [&] { ComputeSky(s, o, catalogues, view); };
   const double z = view.zoom;
   const double lc = o.starLimitMagnitude;
   StarSelection sel;
@@ -31,7 +34,7 @@ StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& o, ViewGeo
       if (!s.sky2000Active) {
         s.sky2000Active = true;
         s.tycho2Active = false;
-        ComputeSkyState(s);
+        recompute();
       }
       limit = (z - 1) * 0.5 + 6.5;
       sel.sky2000Used = true;
@@ -45,7 +48,7 @@ StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& o, ViewGeo
       if (!tycho2WasActive) {
         s.tycho2Active = true;
         s.sky2000Active = false;
-        ComputeSkyState(s);
+        recompute();
       }
       limit = z * 0.5 + 6.5 - (o.useSky2000 ? 0.0 : 1.0);
       s.brightStarsActive = false;
@@ -58,7 +61,7 @@ StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& o, ViewGeo
     if (sel.tycho2Used && !s.tycho2PartTwoActive && z > 20) {
       s.tycho2PartTwoActive = true;
       sel.partTwoReload = true;
-      ComputeSkyState(s);
+      recompute();
     }
     if (z < 20) {
       s.tycho2PartTwoActive = false;
@@ -84,7 +87,7 @@ StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& o, ViewGeo
     s.sky2000Active = false;
     s.tycho2Active = false;
     s.tycho2PartTwoActive = false;
-    if (fainterWasActive) ComputeSkyState(s);
+    if (fainterWasActive) recompute();
   }
 
   if (!sel.sky2000Used && !sel.tycho2Used && limit > kBrightStarDepth) limit = kBrightStarDepth;

@@ -11,6 +11,7 @@ namespace orbisto {
 
 struct SkyState;
 struct DisplayOptions;
+struct CatalogueSet;
 struct ViewGeometry;
 
 struct StarSelection {
@@ -28,8 +29,10 @@ struct StarSelection {
 
 // Decides the four active flags of the state (bright stars, Sky2000, Tycho-2
 // and its part 2) for the view's zoom, and recomputes the sky state when a
-// faint catalogue is switched on or off so that the zone centres (and the
-// bright stars, when they come back) have fresh horizontal coordinates.
-StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& options, ViewGeometry& view);
+// faint catalogue is switched on or off (ComputeSky, with the catalogues and
+// the view) so that the zone centres (and the bright stars, when they come
+// back) have fresh horizontal coordinates.
+StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& options, CatalogueSet* catalogues,
+                                   ViewGeometry& view);
 
 }  // namespace orbisto

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalogs/catalogue_steps.h"
+#include "catalogs/display_options.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 #include "core/units.h"
@@ -201,41 +202,39 @@ void ViewGeometry::OnViewResized(int left, int top, int right, int bottom) {
   centreY = (bottom - top) / 2.0;
 }
 
-std::function<void(SkyState&)> MakeFollowingStep(ViewGeometry& view) {
-  return [&view](SkyState& s) {
-    if (!s.followOn || s.followedObject == -1) return;
-    const int n = s.followedObject;
-    double ra, dec;
-    if (n >= 0 && n < kBodyCount) {
-      ra = s.bodies[n].rightAscension;
-      dec = s.bodies[n].declination;
-    } else if (n >= 10 && n < 1000 && static_cast<size_t>(n - 10) < s.comets.size()) {
-      ra = s.comets[n - 10].rightAscension;
-      dec = s.comets[n - 10].declination;
-    } else if (n >= 1000 && static_cast<size_t>(n - 1000) < s.asteroids.size()) {
-      ra = s.asteroids[n - 1000].rightAscension;
-      dec = s.asteroids[n - 1000].declination;
-    } else {
-      return;
-    }
-    double a, h;
-    EquatorialToHorizontal(s, s.localSiderealTime, ra, dec, a, h);
-    if (h >= 0) view.CentreOnPoint(a, h);
-  };
+void FollowObject(const SkyState& s, ViewGeometry& view) {
+  if (!s.followOn || s.followedObject == -1) return;
+  const int n = s.followedObject;
+  double ra, dec;
+  if (n >= 0 && n < kBodyCount) {
+    ra = s.bodies[n].rightAscension;
+    dec = s.bodies[n].declination;
+  } else if (n >= 10 && n < 1000 && static_cast<size_t>(n - 10) < s.comets.size()) {
+    ra = s.comets[n - 10].rightAscension;
+    dec = s.comets[n - 10].declination;
+  } else if (n >= 1000 && static_cast<size_t>(n - 1000) < s.asteroids.size()) {
+    ra = s.asteroids[n - 1000].rightAscension;
+    dec = s.asteroids[n - 1000].declination;
+  } else {
+    return;
+  }
+  double a, h;
+  EquatorialToHorizontal(s, s.localSiderealTime, ra, dec, a, h);
+  if (h >= 0) view.CentreOnPoint(a, h);
 }
 
-void InstallViewSteps(SkyState& s, ViewGeometry& view) {
-  s.steps.milkyWay = [&view](SkyState& st) {
-    if (view.projection == 2 || view.projection == 3) ConvertMilkyWay(st);
-  };
-  s.steps.referenceLines = MakeReferenceLinesStep(view);
-  s.steps.following = MakeFollowingStep(view);
+void ComputeSky(SkyState& s, const DisplayOptions& o, CatalogueSet* catalogues, ViewGeometry& view) {
+  ComputeSkyState(s, ShownSmallBodies(o));
+  if (!s.planetariumMode) return;
+  if (catalogues) ComputeCatalogueSteps(s, o, *catalogues, view.projection == 2 || view.projection == 3);
+  UpdateReferenceTables(s, o, view.referenceTables);
+  FollowObject(s, view);
 }
 
-StartupHooks ChartStartupHooks(ViewGeometry& view) {
+StartupHooks ChartStartupHooks(ViewGeometry& view, const DisplayOptions& options) {
   StartupHooks hooks;
-  hooks.initialViewDirection = [&view](SkyState& st) {
-    view.TakeSavedProjection(st.options.projection);
+  hooks.initialViewDirection = [&view, &options](SkyState&) {
+    view.TakeSavedProjection(options.projection);
     view.SetHomePointing();
   };
   hooks.finalTables = [&view](SkyState& st) { BuildReferenceTables(st, view.referenceTables); };

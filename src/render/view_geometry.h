@@ -13,7 +13,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "catalogs/startup.h"
 #include "render/reference_tables.h"
@@ -22,6 +21,8 @@
 namespace orbisto {
 
 struct SkyState;
+struct DisplayOptions;
+struct CatalogueSet;
 
 // Nearest integer as a real, halves away from zero (1.5 -> 2, -1.5 -> -2).
 double RoundHalfAway(double v);
@@ -131,20 +132,20 @@ struct ViewGeometry {
   bool drawnOnce = false;
 };
 
-// The following step of ComputeSkyState: while an object is followed and above
-// the horizon, keep it at the centre of this view. The closure keeps a
-// reference to the view, which must outlive the sky state's steps.
-std::function<void(SkyState&)> MakeFollowingStep(ViewGeometry& view);
+// The following step of a view: while an object is followed and above the
+// horizon, keep it at the centre of the view.
+void FollowObject(const SkyState& s, ViewGeometry& view);
 
-// Plugs this view's steps into the state's ComputeSkyState: the Milky Way
-// outlines (only in the projections that draw them, by this view's
-// projection), the reference-line tables (built on first use) and the
-// following of an object.
-void InstallViewSteps(SkyState& s, ViewGeometry& view);
+// Everything a chart needs after the observation changed, in order: the core
+// computation (ComputeSkyState, with the small bodies the options show), the
+// catalogue steps (the Milky Way outlines only in the projections that draw
+// them), then the view's steps: its reference-line tables (built on first
+// use) and the following of an object. The catalogues may be null.
+void ComputeSky(SkyState& s, const DisplayOptions& o, CatalogueSet* catalogues, ViewGeometry& view);
 
 // The start-up steps that belong to a chart's view: its saved projection and
 // home pointing once the settings are read, and its reference-line tables at
-// the end. The view must outlive the start-up.
-StartupHooks ChartStartupHooks(ViewGeometry& view);
+// the end. The view and the options must outlive the start-up.
+StartupHooks ChartStartupHooks(ViewGeometry& view, const DisplayOptions& options);
 
 }  // namespace orbisto

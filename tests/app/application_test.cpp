@@ -43,16 +43,17 @@ TEST(Application, StartsWithItsSkyViewAndAnimates) {
 
   const double zoom = app.view().zoom;
   QTest::keyClick(app.skyView(), Qt::Key_Plus, Qt::KeypadModifier);
-  EXPECT_DOUBLE_EQ(app.view().zoom, zoom * app.sky().options.zoomStep);
+  EXPECT_DOUBLE_EQ(app.view().zoom, zoom * app.displayOptions().zoomStep);
   app.frame().Action(cmd::kZoomOne)->trigger();
   EXPECT_EQ(app.view().zoom, 1.0);
 
   SkyState& s = app.sky();
-  s.options.animationAutomatic = true;
-  s.options.animationRealTime = false;
-  s.options.stepDays = 0, s.options.stepHours = 1, s.options.stepMinutes = 0, s.options.stepSeconds = 0;
+  DisplayOptions& o = app.displayOptions();
+  o.animationAutomatic = true;
+  o.animationRealTime = false;
+  o.stepDays = 0, o.stepHours = 1, o.stepMinutes = 0, o.stepSeconds = 0;
   s.year = 2024, s.month = 12, s.day = 31, s.hour = 23, s.minute = 0, s.second = 0;
-  ComputeSkyState(s);
+  ComputeSky(s, o, &app.catalogues(), app.view());
   app.frame().Action(cmd::kSkyRotation)->trigger();
   EXPECT_TRUE(app.animation()->TimerActive());
   app.animation()->Tick();

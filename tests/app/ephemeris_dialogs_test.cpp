@@ -19,6 +19,7 @@
 
 #include "app/ephemeris_dialogs.h"
 #include "core/planetary_theory.h"
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
@@ -142,14 +143,15 @@ void ExpectSameSky(const SkyState& a, const SkyState& b) {
 // real-time clock running it runs.
 TEST(EphemerisCommands, BlockedOnlyByAnAcceleratedAnimation) {
   SkyState sky;
+  DisplayOptions options;
   AnimationState animation;
-  CommandTable table(&sky, &animation, &sky.options);
+  CommandTable table(&sky, &animation, &options);
   int runs = 0;
   table.Add(cmd::kEphemeris, {[&runs] { ++runs; }, {}, {}});
   animation.timerRunning = true;
-  sky.options.animationRealTime = false;
+  options.animationRealTime = false;
   EXPECT_FALSE(table.Run(cmd::kEphemeris));
-  sky.options.animationRealTime = true;
+  options.animationRealTime = true;
   EXPECT_TRUE(table.Run(cmd::kEphemeris));
   animation.timerRunning = false;
   EXPECT_TRUE(table.Run(cmd::kEphemeris));

@@ -20,7 +20,7 @@ TEST(NumbersInLocale, JsonAndOptionsUnderADecimalCommaLocale) {
   SkyState s;
   s.julianDay = 2460390.4274305557;
   s.obliquity = 0.40903;
-  const std::string json = SkyStateToJson(s);
+  const std::string json = SkyStateToJson(s, {});
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
   ASSERT_EQ(error.error, QJsonParseError::NoError) << json.substr(0, 200);

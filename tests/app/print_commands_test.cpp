@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
@@ -20,8 +21,9 @@ namespace {
 TEST(PrintCommands, OnePageOnThePrinterAndNoneWhileTheSkyIsAnimated) {
   testing::EnsureApplication();
   SkyState sky;
+  DisplayOptions options;
   AnimationState animation;
-  PrintCommands commands(sky, animation, nullptr);
+  PrintCommands commands(options, animation, nullptr);
   int pages = 0;
   QSizeF pageSize;
   commands.printPage = [&](QPainter& painter, QSizeF page) {
@@ -42,7 +44,7 @@ TEST(PrintCommands, OnePageOnThePrinterAndNoneWhileTheSkyIsAnimated) {
   EXPECT_GT(pageSize.width(), 2000);
   EXPECT_GT(pageSize.height(), 2000);
 
-  CommandTable table(&sky, &animation, &sky.options);
+  CommandTable table(&sky, &animation, &options);
   commands.Register(table);
   for (int id : {cmd::kPrint, cmd::kPrintPreview, cmd::kPrintSetup}) {
     EXPECT_TRUE(table.Enabled(id)) << id;

@@ -48,13 +48,12 @@ TEST(SkyJson, StringsAreEscapedAndAlwaysValidUtf8) {
 // Every byte value in a comet's name: the whole output stays valid UTF-8.
 TEST(SkyJson, CometNamesOfEveryByte) {
   SkyState s;
-  s.options.showComets = true;
   for (int first = 0; first < 256; first += 32) {
     CometRecord c;
     for (int b = first; b < first + 32; ++b) c.name += static_cast<char>(b);
     s.comets.push_back(c);
   }
-  std::string json = SkyStateToJson(s);
+  std::string json = SkyStateToJson(s, {true, false});
   ASSERT_EQ(json.back(), '\n');
   json.pop_back();
   for (std::size_t i = 0; i < json.size();) {

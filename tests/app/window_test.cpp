@@ -20,6 +20,7 @@
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/night_vision.h"
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/command_ids.h"
@@ -59,7 +60,7 @@ std::vector<int> ToolbarIds(const QToolBar* bar) {
 
 class FrameTest : public ::testing::Test {
  protected:
-  FrameTest() : table(&sky, &animation, &sky.options), navigator(sky, view, state) {
+  FrameTest() : table(&sky, &animation, &options), navigator(sky, options, view, state) {
     EnsureApplication();
     navigator.RegisterCommands(table);
     frame = std::make_unique<MainFrame>(table);
@@ -79,6 +80,7 @@ class FrameTest : public ::testing::Test {
   }
 
   SkyState sky;
+  DisplayOptions options;
   ViewGeometry view;
   InteractionState state;
   AnimationState animation;
@@ -177,7 +179,7 @@ TEST_F(FrameTest, EscapeAlsoLeavesFullScreen) {
   auto* chart = new SkyView(navigator, view);
   frame->SetSkyView(chart);
   QApplication::processEvents();
-  sky.options.animationAutomatic = true;
+  options.animationAutomatic = true;
   ASSERT_TRUE(table.Run(cmd::kFullScreen));
   QApplication::processEvents();
   ASSERT_TRUE(frame->InFullScreen());
@@ -279,7 +281,7 @@ TEST_F(FrameTest, NightVisionTurnsTheChartRedUnlessTheSettingKeepsItsColours) {
 TEST_F(FrameTest, SmoothDrawingIsASavedToggle) {
   // What a frame of the next start reads.
   auto nextStart = [this] {
-    CommandTable fresh(&sky, &animation, &sky.options);
+    CommandTable fresh(&sky, &animation, &options);
     return MainFrame(fresh).SmoothDrawing();
   };
   QSettings().remove("chart/smoothDrawing");  // as on a first start

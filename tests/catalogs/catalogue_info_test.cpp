@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 
 namespace orbisto {
@@ -24,12 +25,13 @@ TEST(CatalogueInformation, LinesFollowTheOptionsAndTheDrawing) {
   };
   for (const auto& c : cases) {
     SkyState s;
+    DisplayOptions o;
     s.sky2000Active = c.sky2000Active;
-    s.options.useTycho2 = c.useTycho2;
+    o.useTycho2 = c.useTycho2;
     s.tycho2Active = c.tycho2Active;
-    s.options.showComets = c.comets;
-    s.options.showAsteroids = false;
-    const std::string text = CatalogueInformation(s);
+    o.showComets = c.comets;
+    o.showAsteroids = false;
+    const std::string text = CatalogueInformation(s, o, nullptr);
     EXPECT_EQ(text.rfind("Bright Stars Catalogue active (0 stars)\r\n", 0), 0u);
     EXPECT_TRUE(HasLine(text, "SAC catalogue active"));
     EXPECT_EQ(HasLine(text, "Sky2000 catalogue"), c.sky2000Line);

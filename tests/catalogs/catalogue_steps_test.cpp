@@ -11,6 +11,8 @@
 #include "catalogs/milky_way.h"
 #include "catalogs/sky_direction.h"
 #include "catalogs/zone_catalogues.h"
+#include "catalogs/display_options.h"
+#include <memory>
 #include "catalogue_fixtures.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
@@ -24,13 +26,23 @@ using testing::Bytes;
 constexpr double kDeg = SkyState::degToRad;
 constexpr double kUntouched = 99.0;
 
+// A sky state with the display options and the catalogues the application
+// keeps beside it, and the catalogue steps run on the three.
+struct Sky : SkyState {
+  DisplayOptions options;
+  std::unique_ptr<CatalogueSet> catalogues = std::make_unique<CatalogueSet>();
+};
+
+void ConvertCatalogueObjects(Sky& s) { ConvertCatalogueObjects(s, s.options, *s.catalogues); }
+void ConvertFaintZoneCentres(Sky& s) { ConvertFaintZoneCentres(s, s.options, *s.catalogues); }
+void ConvertMilkyWay(Sky& s) { ConvertMilkyWay(s, s.options, *s.catalogues); }
+
 // An observer at the north pole, where a star's altitude is its declination
 // (below the horizon no refraction is added).
 void AtThePole(SkyState& s) {
   s.latitude = 90 * kDeg;
   UpdateObserverTerms(s);
   s.localSiderealTime = 1.0;
-  InstallCatalogueSteps(s);
 }
 
 void MarkUntouched(CatalogueSet& c) {
@@ -63,7 +75,7 @@ TEST(CatalogueSteps, FrameMatchesTheCoordinateTransform) {
       {51.5, 3.3, 50, 38.6, true},  {51.5, 3.3, 50, 38.6, false}, {10, 5.9, 337.9, 11.4, true},
   };
   for (const Case& k : cases) {
-    SkyState s;
+    Sky s;
     s.latitude = k.latitudeDeg * kDeg;
     s.refractionOn = k.refraction;
     UpdateObserverTerms(s);
@@ -88,7 +100,7 @@ TEST(CatalogueSteps, FrameMatchesTheCoordinateTransform) {
 // Catalogue positions are J2000: the frame precesses them to the date as
 // CatalogueToHorizontal does, in 2100 that moves them by up to 1.4 degrees.
 TEST(CatalogueSteps, FramePrecessesToTheDate) {
-  SkyState s;
+  Sky s;
   s.latitude = 48.85 * kDeg;
   UpdateObserverTerms(s);
   s.julianDay = 2488069.5;  // 2100 January 1
@@ -112,7 +124,7 @@ TEST(CatalogueSteps, FramePrecessesToTheDate) {
 // Within the converted zones, stars fainter than the limit keep their old
 // coordinates; a zone wholly below the horizon is skipped.
 TEST(CatalogueSteps, BrightStarsByZoneAndMagnitude) {
-  SkyState s;
+  Sky s;
   AtThePole(s);
   s.options.starLimitMagnitude = 6.5;
   CatalogueSet& c = *s.catalogues;
@@ -145,7 +157,7 @@ TEST(CatalogueSteps, BrightStarsByZoneAndMagnitude) {
 // converted and drawn; a small zone 5 degrees down is skipped. Deep-sky zones
 // alike.
 TEST(CatalogueSteps, ZonesAreCulledByTheirOwnRadius) {
-  SkyState s;
+  Sky s;
   AtThePole(s);
   CatalogueSet& c = *s.catalogues;
   Bytes wide = StarsAt(-36.0, {300});
@@ -190,7 +202,7 @@ TEST(CatalogueSteps, DeepSkyLimitIsComparedInSinglePrecision) {
       {12.4f, 12.3, false},
   };
   for (const Case& k : cases) {
-    SkyState s;
+    Sky s;
     AtThePole(s);
     s.options.deepSkyLimitMagnitude = k.limit;
     testing::DeepSky o;
@@ -206,7 +218,7 @@ TEST(CatalogueSteps, DeepSkyLimitIsComparedInSinglePrecision) {
 
 // Each state converts its own catalogues: two sky views side by side.
 TEST(CatalogueSteps, TwoStatesKeepTheirOwnCatalogues) {
-  SkyState north, south;
+  Sky north, south;
   AtThePole(north);
   AtThePole(south);
   south.latitude = -90 * kDeg;
@@ -233,7 +245,7 @@ TEST(CatalogueSteps, FaintZoneCentresOfTheCatalogueInUse) {
       {false, true, true, false, false, false},
   };
   for (const Case& k : cases) {
-    SkyState s;
+    Sky s;
     AtThePole(s);
     CatalogueSet& c = *s.catalogues;
     InitFaintZoneCentres(c);
@@ -260,7 +272,7 @@ TEST(CatalogueSteps, MilkyWayOfTheSetsShown) {
       {2, true, true, true}, {1, true, true, false}, {0, true, false, false}, {2, false, false, false},
   };
   for (const Case& k : cases) {
-    SkyState s;
+    Sky s;
     AtThePole(s);
     CatalogueSet& c = *s.catalogues;
     DecodeMilkyWayOutline1(c.milkyWay1, vl1);

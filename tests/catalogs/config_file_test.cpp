@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "catalogue_fixtures.h"
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "decimal_comma.h"
 
@@ -24,11 +25,22 @@ using testing::TempFolder;
 
 constexpr double kDeg = SkyState::degToRad;
 
+// What the configuration file holds: the observation's saved part and the
+// display options, kept side by side by the application.
+struct Settings : SkyState {
+  DisplayOptions options;
+};
+
+std::string Encode(const Settings& s) { return EncodeConfiguration(s, s.options); }
+bool Decode(Settings& s, std::span<const unsigned char> file) { return DecodeConfiguration(s, s.options, file); }
+bool Read(Settings& s, const std::string& path) { return ReadConfiguration(s, s.options, path); }
+bool Write(const Settings& s, const std::string& path) { return WriteConfiguration(s, s.options, path); }
+
 Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // A state whose every saved setting differs from its default.
-SkyState ChangedSettings() {
-  SkyState s;
+Settings ChangedSettings() {
+  Settings s;
   DisplayOptions& o = s.options;
   o.projection = 1;
   s.latitude = -33.8688 * kDeg;
@@ -120,7 +132,7 @@ SkyState ChangedSettings() {
 }
 
 // Every setting the file holds, compared field by field.
-void ExpectSameSettings(const SkyState& a, const SkyState& b) {
+void ExpectSameSettings(const Settings& a, const Settings& b) {
   const DisplayOptions& x = a.options;
   const DisplayOptions& y = b.options;
   EXPECT_EQ(x.projection, y.projection);
@@ -189,7 +201,7 @@ void ExpectSameSettings(const SkyState& a, const SkyState& b) {
 
 // The defaults as they lie in the file, field by field at their offsets.
 TEST(ConfigurationFile, DefaultsLayout) {
-  const std::string file = EncodeConfiguration(SkyState{});
+  const std::string file = Encode(Settings{});
   ASSERT_EQ(file.size(), kConfigurationFileSize);
   const auto text = [&](std::size_t at, std::size_t width) {
     const std::string field = file.substr(at, width);
@@ -231,11 +243,11 @@ TEST(ConfigurationFile, DefaultsLayout) {
 TEST(ConfigurationFile, RoundTrip) {
   TempFolder folder;
   const std::string path = folder.path() + "/sub/orbisto.cfg";
-  for (const SkyState& written : {SkyState{}, ChangedSettings()}) {
-    ASSERT_TRUE(WriteConfiguration(written, path));
+  for (const Settings& written : {Settings{}, ChangedSettings()}) {
+    ASSERT_TRUE(Write(written, path));
     EXPECT_EQ(std::filesystem::file_size(path), kConfigurationFileSize);
-    SkyState read = written.options.projection == 3 ? ChangedSettings() : SkyState{};
-    ASSERT_TRUE(ReadConfiguration(read, path));
+    Settings read = written.options.projection == 3 ? ChangedSettings() : Settings{};
+    ASSERT_TRUE(Read(read, path));
     // Reals that 15 significant digits hold exactly come back bit for bit; the
     // angles in radians to 15 digits.
     for (const auto& [r, w] : {std::pair{read.latitude, written.latitude},
@@ -258,16 +270,16 @@ TEST(ConfigurationFile, RoundTrip) {
 // otherwise be written "-0,59..." and read back elsewhere as 0, the zoom step
 // as 1 and the frame interval as 0.
 TEST(ConfigurationFile, SameBytesAndSameSettingsInADecimalCommaLocale) {
-  const SkyState changed = ChangedSettings();
-  const std::string inC = EncodeConfiguration(changed);
-  SkyState readInC;
-  ASSERT_TRUE(DecodeConfiguration(readInC, ToBytes(inC)));
+  const Settings changed = ChangedSettings();
+  const std::string inC = Encode(changed);
+  Settings readInC;
+  ASSERT_TRUE(Decode(readInC, ToBytes(inC)));
 
   testing::DecimalCommaLocale german;
   ORBISTO_REQUIRE_DECIMAL_COMMA(german);
-  EXPECT_EQ(EncodeConfiguration(changed), inC);
-  SkyState readInGerman;
-  ASSERT_TRUE(DecodeConfiguration(readInGerman, ToBytes(inC)));
+  EXPECT_EQ(Encode(changed), inC);
+  Settings readInGerman;
+  ASSERT_TRUE(Decode(readInGerman, ToBytes(inC)));
   ExpectSameSettings(readInGerman, readInC);
   EXPECT_EQ(readInGerman.latitude, readInC.latitude);
   EXPECT_NEAR(readInGerman.latitude, changed.latitude, 1e-14);
@@ -278,13 +290,13 @@ TEST(ConfigurationFile, SameBytesAndSameSettingsInADecimalCommaLocale) {
 
 TEST(ConfigurationFile, RefusesMissingAndForeignFiles) {
   TempFolder folder;
-  SkyState s = ChangedSettings();
-  EXPECT_FALSE(ReadConfiguration(s, folder.path() + "/none.cfg"));
-  std::string foreign = EncodeConfiguration(SkyState{});
+  Settings s = ChangedSettings();
+  EXPECT_FALSE(Read(s, folder.path() + "/none.cfg"));
+  std::string foreign = Encode(Settings{});
   foreign.replace(0, 5, "1.014");
-  EXPECT_FALSE(ReadConfiguration(s, folder.Write("foreign.cfg", foreign)));
+  EXPECT_FALSE(Read(s, folder.Write("foreign.cfg", foreign)));
   ExpectSameSettings(s, ChangedSettings());
-  EXPECT_FALSE(WriteConfiguration(s, folder.Write("file", std::string("x")) + "/orbisto.cfg"));
+  EXPECT_FALSE(Write(s, folder.Write("file", std::string("x")) + "/orbisto.cfg"));
 }
 
 // A disk that fills up half way through the rewrite (here a file-size limit
@@ -293,7 +305,7 @@ TEST(ConfigurationFile, RefusesMissingAndForeignFiles) {
 TEST(ConfigurationFile, AShortWriteLeavesThePreviousFile) {
   TempFolder folder;
   const std::string path = folder.path() + "/orbisto.cfg";
-  ASSERT_TRUE(WriteConfiguration(SkyState{}, path));
+  ASSERT_TRUE(Write(Settings{}, path));
   auto read = [&] {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -306,7 +318,7 @@ TEST(ConfigurationFile, AShortWriteLeavesThePreviousFile) {
   struct rlimit small = old;
   small.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved = WriteConfiguration(ChangedSettings(), path);
+  const bool saved = Write(ChangedSettings(), path);
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
 
@@ -317,18 +329,18 @@ TEST(ConfigurationFile, AShortWriteLeavesThePreviousFile) {
 
 // A file that ends early keeps the settings it holds whole.
 TEST(ConfigurationFile, TruncatedFiles) {
-  const std::string full = EncodeConfiguration(ChangedSettings());
+  const std::string full = Encode(ChangedSettings());
   struct Case {
     std::size_t length;
     int colours;  // colours restored
     bool fonts;
   } cases[] = {{700, 9, false}, {684, 9, false}, {683, 8, false}, {1104, 9, true}, {3, 0, false}, {0, 0, false}};
   for (const Case& k : cases) {
-    SkyState s;
+    Settings s;
     const std::string cut = full.substr(0, k.length);
-    EXPECT_TRUE(DecodeConfiguration(s, ToBytes(cut))) << k.length;
+    EXPECT_TRUE(Decode(s, ToBytes(cut))) << k.length;
     const DisplayOptions& o = s.options;
-    const SkyState defaults;
+    const Settings defaults;
     if (k.length >= 700) {
       EXPECT_EQ(o.projection, 1);
       EXPECT_EQ(s.timeZoneHours, 10.5);
@@ -365,10 +377,10 @@ TEST(ConfigurationFile, SingleByteFields) {
       {397, 'Y', -1, false}, {397, 1, -1, false},
   };
   for (const Case& k : cases) {
-    std::string file = EncodeConfiguration(SkyState{});
+    std::string file = Encode(Settings{});
     file[k.offset] = static_cast<char>(k.byte);
-    SkyState s;
-    ASSERT_TRUE(DecodeConfiguration(s, ToBytes(file)));
+    Settings s;
+    ASSERT_TRUE(Decode(s, ToBytes(file)));
     if (k.projection >= 0)
       EXPECT_EQ(s.options.projection, k.projection) << int(k.byte);
     else
@@ -377,14 +389,14 @@ TEST(ConfigurationFile, SingleByteFields) {
 }
 
 TEST(ConfigurationFile, TextFieldsKeepRoomForTheirTerminator) {
-  SkyState s;
+  Settings s;
   s.options.landscapeFile = std::string(150, 'L');
   s.options.workUnitProgramPath = std::string(99, 'W');
-  const std::string file = EncodeConfiguration(s);
+  const std::string file = Encode(s);
   ASSERT_EQ(file.size(), kConfigurationFileSize);
   EXPECT_EQ(file[1576 + 99], '\0');
-  SkyState read;
-  ASSERT_TRUE(DecodeConfiguration(read, ToBytes(file)));
+  Settings read;
+  ASSERT_TRUE(Decode(read, ToBytes(file)));
   EXPECT_EQ(read.options.landscapeFile, std::string(99, 'L'));
   EXPECT_EQ(read.options.workUnitProgramPath, std::string(99, 'W'));
 
@@ -392,7 +404,7 @@ TEST(ConfigurationFile, TextFieldsKeepRoomForTheirTerminator) {
   std::string brim = file;
   std::memset(brim.data() + 1476, 'X', 100);
   std::memset(brim.data() + 684 + 28, 'F', 32);
-  ASSERT_TRUE(DecodeConfiguration(read, ToBytes(brim)));
+  ASSERT_TRUE(Decode(read, ToBytes(brim)));
   EXPECT_EQ(read.options.workUnitProgramPath, std::string(99, 'X'));
   EXPECT_EQ(read.options.starNamesFont.Face(), std::string(31, 'F'));
 }
@@ -403,11 +415,11 @@ TEST(ConfigurationFile, NumbersThatAreNotNumbers) {
     double value;
   } cases[] = {{"", 0}, {"junk", 0}, {"12.5junk", 12.5}, {"  7", 7}, {"nan", 13}, {"1e999", 13}, {"-inf", 13}};
   for (const Case& k : cases) {
-    std::string file = EncodeConfiguration(SkyState{});
+    std::string file = Encode(Settings{});
     std::memset(file.data() + 126, 0, 30);
     std::memcpy(file.data() + 126, k.text, std::strlen(k.text));
-    SkyState s;
-    ASSERT_TRUE(DecodeConfiguration(s, ToBytes(file)));
+    Settings s;
+    ASSERT_TRUE(Decode(s, ToBytes(file)));
     EXPECT_EQ(s.options.starLimitMagnitude, k.value) << k.text;
   }
 }
@@ -416,7 +428,7 @@ TEST(ConfigurationFile, NumbersThatAreNotNumbers) {
 // value at the nearest end of its control's range, so that nothing drawn
 // from it overflows (a font height of -2^31 negated, a star scale of 1e300).
 TEST(ConfigurationFile, ValuesAreClampedToTheirControls) {
-  SkyState extreme;
+  Settings extreme;
   DisplayOptions& e = extreme.options;
   e.starNamesFont.height = std::numeric_limits<std::int32_t>::min();
   e.ruleFont.height = std::numeric_limits<std::int32_t>::max();
@@ -445,8 +457,8 @@ TEST(ConfigurationFile, ValuesAreClampedToTheirControls) {
   extreme.temperature = -1e6;
   extreme.observerAltitude = 1e300;
 
-  SkyState s;
-  ASSERT_TRUE(DecodeConfiguration(s, ToBytes(EncodeConfiguration(extreme))));
+  Settings s;
+  ASSERT_TRUE(Decode(s, ToBytes(Encode(extreme))));
   const DisplayOptions& o = s.options;
   EXPECT_EQ(o.starNamesFont.height, -500);
   EXPECT_EQ(o.ruleFont.height, 500);

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <tuple>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
 #include "catalogs/constellations.h"
+#include "catalogs/display_options.h"
 #include "catalogs/milky_way.h"
 #include "catalogue_fixtures.h"
 #include "core/planetary_theory.h"
@@ -24,6 +26,27 @@ namespace {
 using testing::Append;
 using testing::Bytes;
 using testing::TempFolder;
+
+// A sky state with the display options and the catalogues the application
+// keeps beside it.
+struct Sky : SkyState {
+  DisplayOptions options;
+  std::unique_ptr<CatalogueSet> catalogues = std::make_unique<CatalogueSet>();
+};
+
+bool InitialiseSkyView(Sky& s, const std::string& installPath, const std::string& configPath,
+                       StartupMessages& messages, PictureLoader& pictures, const StartupHooks& hooks = {}) {
+  return orbisto::InitialiseSkyView(s, s.options, *s.catalogues, installPath, configPath, messages, pictures,
+                                    hooks);
+}
+
+void LoadCatalogues(Sky& s, const std::string& installPath, StartupMessages& messages) {
+  orbisto::LoadCatalogues(s, s.options, *s.catalogues, installPath, messages);
+}
+
+bool WriteConfiguration(const Sky& s, const std::string& path) {
+  return orbisto::WriteConfiguration(s, s.options, path);
+}
 
 struct Shown {
   std::string text, caption;
@@ -87,7 +110,7 @@ void WriteOneStarZone(TempFolder& folder) {
 TEST(Startup, MissingOrEmptyDataFolderIsToldOnce) {
   TempFolder folder;
   for (const std::string& data : {folder.path() + "/nowhere", folder.path()}) {
-    SkyState s;
+    Sky s;
     RecordedMessages messages;
     FilePictures pictures;
     ASSERT_TRUE(InitialiseSkyView(s, data, folder.path() + "/orbisto.cfg", messages, pictures,
@@ -126,7 +149,7 @@ TEST(Startup, MissingOrEmptyDataFolderIsToldOnce) {
 TEST(Startup, FolderWithStarsButNoPictures) {
   TempFolder folder;
   WriteOneStarZone(folder);
-  SkyState s;
+  Sky s;
   RecordedMessages messages;
   FilePictures pictures;
   ASSERT_TRUE(InitialiseSkyView(s, folder.path(), folder.path() + "/orbisto.cfg", messages,
@@ -154,7 +177,7 @@ TEST(Startup, NoPlanetaryTheoryNoSkyView) {
     TempFolder folder;
     WriteOneStarZone(folder);
     if (c.vsop87b) folder.Write("ephemeris/vsop87b.eph", std::string(c.vsop87b));
-    SkyState s;
+    Sky s;
     RecordedMessages messages;
     FilePictures pictures;
     StartupHooks hooks = TestHooks();
@@ -179,7 +202,7 @@ TEST(Startup, NoPlanetaryTheoryNoSkyView) {
 // the clock is kept when the state already has a date.
 TEST(Startup, ConfigurationOverridesTheDefaults) {
   TempFolder folder;
-  SkyState saved;
+  Sky saved;
   saved.options.useSky2000 = true;
   saved.options.starLimitMagnitude = 11.5;
   saved.options.showWorkUnit = true;
@@ -187,7 +210,7 @@ TEST(Startup, ConfigurationOverridesTheDefaults) {
   const std::string config = folder.path() + "/orbisto.cfg";
   ASSERT_TRUE(WriteConfiguration(saved, config));
 
-  SkyState s;
+  Sky s;
   s.year = 1999;
   s.month = 8;
   s.day = 11;
@@ -195,9 +218,9 @@ TEST(Startup, ConfigurationOverridesTheDefaults) {
   FilePictures pictures;
   StartupHooks hooks = TestHooks();
   std::vector<std::string> order;
-  hooks.pensAndFonts = [&](SkyState& st) {
+  hooks.pensAndFonts = [&](SkyState&) {
     order.push_back("pens");
-    EXPECT_EQ(st.options.starLimitMagnitude, 11.5);
+    EXPECT_EQ(s.options.starLimitMagnitude, 11.5);
   };
   hooks.initialViewDirection = [&](SkyState& st) {
     order.push_back("view");
@@ -241,11 +264,11 @@ TEST(Startup, ClockInTheObservationsOffset) {
     TempFolder folder;
     const std::string config = folder.path() + "/orbisto.cfg";
     if (c.saved) {
-      SkyState saved;
+      Sky saved;
       saved.timeZoneHours = c.savedOffset;
       ASSERT_TRUE(WriteConfiguration(saved, config));
     }
-    SkyState s;
+    Sky s;
     RecordedMessages messages;
     FilePictures pictures;
     StartupHooks hooks = TestHooks();
@@ -292,7 +315,7 @@ TEST(Startup, CompleteFolderShowsNoMessage) {
   folder.Write("voie-lactee/vl1.dat", vl1);
   folder.Write("voie-lactee/vl2.dat", vl2);
 
-  SkyState s;
+  Sky s;
   RecordedMessages messages;
   FilePictures pictures;
   ASSERT_TRUE(InitialiseSkyView(s, folder.path(), folder.path() + "/none.cfg", messages, pictures,
@@ -338,7 +361,7 @@ TEST(Startup, DamagedFilesAreLeftOutAndNamedOnce) {
   std::filesystem::resize_file(huge, std::uintmax_t{64} << 30);
   std::filesystem::resize_file(comets, std::uintmax_t{64} << 30);
 
-  SkyState s;
+  Sky s;
   s.options.showComets = true;
   RecordedMessages messages;
   LoadCatalogues(s, folder.path(), messages);
@@ -361,7 +384,7 @@ TEST(Startup, DamagedFilesAreLeftOutAndNamedOnce) {
 TEST(Startup, RealDataFolder) {
   ORBISTO_SKIP_WITHOUT_DATA("bsc5/01.dat");
   const std::string data = test::DataFolder();
-  SkyState s;
+  Sky s;
   RecordedMessages messages;
   FilePictures pictures;
   TempFolder config;

@@ -64,29 +64,31 @@ TEST(ComputeSkyState, SunOppositeTheEarthAndFullyLit) {
   EXPECT_DOUBLE_EQ(s.bodies[kMoon].distance, 0.0026);
 }
 
+// The small bodies, the telescope's mark and the Sun-Moon separation belong
+// to the planetarium chart: the solar-system mode leaves them as they were.
 TEST(ComputeSkyState, LaterStepsOnlyInPlanetariumMode) {
   auto theory = std::make_shared<ToyTheory>();
   SkyState s = MakeState(theory);
-  std::vector<std::string> order;
-  s.steps.faintZoneCentres = [&](SkyState&) { order.push_back("8a"); };
-  s.steps.catalogueObjects = [&](SkyState&) { order.push_back("8b"); };
-  s.steps.milkyWay = [&](SkyState&) { order.push_back("10"); };
-  s.steps.singlePoints = [&](SkyState&) { order.push_back("11"); };
-  s.steps.referenceLines = [&](SkyState&) { order.push_back("12"); };
-  s.steps.following = [&](SkyState&) { order.push_back("13"); };
-  s.steps.workUnit = [&](SkyState& st) {
-    EXPECT_FALSE(st.skyStateValid);
-    order.push_back("14");
-  };
-  ComputeSkyState(s);
-  EXPECT_EQ(order, (std::vector<std::string>{"8a", "8b", "10", "11", "12", "13", "14"}));
+  s.comets.resize(1);
+  s.comets[0].perihelionDistance = 1.0;
+  s.comets[0].eccentricity = 0.5;
+  s.comets[0].rightAscension = 99;
+  s.telescope.rightAscension = 1.0;
+  s.telescope.altitude = 99;
+  ComputeSkyState(s, {true, false});
+  EXPECT_NE(s.comets[0].rightAscension, 99);
+  EXPECT_NE(s.telescope.altitude, 99);
+  EXPECT_GE(s.sunMoonSeparation, 0);
+  EXPECT_TRUE(s.skyStateValid);
 
-  order.clear();
   s.planetariumMode = false;
   s.sunMoonSeparation = -1;
-  ComputeSkyState(s);
-  EXPECT_TRUE(order.empty());
-  EXPECT_EQ(s.sunMoonSeparation, -1);  // step 14 did not run
+  s.comets[0].rightAscension = 99;
+  s.telescope.altitude = 99;
+  ComputeSkyState(s, {true, false});
+  EXPECT_EQ(s.comets[0].rightAscension, 99);
+  EXPECT_EQ(s.telescope.altitude, 99);
+  EXPECT_EQ(s.sunMoonSeparation, -1);
   EXPECT_TRUE(s.skyStateValid);
 }
 

@@ -275,14 +275,12 @@ TEST(SmallBodies, AsteroidAtOpposition) {
   EXPECT_NEAR(a.magnitude, 7.0 + 5 * std::log10(r * (r - 1.0)), 1e-6);
 }
 
-// Step 9 computes a list only while its layer is shown; the other keeps its
-// last positions.
+// The small bodies' step computes a list only while its layer is shown; the
+// other keeps its last positions.
 TEST(ComputeSmallBodies, OnlyShownListsAreComputed) {
   for (const bool comets : {false, true}) {
     for (const bool asteroids : {false, true}) {
       SkyState s = testing::StateAtJ2000(std::make_shared<testing::ScriptedTheory>());
-      s.options.showComets = comets;
-      s.options.showAsteroids = asteroids;
       CometRecord c;
       c.perihelionDistance = 1.0;
       c.eccentricity = 0.5;
@@ -293,7 +291,7 @@ TEST(ComputeSmallBodies, OnlyShownListsAreComputed) {
       a.semiMajorAxis = 2.5;
       a.rightAscension = 99;
       s.asteroids.push_back(a);
-      ComputeSkyState(s);
+      ComputeSkyState(s, {comets, asteroids});
       EXPECT_EQ(s.comets[0].rightAscension != 99, comets);
       EXPECT_EQ(s.asteroids[0].rightAscension != 99, asteroids);
     }
@@ -303,9 +301,7 @@ TEST(ComputeSmallBodies, OnlyShownListsAreComputed) {
 // The chart and the printout show a body above the horizon and not fainter
 // than its list's limiting magnitude; the limits never stop the computation.
 TEST(SmallBodies, ShownWhenUpAndNotFainterThanTheLimit) {
-  DisplayOptions o;
-  o.cometLimitMagnitude = 9.0;
-  o.asteroidLimitMagnitude = 12.0;
+  const double cometLimit = 9.0, asteroidLimit = 12.0;
   struct Case {
     double altitude, magnitude;
     bool cometShown, asteroidShown;
@@ -322,8 +318,8 @@ TEST(SmallBodies, ShownWhenUpAndNotFainterThanTheLimit) {
     AsteroidRecord a;
     a.altitude = k.altitude;
     a.magnitude = k.magnitude;
-    EXPECT_EQ(CometShown(c, o), k.cometShown) << k.altitude << " " << k.magnitude;
-    EXPECT_EQ(AsteroidShown(a, o), k.asteroidShown) << k.altitude << " " << k.magnitude;
+    EXPECT_EQ(CometShown(c, cometLimit), k.cometShown) << k.altitude << " " << k.magnitude;
+    EXPECT_EQ(AsteroidShown(a, asteroidLimit), k.asteroidShown) << k.altitude << " " << k.magnitude;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogs/config_file.h"
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,12 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string file(reinterpret_cast<const char*>(data), size);
   if (size > 0 && (data[0] & 1)) file.replace(0, std::min<std::size_t>(5, size), kConfigurationVersion);
   SkyState first;
-  DecodeConfiguration(first, {reinterpret_cast<const unsigned char*>(file.data()), file.size()});
-  const std::string once = EncodeConfiguration(first);
+  DisplayOptions firstOptions;
+  DecodeConfiguration(first, firstOptions, {reinterpret_cast<const unsigned char*>(file.data()), file.size()});
+  const std::string once = EncodeConfiguration(first, firstOptions);
   if (once.size() != kConfigurationFileSize) __builtin_trap();
   SkyState second;
-  if (!DecodeConfiguration(second, {reinterpret_cast<const unsigned char*>(once.data()), once.size()}))
+  DisplayOptions secondOptions;
+  if (!DecodeConfiguration(second, secondOptions, {reinterpret_cast<const unsigned char*>(once.data()), once.size()}))
     __builtin_trap();
-  if (EncodeConfiguration(second) != once) __builtin_trap();
+  if (EncodeConfiguration(second, secondOptions) != once) __builtin_trap();
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/catalogue_steps.h"
+#include "catalogs/display_options.h"
 #include "catalogs/zone_catalogues.h"
 #include "core/sky_state.h"
 
@@ -14,16 +15,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace orbisto;
   static SkyState* s = [] {
     auto* state = new SkyState;
-    InstallCatalogueSteps(*state);
     state->localSiderealTime = 1.0;
-    // The constellation tables are fixed: leave them out of every run.
-    state->options.showConstellationNames = false;
-    state->options.showConstellationBorders = false;
-    state->options.showConstellationFigures = false;
     return state;
   }();
+  static DisplayOptions* options = [] {
+    auto* o = new DisplayOptions;
+    // The constellation tables are fixed: leave them out of every run.
+    o->showConstellationNames = false;
+    o->showConstellationBorders = false;
+    o->showConstellationFigures = false;
+    return o;
+  }();
+  static CatalogueSet* catalogues = new CatalogueSet;
   if (size == 0) return 0;
-  CatalogueSet& c = *s->catalogues;
+  CatalogueSet& c = *catalogues;
   const int zone = data[0] % 52;  // 0 and 51 are no zones
   const std::span<const unsigned char> file(data + 1, size - 1);
   // Half the inputs start from a nearly full catalogue, to reach the capacity.
@@ -39,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DecodeDeepSkyZone(c, file, zone);
   else
     DecodeBrightStarZone(c, file, zone);
-  ConvertCatalogueObjects(*s);
+  ConvertCatalogueObjects(*s, *options, c);
   return 0;
 }

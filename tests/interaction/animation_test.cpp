@@ -38,10 +38,10 @@ class CountingTelescope : public TelescopeLink {
 
 class AnimationTest : public ::testing::Test, public SkyFixture {
  protected:
-  AnimationTest() : animation((EnsureApplication(), sky), view, state) {
+  AnimationTest() : animation((EnsureApplication(), sky), options, view, state) {
     animation.recompute = [this] {
       ++recomputes;
-      ComputeSkyState(sky);
+      ComputeSkyState(sky, {options.showComets, options.showAsteroids});
     };
     animation.redraw = [this] { ++redraws; };
     animation.telescope = &telescope;
@@ -49,16 +49,16 @@ class AnimationTest : public ::testing::Test, public SkyFixture {
 
   void SetClock(int y, int mo, int d, int h, int mi, int s) {
     sky.year = y, sky.month = mo, sky.day = d, sky.hour = h, sky.minute = mi, sky.second = s;
-    ComputeSkyState(sky);
+    ComputeSkyState(sky, {options.showComets, options.showAsteroids});
   }
   CalendarDateTime Clock() const {
     return {int(sky.year), int(sky.month), int(sky.day), int(sky.hour), int(sky.minute), int(sky.second)};
   }
   void Step(double days, double hours, double minutes, double seconds) {
-    sky.options.stepDays = days;
-    sky.options.stepHours = hours;
-    sky.options.stepMinutes = minutes;
-    sky.options.stepSeconds = seconds;
+    options.stepDays = days;
+    options.stepHours = hours;
+    options.stepMinutes = minutes;
+    options.stepSeconds = seconds;
   }
 
   Animation animation;
@@ -101,7 +101,7 @@ TEST_F(AnimationTest, TicksMoveTheClockByTheStep) {
 }
 
 TEST_F(AnimationTest, EachTickRecomputesRedrawsBlinksAndServesTheTelescope) {
-  sky.options.animationAutomatic = true;
+  options.animationAutomatic = true;
   Step(0, 1, 0, 0);
   animation.Tick();
   animation.Tick();
@@ -123,7 +123,7 @@ TEST_F(AnimationTest, EachTickRecomputesRedrawsBlinksAndServesTheTelescope) {
 // Real time reads the computer's clock as a UTC instant and shows it in the
 // observation's UT offset.
 TEST_F(AnimationTest, RealTimeReadsTheComputerClockInTheObservationsOffset) {
-  sky.options.animationRealTime = true;
+  options.animationRealTime = true;
   Step(0, 1, 0, 0);  // ignored in real time
   SetClock(2024, 1, 1, 0, 0, 0);
   sky.timeZoneHours = 1;
@@ -153,9 +153,9 @@ TEST_F(AnimationTest, StartCommandsByOptions) {
   };
   for (const Case& c : cases) {
     animation.Stop();
-    sky.options.animationRealTime = c.realTime;
-    sky.options.animationAutomatic = c.automatic;
-    sky.options.frameInterval = c.frameInterval;
+    options.animationRealTime = c.realTime;
+    options.animationAutomatic = c.automatic;
+    options.frameInterval = c.frameInterval;
     view.frameCounter = 17;
     animation.Start(false);
     EXPECT_EQ(animation.TimerActive(), c.timerStarts);
@@ -169,10 +169,10 @@ TEST_F(AnimationTest, StartCommandsByOptions) {
 }
 
 TEST_F(AnimationTest, ManualSteppingMovesOneStepPerCommand) {
-  CommandTable table(&sky, &state.animation, &sky.options);
+  CommandTable table(&sky, &state.animation, &options);
   animation.RegisterCommands(table, [] {});
-  sky.options.animationRealTime = false;
-  sky.options.animationAutomatic = false;
+  options.animationRealTime = false;
+  options.animationAutomatic = false;
   Step(0, 1, 0, 0);
   SetClock(2024, 3, 20, 23, 0, 0);
   table.Run(cmd::kSkyRotation);
@@ -203,8 +203,8 @@ TEST_F(AnimationTest, ASecondStartCommandStopsUnlessATelescopeIsConnected) {
   for (const Case& c : cases) {
     animation.Stop();
     telescope.connected = c.telescopeConnected;
-    sky.options.animationRealTime = c.realTime;
-    sky.options.animationAutomatic = true;
+    options.animationRealTime = c.realTime;
+    options.animationAutomatic = true;
     animation.Start(false);
     // Before the first tick a second start only restarts the timer.
     animation.Start(false);
@@ -219,7 +219,7 @@ TEST_F(AnimationTest, ASecondStartCommandStopsUnlessATelescopeIsConnected) {
 }
 
 TEST_F(AnimationTest, StopClearsTheFlagsAndForgetsTheFaintZones) {
-  sky.options.animationAutomatic = true;
+  options.animationAutomatic = true;
   animation.Start(true);
   animation.Tick();
   view.faintZones.kept.fill(7);
@@ -235,11 +235,11 @@ TEST_F(AnimationTest, StopClearsTheFlagsAndForgetsTheFaintZones) {
 }
 
 TEST_F(AnimationTest, ParametersCommandWaitsForTheAnimationToStop) {
-  CommandTable table(&sky, &state.animation, &sky.options);
+  CommandTable table(&sky, &state.animation, &options);
   int opened = 0;
   animation.RegisterCommands(table, [&opened] { ++opened; });
   EXPECT_TRUE(table.Run(cmd::kAnimationParameters));
-  sky.options.animationRealTime = true;
+  options.animationRealTime = true;
   animation.Start(false);
   animation.Tick();
   EXPECT_FALSE(table.Run(cmd::kAnimationParameters));

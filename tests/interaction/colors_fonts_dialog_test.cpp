@@ -82,21 +82,21 @@ TEST(ConfigurationFiles, SaveThenOpenRestoresTheSettings) {
   const std::string path = (dir.path() + "/mine.cfg").toStdString();
   testing::SkyFixture f;
   f.view.projection = 2;
-  f.sky.options.starLimitMagnitude = 9.5;
+  f.options.starLimitMagnitude = 9.5;
   f.sky.latitude = 0.7, f.sky.pressure = 950;
-  ASSERT_TRUE(SaveConfigurationFile(f.sky, f.view, path));
-  EXPECT_EQ(f.sky.options.projection, 2);
+  ASSERT_TRUE(SaveConfigurationFile(f.sky, f.options, f.view, path));
+  EXPECT_EQ(f.options.projection, 2);
 
   testing::SkyFixture g;
-  ASSERT_TRUE(OpenConfigurationFile(g.sky, path));
-  EXPECT_DOUBLE_EQ(g.sky.options.starLimitMagnitude, 9.5);
+  ASSERT_TRUE(OpenConfigurationFile(g.sky, g.options, path));
+  EXPECT_DOUBLE_EQ(g.options.starLimitMagnitude, 9.5);
   EXPECT_DOUBLE_EQ(g.sky.latitude, 0.7);
   EXPECT_NEAR(g.sky.sinLatitude, std::sin(0.7), 1e-12);  // recomputed
   EXPECT_NEAR(g.sky.refractionFactor, 950 / 1013.25 * 273 / (g.sky.temperature + 273.0000000001), 1e-12);
 
-  EXPECT_FALSE(OpenConfigurationFile(g.sky, (dir.path() + "/missing.cfg").toStdString()));
+  EXPECT_FALSE(OpenConfigurationFile(g.sky, g.options, (dir.path() + "/missing.cfg").toStdString()));
   // Beneath a regular file no folder can be made.
-  EXPECT_FALSE(SaveConfigurationFile(f.sky, f.view, path + "/inside.cfg"));
+  EXPECT_FALSE(SaveConfigurationFile(f.sky, f.options, f.view, path + "/inside.cfg"));
 }
 
 }  // namespace

@@ -129,17 +129,17 @@ TEST_F(Configuration, ANewProjectionTakesItsHomePointing) {
   testing::SkyFixture f;
   f.view.projection = 1;
   f.view.viewAzimuth = 0.3, f.view.viewTilt = -0.2;
-  ConfigurationValues v = ReadConfigurationValues(f.sky, f.view);
+  ConfigurationValues v = ReadConfigurationValues(f.sky, f.options, f.view);
   v.projection = 2;
-  ApplyConfiguration(v, f.sky, f.view);
+  ApplyConfiguration(v, f.sky, f.options, f.view);
   EXPECT_EQ(f.view.projection, 2);
   EXPECT_NEAR(f.view.viewAzimuth, 180 * kDeg, 1e-12);
   EXPECT_NEAR(f.view.viewTilt, -80 * kDeg, 1e-12);
-  EXPECT_EQ(f.sky.options.projection, 2);
+  EXPECT_EQ(f.options.projection, 2);
 
   // The same projection again keeps the pointing.
   f.view.viewAzimuth = 0.7, f.view.viewTilt = -0.4;
-  ApplyConfiguration(ReadConfigurationValues(f.sky, f.view), f.sky, f.view);
+  ApplyConfiguration(ReadConfigurationValues(f.sky, f.options, f.view), f.sky, f.options, f.view);
   EXPECT_DOUBLE_EQ(f.view.viewAzimuth, 0.7);
   EXPECT_DOUBLE_EQ(f.view.viewTilt, -0.4);
 }
@@ -149,9 +149,9 @@ TEST_F(Configuration, ApplyForgetsTheFaintStarSelectionAndFollowsRefraction) {
   f.view.faintZones.kept.fill(7);
   f.sky.sky2000Active = true, f.sky.tycho2Active = true;
   f.sky.pressure = 900, f.sky.temperature = 20;
-  ConfigurationValues v = ReadConfigurationValues(f.sky, f.view);
+  ConfigurationValues v = ReadConfigurationValues(f.sky, f.options, f.view);
   v.refractionOn = false;
-  ApplyConfiguration(v, f.sky, f.view);
+  ApplyConfiguration(v, f.sky, f.options, f.view);
   EXPECT_EQ(f.view.faintZones.kept[0], 7);
   for (int i = 1; i < FaintZoneCache::kCapacity; ++i) ASSERT_EQ(f.view.faintZones.kept[i], 0) << i;
   EXPECT_FALSE(f.sky.sky2000Active);

@@ -123,7 +123,7 @@ TEST(WebPages, EveryAddressOrASayingThatItIsNotSet) {
 
 TEST(InternetCommands, OneTransferAtATime) {
   Commands c;
-  CommandTable table(&c.f.sky, &c.f.state.animation, &c.f.sky.options);
+  CommandTable table(&c.f.sky, &c.f.state.animation, &c.f.options);
   c.commands.Register(table);
   c.server.Set("/english/version.html",
                test::Route(200, "text/html", QByteArray(1400, 'x'), 200, 50));

@@ -44,7 +44,7 @@ class RecordingTelescope : public TelescopeLink {
 // and redraws.
 class ViewTest : public ::testing::Test, public SkyFixture {
  protected:
-  ViewTest() : navigator(sky, view, state), table(&sky, &state.animation, &sky.options) {
+  ViewTest() : navigator(sky, options, view, state), table(&sky, &state.animation, &options) {
     EnsureApplication();
     navigator.recompute = [this] { ++recomputes; };
     navigator.redraw = [this] { ++redraws; };
@@ -231,7 +231,7 @@ TEST_F(ViewTest, ZoomingOutStopsOnlyInGnomonicAndSolarSystemViews) {
 }
 
 TEST_F(ViewTest, WheelZoomsByTheZoomStep) {
-  sky.options.zoomStep = 1.25;
+  options.zoomStep = 1.25;
   view.zoom = 2;
   Wheel(-120);  // turned toward the user: zoom in
   EXPECT_DOUBLE_EQ(view.zoom, 2.5);
@@ -255,7 +255,7 @@ TEST_F(ViewTest, EscapeActsOnlyWithAutomaticAnimation) {
       {true, true, false, true, true, 1},  // the mount stops, the timer runs on
   };
   for (const Case& c : cases) {
-    sky.options.animationAutomatic = c.automatic;
+    options.animationAutomatic = c.automatic;
     telescope.connected = c.telescopeConnected;
     telescope.stops = 0;
     timerKills = 0;
@@ -264,8 +264,8 @@ TEST_F(ViewTest, EscapeActsOnlyWithAutomaticAnimation) {
     sky.followOn = true;
     sky.followedObject = 9;
     state.eyepieceField = 0.5;
-    sky.options.showQuickfinder = true;
-    sky.options.showTelrad = true;
+    options.showQuickfinder = true;
+    options.showTelrad = true;
     Key(Qt::Key_Escape);
     EXPECT_EQ(timerKills == 1, c.timerKilled);
     EXPECT_EQ(state.animation.timerRunning, c.stillRunning);
@@ -273,7 +273,7 @@ TEST_F(ViewTest, EscapeActsOnlyWithAutomaticAnimation) {
     EXPECT_EQ(telescope.stops, c.telescopeStops);
     EXPECT_EQ(!sky.followOn && sky.followedObject == -1, c.overlaysCleared);
     EXPECT_EQ(state.eyepieceField == 0, c.overlaysCleared);
-    EXPECT_EQ(!sky.options.showQuickfinder && !sky.options.showTelrad, c.overlaysCleared);
+    EXPECT_EQ(!options.showQuickfinder && !options.showTelrad, c.overlaysCleared);
   }
 }
 
@@ -401,7 +401,7 @@ TEST_F(ViewTest, DoubleClickOnTheGroundOrUnderAcceleratedAnimation) {
   state.animation.timerRunning = true;
   sky.followOn = true;
   for (bool realTime : {false, true}) {
-    sky.options.animationRealTime = realTime;
+    options.animationRealTime = realTime;
     QTest::mouseDClick(widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 100));
     EXPECT_EQ(view.viewTilt == -80 * kDeg, !realTime) << realTime;
     EXPECT_EQ(sky.followOn, !realTime) << realTime;
@@ -457,7 +457,7 @@ TEST_F(ViewTest, ToolbarPointingAndZoomCommands) {
 }
 
 TEST_F(ViewTest, FlagPairCyclesAndStyleCycles) {
-  DisplayOptions& o = sky.options;
+  DisplayOptions& o = options;
   o.showConstellationBorders = false;
   o.showConstellationFigures = false;
   const bool expected[][2] = {{true, false}, {true, true}, {false, true}, {false, false}};
@@ -512,7 +512,7 @@ TEST_F(ViewTest, TogglesRecomputeWhereTheSkyChangesAndSolarSystemModeLeavesThem)
       {cmd::kGrids, true},
   };
   auto snapshot = [this] {
-    const DisplayOptions& o = sky.options;
+    const DisplayOptions& o = options;
     return std::vector<int>{o.showEquator, o.showEcliptic, o.showLandscape, o.showCoordinates,
                             o.showConstellationBorders, o.showConstellationFigures,
                             o.constellationNameStyle, o.showConstellationNames, o.showDeepSky,
@@ -540,14 +540,14 @@ TEST_F(ViewTest, TogglesRecomputeWhereTheSkyChangesAndSolarSystemModeLeavesThem)
 TEST_F(ViewTest, FinderAndEyepieceOverlaysExcludeEachOther) {
   state.eyepieceField = 1.5;
   table.Run(cmd::kQuickfinderShow);
-  EXPECT_TRUE(sky.options.showQuickfinder);
-  EXPECT_FALSE(sky.options.showTelrad);
+  EXPECT_TRUE(options.showQuickfinder);
+  EXPECT_FALSE(options.showTelrad);
   EXPECT_EQ(state.eyepieceField, 0);
   table.Run(cmd::kTelradShow);
-  EXPECT_FALSE(sky.options.showQuickfinder);
-  EXPECT_TRUE(sky.options.showTelrad);
+  EXPECT_FALSE(options.showQuickfinder);
+  EXPECT_TRUE(options.showTelrad);
   table.Run(cmd::kTelradHide);
-  EXPECT_FALSE(sky.options.showQuickfinder || sky.options.showTelrad);
+  EXPECT_FALSE(options.showQuickfinder || options.showTelrad);
 
   std::string shown;
   navigator.inform = [&](const std::string& text) { shown = text; };
@@ -629,8 +629,8 @@ TEST_F(ViewTest, SolarSystemKeysAndDragTurnTheDrawnPlanets) {
   sky.bodies[kEarth].helioLatitude = 0;
   sky.bodies[kEarth].sunDistance = 1;
   widget->drawPass = [this](QImage& picture) {
-    SolarSystemInputs in{sky, sky.options};
-    in.starScale = DefaultSolarSystemStarScale(sky.options);
+    SolarSystemInputs in{sky, options};
+    in.starScale = DefaultSolarSystemStarScale(options);
     RunSolarSystemPass(in, SolarSystemViewOf(view), picture);
   };
   struct Step {
@@ -643,15 +643,15 @@ TEST_F(ViewTest, SolarSystemKeysAndDragTurnTheDrawnPlanets) {
       {"Left", [&] { Key(Qt::Key_Left); }, 0.08, 0, 1},
       {"10 x Up", [&] { for (int i = 0; i < 10; ++i) Key(Qt::Key_Up); }, 0.08, 0.2, 1},
       {"Down", [&] { Key(Qt::Key_Down); }, 0.08, 0.18, 1},
-      {"keypad +", [&] { Key(Qt::Key_Plus); }, 0.08, 0.18, sky.options.zoomStep},
+      {"keypad +", [&] { Key(Qt::Key_Plus); }, 0.08, 0.18, options.zoomStep},
       {"drag left and up, above the centre",
        [&] {
          state.previousX = 300, state.previousY = 200;
          MoveWithLeft(QPointF(290, 190));
        },
-       0.04, 0.20, sky.options.zoomStep},
+       0.04, 0.20, options.zoomStep},
       {"drag left below the centre: turns the other way",
-       [&] { MoveWithLeft(QPointF(280, 450)); }, 0.08, 0.18, sky.options.zoomStep},
+       [&] { MoveWithLeft(QPointF(280, 450)); }, 0.08, 0.18, options.zoomStep},
   };
   for (const Step& step : steps) {
     step.act();
@@ -660,7 +660,7 @@ TEST_F(ViewTest, SolarSystemKeysAndDragTurnTheDrawnPlanets) {
     ASSERT_NEAR(view.zoom, step.zoom, 1e-12) << step.what;
     const double x = view.centreX - 100 * step.zoom * std::sin(step.azimuth);
     const double y = view.centreY + 100 * step.zoom * std::cos(step.tilt) * std::cos(step.azimuth);
-    const SolarSystemScene scene = LayOutSolarSystem({sky, sky.options}, SolarSystemViewOf(view));
+    const SolarSystemScene scene = LayOutSolarSystem({sky, options}, SolarSystemViewOf(view));
     EXPECT_NEAR(scene.planets[kEarth].x, x, 1e-9) << step.what;
     EXPECT_NEAR(scene.planets[kEarth].y, y, 1e-9) << step.what;
     widget->repaint();
@@ -670,8 +670,9 @@ TEST_F(ViewTest, SolarSystemKeysAndDragTurnTheDrawnPlanets) {
 
 TEST(CommandTable, AnimationBlocksSomeCommandsWithoutDisablingThem) {
   SkyState sky;
+  DisplayOptions options;
   AnimationState animation;
-  CommandTable table(&sky, &animation, &sky.options);
+  CommandTable table(&sky, &animation, &options);
   int runs = 0;
   for (int id : {cmd::kTimeAndLocation, cmd::kConfiguration, cmd::kAnimationParameters, cmd::kOpen,
                  cmd::kZoomIn})
@@ -689,7 +690,7 @@ TEST(CommandTable, AnimationBlocksSomeCommandsWithoutDisablingThem) {
   };
   for (const Case& c : cases) {
     animation.timerRunning = c.running;
-    sky.options.animationRealTime = c.realTime;
+    options.animationRealTime = c.realTime;
     runs = 0;
     EXPECT_EQ(table.Run(c.id), c.acts) << c.id;
     EXPECT_EQ(runs, c.acts ? 1 : 0);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "catalogs/display_options.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "interaction/interaction_state.h"
@@ -34,6 +35,7 @@ struct SkyFixture {
     ComputeSkyState(sky);
   }
   SkyState sky;
+  DisplayOptions options;  // beside the sky, as the application keeps them
   ViewGeometry view;
   InteractionState state;
 };

@@ -66,18 +66,18 @@ TEST(TelescopeControl, ConnectDriveAndReleaseThroughTheTimer) {
     if (p.Saw("#:GR##:GD#") && !p.Saw("#:GA#")) p.Send("05:10.5#-00\xDF" "30#");
   };
   QTemporaryDir dir;
-  f.sky.options.animationRealTime = false;
-  f.sky.options.animationAutomatic = true;  // Escape acts only then
-  Animation animation(f.sky, f.view, f.state);
-  Navigator navigator(f.sky, f.view, f.state);
-  TelescopeControl control(f.sky, f.state, animation, nullptr);
+  f.options.animationRealTime = false;
+  f.options.animationAutomatic = true;  // Escape acts only then
+  Animation animation(f.sky, f.options, f.view, f.state);
+  Navigator navigator(f.sky, f.options, f.view, f.state);
+  TelescopeControl control(f.sky, f.options, f.state, animation, nullptr);
   animation.telescope = &control;
   navigator.telescope = &control;
   std::vector<std::string> notices, errors;
   control.notify = [&](const std::string& t) { notices.push_back(t); };
   control.showError = [&](const std::string& t) { errors.push_back(t); };
   control.link().logPath = dir.filePath(QStringLiteral("Telescope.log"));
-  CommandTable table(&f.sky, &f.state.animation, &f.sky.options);
+  CommandTable table(&f.sky, &f.state.animation, &f.options);
   control.RegisterCommands(table);
 
   // The port comes from the dialog.
@@ -90,7 +90,7 @@ TEST(TelescopeControl, ConnectDriveAndReleaseThroughTheTimer) {
   ASSERT_TRUE(table.Run(cmd::kOpenTelescope));
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].find("will try to initialize your telescope"), std::string::npos);
-  EXPECT_TRUE(f.sky.options.animationRealTime);
+  EXPECT_TRUE(f.options.animationRealTime);
   EXPECT_EQ(animation.TimerPeriodMs(), 1000);
   ASSERT_NE(control.window(), nullptr);
   EXPECT_TRUE(control.window()->speedBox(lx200::kSlew)->isChecked());

@@ -226,15 +226,12 @@ TEST_F(EphemerisSearch, RiseTransitSetLinesForEachDay) {
   EXPECT_EQ(Search(2024, 6, 20, 1).dayTexts[1].find("rise : "), std::string::npos);
 }
 
-// The search works on its copy: the caller's clock and zone stay, and none of
-// the later steps of the sky computation (which reach into the view and the
-// catalogues) runs.
+// The search works on its copy: the caller's clock and zone stay, and the
+// caller's planetary theory (whose cache the search would write) is left
+// alone.
 TEST_F(EphemerisSearch, CallerStateIsNotTouchedAndStopEndsTheSearch) {
   auto s = Observer();
   s->year = 2020, s->month = 7, s->day = 14, s->hour = 21, s->minute = 30, s->timeZoneHours = 2;
-  int hooks = 0;
-  s->steps.catalogueObjects = [&hooks](SkyState&) { ++hooks; };
-  s->steps.following = [&hooks](SkyState&) { ++hooks; };
   const SkyState before = *s;
   // The theory's cache is written by every call: the search must use an
   // object of its own, so that the caller may go on computing meanwhile.
@@ -244,7 +241,6 @@ TEST_F(EphemerisSearch, CallerStateIsNotTouchedAndStopEndsTheSearch) {
   const EphemerisDays days = SearchEphemerisEvents(*s, {2024, 3, 1, 2, true});
   EXPECT_EQ(theory->evaluations(), evaluations);
   EXPECT_FALSE(days.stopped);
-  EXPECT_EQ(hooks, 0);
   EXPECT_EQ(s->year, before.year);
   EXPECT_EQ(s->day, before.day);
   EXPECT_EQ(s->hour, before.hour);

@@ -45,8 +45,7 @@ SkyState Observation() {
   a.eccentricity = 0.0786;
   a.epoch = 2459800.5;
   s.asteroids.push_back(a);
-  s.options.showComets = s.options.showAsteroids = true;
-  ComputeSkyState(s);
+  ComputeSkyState(s, {true, true});
   return s;
 }
 

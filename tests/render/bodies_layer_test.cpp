@@ -28,12 +28,12 @@ QRgb PhaseColour(int n) { return qRgb(10 * n, 255 - 10 * n, 99); }
 
 // Every body out of the way below the horizon, names off: a test then puts
 // back the bodies it looks at.
-void ClearBodies(SkyState& s) {
+void ClearBodies(SkyState& s, DisplayOptions& o) {
   for (BodyState& b : s.bodies) {
     b.altitude = -80 * kDeg;
     b.azimuth = 0;
   }
-  s.options.showPlanetNames = false;
+  o.showPlanetNames = false;
   s.sunMoonSeparation = 50;
 }
 
@@ -77,7 +77,7 @@ TEST(Moon, ThePhasePictureFollowsTheLunation) {
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    ClearBodies(s);
+    ClearBodies(s, h.f.options());
     LoadPhasePictures(h);
     PutMoon(s, c.lunation);
     const QImage img = h.Draw({DrawSolarSystemBodies});
@@ -99,9 +99,9 @@ TEST(Moon, OverADaySky) {
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    ClearBodies(s);
+    ClearBodies(s, h.f.options());
     LoadPhasePictures(h);
-    s.options.naturalSkyColors = true;
+    h.f.options().naturalSkyColors = true;
     PutBody(s, kSun, 0, 30);
     PutMoon(s, c.lunation);
     s.bodies[kMoon].illumination = c.illumination;
@@ -119,7 +119,7 @@ TEST(Moon, DarkensInTheEarthsShadow) {
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    ClearBodies(s);
+    ClearBodies(s, h.f.options());
     for (int n = 1; n <= 23; ++n) h.pictures.SetPicture(PictureKind::MoonPhase, n, Uniform(64, 64, qRgb(200, 200, 200)));
     PutMoon(s, 1.0);
     s.bodies[kMoon].rightAscension = kPi;
@@ -139,7 +139,7 @@ TEST(Moon, ShadowOnTheUnlitSide) {
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    ClearBodies(s);
+    ClearBodies(s, h.f.options());
     LoadPhasePictures(h);
     PutMoon(s, c.lunation);
     s.bodies[kMoon].illumination = c.illumination;
@@ -166,8 +166,8 @@ TEST(Sun, ReddensAndGrowsNearTheHorizon) {
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    ClearBodies(s);
-    s.options.naturalSkyColors = true;
+    ClearBodies(s, h.f.options());
+    h.f.options().naturalSkyColors = true;
     h.f.view.zoom = 2;
     h.f.view.CentreOnPoint(180 * kDeg, c.altitudeDeg * kDeg);
     PutBody(s, kSun, 180, c.altitudeDeg);
@@ -194,9 +194,9 @@ TEST(Planets, HiddenInDaylightWithNaturalColours) {
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    ClearBodies(s);
+    ClearBodies(s, h.f.options());
     LoadPhasePictures(h);
-    s.options.naturalSkyColors = c.natural;
+    h.f.options().naturalSkyColors = c.natural;
     PutBody(s, kSun, 0, c.sunDeg);
     PutBody(s, kJupiter, 180, 60);
     s.bodies[kJupiter].magnitude = -2.5;
@@ -231,8 +231,8 @@ TEST(Planets, DiscOrPictureByZoom) {
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    ClearBodies(s);
-    s.options.starSizeScale = 8;
+    ClearBodies(s, h.f.options());
+    h.f.options().starSizeScale = 8;
     s.satelliteLibraryLoaded = false;
     h.pictures.SetPicture(PictureKind::Planet, 3, Uniform(64, 64, qRgb(220, 140, 60)));
     h.f.view.zoom = c.zoom;
@@ -261,7 +261,7 @@ TEST(Planets, DiscOrPictureByZoom) {
 TEST(Planets, SaturnsRingsAsSeenOnTheDate) {
   LayerHarness h;
   SkyState& s = h.f.sky();
-  ClearBodies(s);
+  ClearBodies(s, h.f.options());
   s.satelliteLibraryLoaded = false;
   h.pictures.SetPicture(PictureKind::Planet, 4, Uniform(100, 100, qRgb(200, 180, 120)));
   h.f.view.zoom = 1000;
@@ -318,7 +318,7 @@ TEST(Planets, SaturnsRingsAsSeenOnTheDate) {
 struct JupiterSky {
   explicit JupiterSky(LayerHarness& h, double zoom, double apparentDiameter) : h(h) {
     SkyState& s = h.f.sky();
-    ClearBodies(s);
+    ClearBodies(s, h.f.options());
     s.satelliteLibraryLoaded = true;
     h.f.view.zoom = zoom;
     BodyState& j = s.bodies[kJupiter];
@@ -408,9 +408,9 @@ TEST(SmallBodies, CometsAndAsteroidsAtNightOnly) {
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    s.options.naturalSkyColors = true;
-    s.options.showComets = s.options.showAsteroids = true;
-    s.options.cometNamesFont = s.options.asteroidNamesFont;
+    h.f.options().naturalSkyColors = true;
+    h.f.options().showComets = h.f.options().showAsteroids = true;
+    h.f.options().cometNamesFont = h.f.options().asteroidNamesFont;
     PutBody(s, kSun, 0, c.sunDeg);
     h.pictures.SetPicture(PictureKind::Comet, 0, Uniform(50, 50, qRgb(0, 120, 200)));
     CometRecord comet;
@@ -444,7 +444,7 @@ TEST(SmallBodies, LabelsReadNamesAsSingleByteText) {
   for (int k = 0; k < 2; ++k) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    s.options.showComets = true;
+    h.f.options().showComets = true;
     CometRecord comet;
     comet.name = names[k];
     comet.azimuth = 180 * kDeg;
@@ -462,8 +462,8 @@ TEST(Bodies, ThePassDrawsThePicturesItIsGiven) {
   LayerHarness h;
   SkyState& s = h.f.sky();
   h.f.AddBrightStar(0, 10, 3, "A0");  // the pass needs a bright star
-  ClearBodies(s);
-  s.options.showStatusLine = false;
+  ClearBodies(s, h.f.options());
+  h.f.options().showStatusLine = false;
   LoadPhasePictures(h);
   PutMoon(s, 0.5);
   QImage img = h.f.Render();

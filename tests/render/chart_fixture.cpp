@@ -55,15 +55,14 @@ double FixedTheory::Tarvune(double julianDay, int body, int quantity) const {
   return NormalizeAngle(1.75 + 0.0172 * t / std::pow(body == kEarth ? 1.0 : radius, 1.5) + body);
 }
 
-ChartFixture::ChartFixture() : sky_(std::make_unique<SkyState>()) {
+ChartFixture::ChartFixture()
+    : sky_(std::make_unique<SkyState>()), catalogues_(std::make_unique<CatalogueSet>()) {
   EnsureGuiApplication();
   SkyState& s = *sky_;
   s.year = 2000, s.month = 1, s.day = 1, s.hour = 22, s.minute = 0, s.second = 0;
   s.planetLibrary = std::make_shared<FixedTheory>();
-  InstallCatalogueSteps(s);
-  InstallViewSteps(s, view);
-  InitFaintZoneCentres(*s.catalogues);
-  DisplayOptions& o = s.options;
+  InitFaintZoneCentres(*catalogues_);
+  DisplayOptions& o = options_;
   o.showCoordinates = false;
   o.showConstellationNames = false;
   o.showConstellationBorders = false;
@@ -78,7 +77,13 @@ ChartFixture::ChartFixture() : sky_(std::make_unique<SkyState>()) {
   view.OnViewResized(0, 0, 400, 300);
   view.CentreOnPoint(180 * kDeg, 60 * kDeg);
   inputs.installPath = dir_.path().toStdString();
-  ComputeSkyState(s);
+  Compute();
+}
+
+void ChartFixture::Compute() { ComputeSky(*sky_, options_, catalogues_.get(), view); }
+
+bool ChartFixture::PrepareAndDraw(QImage& out) {
+  return test::PrepareAndDraw(*sky_, options_, catalogues_.get(), view, inputs, out);
 }
 
 StarRecord& ChartFixture::AddBrightStar(double azimuthDeg, double altitudeDeg, double magnitude,
@@ -179,13 +184,14 @@ void ChartFixture::CentreOn(double raDeg, double decDeg) {
 
 QImage ChartFixture::Render() {
   QImage img;
-  PrepareAndDraw(*sky_, view, inputs, img);
+  PrepareAndDraw(img);
   return img;
 }
 
-bool PrepareAndDraw(SkyState& s, ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out) {
-  const PassPreparation prepared = PrepareDrawingPass(s, s.options, view, s.catalogues.get(), inputs);
-  return DrawChartPicture(s, view, s.catalogues.get(), s.options, inputs, prepared, out);
+bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogues, ViewGeometry& view,
+                    const DrawingPassInputs& inputs, QImage& out) {
+  const PassPreparation prepared = PrepareDrawingPass(s, options, view, catalogues, inputs);
+  return DrawChartPicture(s, view, catalogues, options, inputs, prepared, out);
 }
 
 QImage BlackPicture(int width, int height) {

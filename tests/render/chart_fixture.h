@@ -38,7 +38,11 @@ class ChartFixture {
   ChartFixture();
 
   SkyState& sky() { return *sky_; }
-  CatalogueSet& catalogues() { return *sky_->catalogues; }
+  DisplayOptions& options() { return options_; }
+  CatalogueSet& catalogues() { return *catalogues_; }
+
+  // The sky, the catalogues and the view recomputed, as the window does it.
+  void Compute();
 
   // A bright star at a horizontal position given directly (no sky-state
   // computation will move it unless a test runs one).
@@ -66,18 +70,23 @@ class ChartFixture {
 
   // Runs the drawing pass; the picture is empty when nothing was drawn.
   QImage Render();
+  // The same into a picture given; false when nothing was drawn.
+  bool PrepareAndDraw(QImage& out);
 
   ViewGeometry view;
   DrawingPassInputs inputs;
 
  private:
   std::unique_ptr<SkyState> sky_;
+  DisplayOptions options_;
+  std::unique_ptr<CatalogueSet> catalogues_;
   QTemporaryDir dir_;
 };
 
 // One drawing pass as the window runs it: the preparation, then the drawing
 // step into `out`. False when there is nothing to draw.
-bool PrepareAndDraw(SkyState& s, ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out);
+bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogues, ViewGeometry& view,
+                    const DrawingPassInputs& inputs, QImage& out);
 
 // A black picture to write on.
 QImage BlackPicture(int width, int height);

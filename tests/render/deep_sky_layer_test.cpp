@@ -92,7 +92,7 @@ TEST(DeepSky, TooFaintOrTooSmallOrTooLowIsNotDrawn) {
   };
   for (const auto& c : cases) {
     LayerHarness h;
-    h.f.sky().options.starSizeScale = 8;
+    h.f.options().starSizeScale = 8;
     h.f.view.zoom = c.zoom;
     AddObject(h, "NGC 2", " Gx", "E", c.magnitude, c.size, c.size);
     const QImage img = h.Draw({DrawDeepSkyObjects});
@@ -102,7 +102,7 @@ TEST(DeepSky, TooFaintOrTooSmallOrTooLowIsNotDrawn) {
   LayerHarness h;
   h.f.view.zoom = 4;
   AddObject(h, "NGC 3", " Gx", "E", 8, 30, 30);
-  h.f.sky().options.naturalSkyColors = true;
+  h.f.options().naturalSkyColors = true;
   h.f.sky().bodies[kSun].altitude = -5 * kDeg;
   EXPECT_EQ(h.Draw({DrawDeepSkyObjects}).pixel(200, 150), qRgb(0, 0, 0));
 }
@@ -231,7 +231,7 @@ TEST(DeepSky, APhotographLiesOnItsOwnField) {
 TEST(DeepSky, NeighboursInsideAPictureAreLeftOut) {
   for (bool pictures : {true, false}) {
     LayerHarness h;
-    h.f.sky().options.showDeepSkyPictures = pictures;
+    h.f.options().showDeepSkyPictures = pictures;
     h.f.view.zoom = 4;
     AddObject(h, "M 32", " Gx", "cE2", 8, 30, 20);
     const QImage img = h.Draw({DrawDeepSkyObjects});

@@ -31,15 +31,15 @@ TEST(DrawingPass, DrawsIntoAPictureLargerThanTheWindow) {
   f.view.OnViewResized(0, 0, 640, 480);
   f.AddBrightStar(180, 60, 1, "A0");
   QImage img;
-  ASSERT_TRUE(PrepareAndDraw(f.sky(), f.view, f.inputs, img));
+  ASSERT_TRUE(f.PrepareAndDraw(img));
   EXPECT_EQ(img.size(), QSize(640 + 50, 480 + 100));
   EXPECT_TRUE(f.view.drawnOnce);
   EXPECT_EQ(f.view.frameCounter, 1.0);
-  ASSERT_TRUE(PrepareAndDraw(f.sky(), f.view, f.inputs, img));
+  ASSERT_TRUE(f.PrepareAndDraw(img));
   EXPECT_EQ(f.view.frameCounter, 2.0);
   // A resized window gets a picture of its new size.
   f.view.OnViewResized(0, 0, 300, 200);
-  ASSERT_TRUE(PrepareAndDraw(f.sky(), f.view, f.inputs, img));
+  ASSERT_TRUE(f.PrepareAndDraw(img));
   EXPECT_EQ(img.size(), QSize(350, 300));
 }
 
@@ -54,7 +54,7 @@ TEST(DrawingPass, WithoutStarFilesTheSunMoonAndPlanetsAreDrawn) {
   s.bodies[kJupiter].altitude = 60 * kDeg;
   s.bodies[kJupiter].apparentDiameter = 40.0 / 3600.0 * kDeg;
   QImage img;
-  ASSERT_TRUE(PrepareAndDraw(s, f.view, f.inputs, img));
+  ASSERT_TRUE(f.PrepareAndDraw(img));
   EXPECT_GT(LitPixels(img, 190, 140, 210, 160), 0);
   EXPECT_EQ(LitPixels(img, 0, 0, 100, 100), 0);
   EXPECT_TRUE(f.view.drawnOnce);
@@ -64,36 +64,36 @@ TEST(DrawingPass, LayersWithoutDataAreSwitchedOff) {
   ChartFixture f;
   f.AddBrightStar(180, 60, 1, "A0");
   SkyState& s = f.sky();
-  s.options.showComets = true;
-  s.options.showAsteroids = true;
-  s.options.milkyWayMode = 2;
+  f.options().showComets = true;
+  f.options().showAsteroids = true;
+  f.options().milkyWayMode = 2;
   s.milkyWayActive = true;
   f.Render();
-  EXPECT_FALSE(s.options.showComets);
-  EXPECT_FALSE(s.options.showAsteroids);
+  EXPECT_FALSE(f.options().showComets);
+  EXPECT_FALSE(f.options().showAsteroids);
   EXPECT_FALSE(s.milkyWayActive);
-  EXPECT_EQ(s.options.milkyWayMode, 0);
+  EXPECT_EQ(f.options().milkyWayMode, 0);
 
   ChartFixture g;
   g.AddBrightStar(180, 60, 1, "A0");
   g.sky().comets.resize(1);
-  g.sky().options.showComets = true;
+  g.options().showComets = true;
   g.catalogues().milkyWay1.contours[0].count = 3;
   g.sky().milkyWayActive = true;
   g.Render();
-  EXPECT_TRUE(g.sky().options.showComets);
+  EXPECT_TRUE(g.options().showComets);
   EXPECT_TRUE(g.sky().milkyWayActive);
-  EXPECT_EQ(g.sky().options.milkyWayMode, 2);
+  EXPECT_EQ(g.options().milkyWayMode, 2);
 }
 
 TEST(DrawingPass, StarsCoverTheConstellationLinesAndTheScalesCoverTheStars) {
   ChartFixture f;
   SkyState& s = f.sky();
-  s.options.useSky2000 = s.options.useTycho2 = false;
-  s.options.showConstellationFigures = true;
-  s.options.constellationFiguresColor = 0x0000FF00;  // pure green
-  s.options.showCoordinates = true;
-  s.options.ruleColor = 0x000000FF;  // pure red
+  f.options().useSky2000 = f.options().useTycho2 = false;
+  f.options().showConstellationFigures = true;
+  f.options().constellationFiguresColor = 0x0000FF00;  // pure green
+  f.options().showCoordinates = true;
+  f.options().ruleColor = 0x000000FF;  // pure red
   f.view.projection = 2;
   f.view.SetHomePointing();
   f.view.viewTilt = -30 * kDeg;  // facing south at 60 degrees
@@ -127,14 +127,14 @@ TEST(DrawingPass, StarsCoverTheConstellationLinesAndTheScalesCoverTheStars) {
 TEST(DrawingPass, TwoChartsSideBySide) {
   ChartFixture a, b;
   a.AddBrightStar(180, 60, 0, "M0");
-  a.sky().options.showEquator = true;
-  ComputeSkyState(a.sky());
+  a.options().showEquator = true;
+  a.Compute();
   b.view.projection = 1;
   b.view.SetHomePointing();
   b.view.zoom = 0.2;
   b.AddBrightStar(90, 20, 0, "B0");
-  b.sky().options.showHorizontalGrid = true;
-  ComputeSkyState(b.sky());
+  b.options().showHorizontalGrid = true;
+  b.Compute();
   const QImage a1 = a.Render();
   const QImage b1 = b.Render();
   const QImage a2 = a.Render();
@@ -163,18 +163,18 @@ TEST(DrawingPass, OnePreparationDrawsTheSamePictureTwice) {
   f.AddBrightStar(180, 60, 1, "A0");
   f.AddBrightStar(185, 55, 5.5, "G0");
   SkyState& s = f.sky();
-  s.options.showEquator = true;
-  ComputeSkyState(s);
-  const PassPreparation prepared = PrepareDrawingPass(s, s.options, f.view, &f.catalogues(), f.inputs);
+  f.options().showEquator = true;
+  f.Compute();
+  const PassPreparation prepared = PrepareDrawingPass(s, f.options(), f.view, &f.catalogues(), f.inputs);
   EXPECT_EQ(f.view.frameCounter, 1.0);
   QImage first, second;
-  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), s.options, f.inputs, prepared, first));
-  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), s.options, f.inputs, prepared, second));
+  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), f.options(), f.inputs, prepared, first));
+  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), f.options(), f.inputs, prepared, second));
   EXPECT_EQ(first, second);
   EXPECT_EQ(f.view.frameCounter, 1.0);
   EXPECT_GT(LitPixels(first, 0, 0, first.width(), first.height()), 0);
   // Without catalogues the preparation finds nothing to draw.
-  EXPECT_FALSE(PrepareDrawingPass(s, s.options, f.view, nullptr, f.inputs).drawable);
+  EXPECT_FALSE(PrepareDrawingPass(s, f.options(), f.view, nullptr, f.inputs).drawable);
 }
 
 // The drawing step on devices without pixels (a recorded picture, a PDF): it
@@ -185,26 +185,37 @@ class StartupQuiet : public StartupMessages {
   void Beep() override {}
 };
 
-QPicture RecordChart(const SkyState& s, const ViewGeometry& view, const DrawingPassInputs& inputs,
-                     const PassPreparation& prepared) {
+// What the drawing step reads, for the devices below.
+struct ChartInputs {
+  const SkyState& sky;
+  const DisplayOptions& options;
+  const CatalogueSet* catalogues;
+  const ViewGeometry& view;
+  const DrawingPassInputs& inputs;
+  const PassPreparation& prepared;
+};
+
+void DrawWithoutPixels(const ChartInputs& c, QPainter& painter) {
+  const ChartTarget target{nullptr, true, QRect(QPoint(0, 0), ChartPictureSize(c.view))};
+  DrawChart(c.sky, c.view, c.catalogues, c.options, c.inputs, c.prepared, painter, target);
+}
+
+QPicture RecordChart(const ChartInputs& c) {
   QPicture picture;
   QPainter painter(&picture);
-  const ChartTarget target{nullptr, true, QRect(QPoint(0, 0), ChartPictureSize(view))};
-  DrawChart(s, view, s.catalogues.get(), s.options, inputs, prepared, painter, target);
+  DrawWithoutPixels(c, painter);
   painter.end();
   return picture;
 }
 
-QByteArray ChartPdf(const SkyState& s, const ViewGeometry& view, const DrawingPassInputs& inputs,
-                    const PassPreparation& prepared) {
+QByteArray ChartPdf(const ChartInputs& c) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter pdf(&buffer);
     pdf.setResolution(96);
     QPainter painter(&pdf);
-    const ChartTarget target{nullptr, true, QRect(QPoint(0, 0), ChartPictureSize(view))};
-    DrawChart(s, view, s.catalogues.get(), s.options, inputs, prepared, painter, target);
+    DrawWithoutPixels(c, painter);
   }
   return buffer.data();
 }
@@ -224,12 +235,13 @@ TEST(DrawingPass, StarsArePaintedWithoutPixels) {
   f.AddBrightStar(180, 60, -1, "A0");
   f.AddBrightStar(175, 58, 6.0, "A0");
   SkyState& s = f.sky();
-  s.options.realisticStars = true;
-  s.options.useSky2000 = s.options.useTycho2 = false;
-  const PassPreparation prepared = PrepareDrawingPass(s, s.options, f.view, &f.catalogues(), f.inputs);
+  f.options().realisticStars = true;
+  f.options().useSky2000 = f.options().useTycho2 = false;
+  const PassPreparation prepared = PrepareDrawingPass(s, f.options(), f.view, &f.catalogues(), f.inputs);
   QImage onScreen;
-  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), s.options, f.inputs, prepared, onScreen));
-  const QImage onPaper = Replayed(RecordChart(s, f.view, f.inputs, prepared), onScreen.size());
+  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), f.options(), f.inputs, prepared, onScreen));
+  const ChartInputs chart{s, f.options(), &f.catalogues(), f.view, f.inputs, prepared};
+  const QImage onPaper = Replayed(RecordChart(chart), onScreen.size());
   for (const auto& [az, alt] : {std::pair{180.0, 60.0}, std::pair{175.0, 58.0}}) {
     double x, y;
     ASSERT_GT(f.view.ProjectToScreen(az * kDeg, alt * kDeg, x, y), 0);
@@ -238,7 +250,7 @@ TEST(DrawingPass, StarsArePaintedWithoutPixels) {
     EXPECT_GT(LitPixels(onScreen, ix - 3, iy - 3, ix + 3, iy + 3), 0);
     EXPECT_GT(LitPixels(onPaper, ix - 3, iy - 3, ix + 3, iy + 3), 0);
   }
-  EXPECT_TRUE(ChartPdf(s, f.view, f.inputs, prepared).startsWith("%PDF"));
+  EXPECT_TRUE(ChartPdf(chart).startsWith("%PDF"));
 }
 
 // The data folder's sky with every layer on, at dusk and by night (glow
@@ -250,13 +262,13 @@ TEST(DrawingPass, EveryLayerPaintsWithoutPixels) {
   const std::string data = test::DataFolder();
   test::EnsureGuiApplication();
   SkyState s;
+  DisplayOptions o;
+  CatalogueSet c;
   ViewGeometry view;
-  const StartupHooks hooks = ChartStartupHooks(view);
+  const StartupHooks hooks = ChartStartupHooks(view, o);
   StartupQuiet messages;
   ChartPictures pictures(data);
-  ASSERT_TRUE(InitialiseSkyView(s, data, "", messages, pictures, hooks));
-  InstallViewSteps(s, view);
-  DisplayOptions& o = s.options;
+  ASSERT_TRUE(InitialiseSkyView(s, o, c, data, "", messages, pictures, hooks));
   o.showStarNames = o.showDeepSkyNames = o.showPlanetNames = o.showConstellationNames = true;
   o.showEquator = o.showEcliptic = o.showEquatorialGrid = o.showCoordinates = true;
   o.showDeepSky = o.showDeepSkyPictures = o.realisticStars = o.showLandscape = true;
@@ -273,15 +285,16 @@ TEST(DrawingPass, EveryLayerPaintsWithoutPixels) {
     SCOPED_TRACE(testing::Message() << "hour " << hour);
     s.year = 2026, s.month = 1, s.day = 15, s.hour = hour, s.minute = 0, s.second = 0;
     s.timeZoneHours = 0;
-    ComputeSkyState(s);
-    const PassPreparation prepared = PrepareDrawingPass(s, o, view, s.catalogues.get(), inputs);
+    ComputeSky(s, o, &c, view);
+    const PassPreparation prepared = PrepareDrawingPass(s, o, view, &c, inputs);
     QImage onScreen;
-    ASSERT_TRUE(DrawChartPicture(s, view, s.catalogues.get(), o, inputs, prepared, onScreen));
-    const QPicture recorded = RecordChart(s, view, inputs, prepared);
+    ASSERT_TRUE(DrawChartPicture(s, view, &c, o, inputs, prepared, onScreen));
+    const ChartInputs chart{s, o, &c, view, inputs, prepared};
+    const QPicture recorded = RecordChart(chart);
     EXPECT_GT(recorded.size(), 1000u);
     const QImage onPaper = Replayed(recorded, onScreen.size());
     EXPECT_GT(LitPixels(onPaper, 0, 0, 800, 500), 0);
-    EXPECT_TRUE(ChartPdf(s, view, inputs, prepared).startsWith("%PDF"));
+    EXPECT_TRUE(ChartPdf(chart).startsWith("%PDF"));
   }
 }
 

@@ -112,8 +112,8 @@ TEST(DrawStars, TheBrighterStarKeepsItsNamesPlace) {
   for (bool brightFirst : {true, false}) {
     SCOPED_TRACE(brightFirst);
     ChartFixture f;
-    f.sky().options.showStarNames = true;
-    f.sky().options.starNameStyle = 1;
+    f.options().showStarNames = true;
+    f.options().starNameStyle = 1;
     const double bright = 0.5, faint = 2.0;
     f.AddBrightStar(180, 60, brightFirst ? bright : faint, "A0", brightFirst ? 2061 : 1790);
     f.AddBrightStar(180.2, 60, brightFirst ? faint : bright, "A0", brightFirst ? 1790 : 2061);
@@ -140,8 +140,8 @@ TEST(DrawStars, BrightStarNamesStayWhenAFaintCatalogueDraws) {
     f.WriteSky2000Zone({{ra, dec, 1.7, 'B'}});
     f.WriteTycho2Zone("tycho2-1", {{ra, dec, 1.7}});
     f.CentreOn(ra, dec);
-    f.sky().options.showStarNames = true;
-    f.sky().options.starNameStyle = 1;
+    f.options().showStarNames = true;
+    f.options().starNameStyle = 1;
     f.view.zoom = zoom;
     std::vector<QRectF> names;
     f.inputs.nameRects = &names;
@@ -169,15 +169,15 @@ TEST(NamesOnTheSky, NoTwoNamesOverlap) {
   const std::string data = test::DataFolder();
   test::EnsureGuiApplication();
   SkyState s;
+  DisplayOptions o;
+  CatalogueSet c;
   ViewGeometry view;
-  const StartupHooks hooks = ChartStartupHooks(view);
+  const StartupHooks hooks = ChartStartupHooks(view, o);
   QuietMessages messages;
   ChartPictures pictures(data);
-  ASSERT_TRUE(InitialiseSkyView(s, data, "", messages, pictures, hooks));
-  InstallViewSteps(s, view);
+  ASSERT_TRUE(InitialiseSkyView(s, o, c, data, "", messages, pictures, hooks));
   s.year = 2026, s.month = 1, s.day = 15, s.hour = 22, s.minute = 0, s.second = 0;
   s.timeZoneHours = 0;
-  DisplayOptions& o = s.options;
   o.showStarNames = o.showDeepSkyNames = o.showPlanetNames = o.showConstellationNames = true;
   o.naturalSkyColors = false;
   view.projection = 3;
@@ -198,13 +198,13 @@ TEST(NamesOnTheSky, NoTwoNamesOverlap) {
       for (double zoom : {1.0, 3.0, 4.0, 10.0}) {
         SCOPED_TRACE(testing::Message() << field.what << " style " << style << " zoom " << zoom);
         o.starNameStyle = style;
-        ComputeSkyState(s);
+        ComputeSky(s, o, &c, view);
         double a, h;
         HorizontalFrame(s).Convert(field.raHours * 15 * kDeg, field.decDeg * kDeg, a, h);
         ASSERT_GT(h, 0);
         view.zoom = zoom;
         view.CentreOnPoint(a, h);
-        ASSERT_TRUE(PrepareAndDraw(s, view, inputs, img));
+        ASSERT_TRUE(PrepareAndDraw(s, o, &c, view, inputs, img));
         EXPECT_GT(names.size(), 0u);
         EXPECT_EQ(Overlaps(names), 0);
       }

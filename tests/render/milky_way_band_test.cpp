@@ -108,7 +108,7 @@ TEST(MilkyWay, FillsOnlyTheBand) {
   s.refractionOn = false;
   UpdateObserverTerms(s);
   s.milkyWayActive = true;
-  s.options.milkyWayMode = 2;
+  h.f.options().milkyWayMode = 2;
   h.f.view.OnViewResized(0, 0, 800, 600);
 
   const struct {
@@ -124,10 +124,10 @@ TEST(MilkyWay, FillsOnlyTheBand) {
   };
   for (const auto& p : pointings) {
     h.f.view.projection = p.projection;
-    s.options.projection = static_cast<std::uint8_t>(p.projection);
+    h.f.options().projection = static_cast<std::uint8_t>(p.projection);
     h.f.view.zoom = p.zoom;
     h.f.view.CentreOnPoint(p.azimuthDeg * kDeg, p.altitudeDeg * kDeg);
-    ComputeSkyState(s);
+    h.f.Compute();
     const QImage img = h.Draw({DrawMilkyWay});
     const ViewFrame frame = h.f.view.Frame();
     int lit = 0, stray = 0;

@@ -20,7 +20,7 @@ QImage PrintedChart(ChartFixture& f, int width, int height, double factor) {
   QImage page(width, height, QImage::Format_RGB32);
   page.fill(Qt::white);
   QPainter p(&page);
-  PrintChartPage(p, QSizeF(width, height), f.sky(), f.view, &f.catalogues(), f.sky().options, f.inputs, factor);
+  PrintChartPage(p, QSizeF(width, height), f.sky(), f.view, &f.catalogues(), f.options(), f.inputs, factor);
   return page;
 }
 
@@ -30,7 +30,7 @@ constexpr int kPageWidth = 1210, kPageHeight = 900;
 TEST(PrintPass, PaperStaysWhiteWhereTheScreenIsBlackOrBlue) {
   for (bool daylight : {false, true}) {
     ChartFixture f;
-    f.sky().options.naturalSkyColors = daylight;
+    f.options().naturalSkyColors = daylight;
     f.sky().bodies[kSun].altitude = (daylight ? 30 : -30) * kDeg;
     f.sky().sunMoonSeparation = 50;
     const QImage screen = f.Render();
@@ -48,8 +48,8 @@ TEST(PrintPass, PaperStaysWhiteWhereTheScreenIsBlackOrBlue) {
 
 TEST(PrintPass, NoPictureOnPaperABrightStarIsARingedDisc) {
   ChartFixture f;
-  f.sky().options.realisticStars = true;
-  f.sky().options.starColors = false;
+  f.options().realisticStars = true;
+  f.options().starColors = false;
   StarRecord& sirius = f.AddBrightStar(180, 60, -1.46, "A1V");
   double x, y;
   f.view.ProjectToScreen(sirius.azimuth, sirius.altitude, x, y);
@@ -86,7 +86,7 @@ TEST(PrintPass, StarsWhereThePageMapsThemSizedByThePrintFactor) {
   const Case cases[] = {{1210, 900, 1}, {1210, 900, 2}, {1010, 1400, 1.5}, {1210, 900, 0.1}};
   for (const Case& c : cases) {
     ChartFixture f;
-    f.sky().options.starColors = false;
+    f.options().starColors = false;
     StarRecord& star = f.AddBrightStar(185, 62, 1.0, "A0");
     double x, y;
     ASSERT_GT(f.view.ProjectToScreen(star.azimuth, star.altitude, x, y), 0);

@@ -62,14 +62,14 @@ class ConstellationLines : public testing::Test {
  protected:
   void SetUp() override {
     SkyState& s = f.sky();
-    s.options.showConstellationFigures = true;
-    s.options.showConstellationBorders = true;
-    s.options.constellationFiguresColor = 0x00C86400;  // (0, 100, 200)
-    s.options.constellationBordersColor = 0x00505050;  // (80, 80, 80)
-    s.options.showLandscape = false;
-    s.options.horizonColor = 0;
+    f.options().showConstellationFigures = true;
+    f.options().showConstellationBorders = true;
+    f.options().constellationFiguresColor = 0x00C86400;  // (0, 100, 200)
+    f.options().constellationBordersColor = 0x00505050;  // (80, 80, 80)
+    f.options().showLandscape = false;
+    f.options().horizonColor = 0;
     // No faint catalogue: their switching would recompute these hand-placed points.
-    s.options.useSky2000 = s.options.useTycho2 = false;
+    f.options().useSky2000 = f.options().useTycho2 = false;
     f.view.projection = 2;
     f.view.SetHomePointing();
     f.view.zoom = 0.8;
@@ -122,8 +122,8 @@ TEST_F(ConstellationLines, FiguresAndBordersFadeAndVanishWithTheZoom) {
   EXPECT_EQ(PixelsOf(img, figure, 0, 0, img.width() - 1, img.height() - 1), 0);
 
   // Borders of (20, 20, 20) are gone at zoom 5, still there at 3.9.
-  f.sky().options.showConstellationFigures = false;
-  f.sky().options.constellationBordersColor = 0x00141414;
+  f.options().showConstellationFigures = false;
+  f.options().constellationBordersColor = 0x00141414;
   f.view.CentreOnPoint(185 * kDeg, 20 * kDeg);
   f.view.zoom = 5;
   img = f.Render();
@@ -136,7 +136,7 @@ TEST_F(ConstellationLines, FiguresAndBordersFadeAndVanishWithTheZoom) {
 TEST_F(ConstellationLines, NotInDaylightNorCloseUp) {
   // Figures need the Sun below -8 degrees, borders below -10; neither is drawn
   // from zoom 20 on (a white border is still light grey at 19.9).
-  f.sky().options.constellationBordersColor = 0x00FFFFFF;
+  f.options().constellationBordersColor = 0x00FFFFFF;
   const struct {
     double sunDeg, zoom;
     bool figures, borders;
@@ -144,7 +144,7 @@ TEST_F(ConstellationLines, NotInDaylightNorCloseUp) {
                {-90, 19.9, false, true}, {-90, 20, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sunDeg << " " << c.zoom);
-    f.sky().options.naturalSkyColors = c.sunDeg > -90;
+    f.options().naturalSkyColors = c.sunDeg > -90;
     f.sky().bodies[kSun].altitude = c.sunDeg * kDeg;
     f.sky().sunMoonSeparation = 90;
     f.view.zoom = c.zoom;
@@ -161,12 +161,12 @@ TEST_F(ConstellationLines, NotInDaylightNorCloseUp) {
 TEST(ConstellationNames, WrittenAtTheAnchorInTheNameColour) {
   ChartFixture f;
   SkyState& s = f.sky();
-  s.options.showConstellationNames = true;
+  f.options().showConstellationNames = true;
   f.view.OnViewResized(0, 0, 1200, 800);
   f.view.zoom = 0.5;
   f.view.SetHomePointing();
   f.AddBrightStar(0, -50, 9, "A0");
-  ComputeSkyState(s);
+  f.Compute();
   const QImage img = f.Render();
   const QColor names(0, 96, 0);
   int written = 0, anchors = 0;
@@ -209,14 +209,14 @@ TEST(EquatorAndEcliptic, DotsAboveTheHorizonAndTheLabelAtTheLeftmost) {
     SCOPED_TRACE(ecliptic ? "ecliptic" : "equator");
     ChartFixture f;
     SkyState& s = f.sky();
-    (ecliptic ? s.options.showEcliptic : s.options.showEquator) = true;
-    s.options.useSky2000 = s.options.useTycho2 = false;
+    (ecliptic ? f.options().showEcliptic : f.options().showEquator) = true;
+    f.options().useSky2000 = f.options().useTycho2 = false;
     f.view.projection = 2;
     f.view.SetHomePointing();  // south at 10 degrees: the line arches across
     f.view.zoom = 0.5;
     f.view.OnViewResized(0, 0, 1200, 700);
     f.AddBrightStar(0, -50, 9, "A0");
-    ComputeSkyState(s);  // builds and converts the tables
+    f.Compute();  // builds and converts the tables
     ASSERT_TRUE(f.view.referenceTables.built);
     const QColor colour = ecliptic ? QColor(100, 100, 200) : QColor(0, 200, 200);
     const auto& line = ecliptic ? f.view.referenceTables.ecliptic : f.view.referenceTables.equator;
@@ -271,14 +271,14 @@ TEST(EquatorAndEcliptic, DotsAboveTheHorizonAndTheLabelAtTheLeftmost) {
 TEST(Grids, LinesPassThroughTheirVertices) {
   ChartFixture f;
   SkyState& s = f.sky();
-  s.options.showHorizontalGrid = true;
-  s.options.showEquatorialGrid = true;
-  s.options.gridsColor = 0x00B4B4B4;  // (180, 180, 180)
+  f.options().showHorizontalGrid = true;
+  f.options().showEquatorialGrid = true;
+  f.options().gridsColor = 0x00B4B4B4;  // (180, 180, 180)
   f.view.SetHomePointing();
   f.view.zoom = 0.5;
   f.view.OnViewResized(0, 0, 800, 600);
   f.AddBrightStar(0, -50, 9, "A0");
-  ComputeSkyState(s);
+  f.Compute();
   const QImage img = f.Render();
   const QColor grid(180, 180, 180);
   // Altitude circles every 15 degrees, azimuth lines every 15 degrees.
@@ -318,8 +318,8 @@ TEST(HorizonLine, HiddenByTheLandscapeOnlyWhereTheLandscapeIsDrawn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "projection " << c.projection << " zoom " << c.zoom);
     ChartFixture f;
-    f.sky().options.showLandscape = c.landscape;
-    f.sky().options.useSky2000 = f.sky().options.useTycho2 = false;
+    f.options().showLandscape = c.landscape;
+    f.options().useSky2000 = f.options().useTycho2 = false;
     f.view.projection = c.projection;
     f.view.SetHomePointing();
     f.view.zoom = c.zoom;
@@ -334,9 +334,9 @@ TEST(HorizonLine, HiddenByTheLandscapeOnlyWhereTheLandscapeIsDrawn) {
 
 struct ScaleFixture {
   ScaleFixture(int projection, double tiltDeg) {
-    f.sky().options.showCoordinates = true;
-    f.sky().options.showLandscape = false;
-    f.sky().options.horizonColor = 0;
+    f.options().showCoordinates = true;
+    f.options().showLandscape = false;
+    f.options().horizonColor = 0;
     f.view.projection = projection;
     f.view.OnViewResized(0, 0, 1280, 800);
     f.view.SetHomePointing();

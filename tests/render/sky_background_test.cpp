@@ -47,7 +47,7 @@ TEST(SkyColour, FollowsTheSunWithNaturalColours) {
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    s.options.naturalSkyColors = c.natural;
+    h.f.options().naturalSkyColors = c.natural;
     PutSun(s, 0, c.sunDeg);
     s.sunMoonSeparation = c.separationDeg;
     const QImage img = h.Draw({DrawSkyColour});
@@ -95,9 +95,9 @@ TEST(MilkyWay, ColoursFollowTheSkyTheLuminosityAndTheZoom) {
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
-    s.options.naturalSkyColors = c.natural;
-    s.options.milkyWayLuminosity = static_cast<std::uint8_t>(c.luminosity);
-    s.options.milkyWayMode = static_cast<std::uint8_t>(c.mode);
+    h.f.options().naturalSkyColors = c.natural;
+    h.f.options().milkyWayLuminosity = static_cast<std::uint8_t>(c.luminosity);
+    h.f.options().milkyWayMode = static_cast<std::uint8_t>(c.mode);
     s.milkyWayActive = true;
     PutSun(s, 0, c.sunDeg);
     h.f.view.zoom = c.zoom;
@@ -112,7 +112,7 @@ TEST(MilkyWay, StaysAboveTheHorizonAndNeedsItsFlags) {
   LayerHarness h;
   SkyState& s = h.f.sky();
   s.milkyWayActive = true;
-  s.options.milkyWayMode = 1;
+  h.f.options().milkyWayMode = 1;
   // The view looks at the horizon; the patch reaches 5 degrees below it.
   h.f.view.CentreOnPoint(180 * kDeg, 0);
   AddSquare(h.f.catalogues().milkyWay1.contours[3], 1, 180, 0);
@@ -212,8 +212,8 @@ TEST(Landscape, StandsOnTheHorizonOnlyWhereItFits) {
   for (const auto& c : cases) {
     LayerHarness h(folder.path());
     SkyState& s = h.f.sky();
-    s.options.landscapeFile = "test.cfg";
-    s.options.showLandscape = c.show;
+    h.f.options().landscapeFile = "test.cfg";
+    h.f.options().showLandscape = c.show;
     h.f.view.projection = c.projection;
     h.f.view.zoom = c.zoom;
     h.f.view.invertVertical = c.invertV;
@@ -236,7 +236,7 @@ TEST(Landscape, TheViewsAzimuthPicksTheColumn) {
   } cases[] = {{90, 1500 - 200}, {270, 1500 - 200}, {45, 750 - 200}, {135, 2250 - 200}, {225, 750 - 200}};
   for (const auto& c : cases) {
     LayerHarness h(folder.path());
-    h.f.sky().options.landscapeFile = "test.cfg";
+    h.f.options().landscapeFile = "test.cfg";
     h.f.view.projection = 2;
     h.f.view.CentreOnPoint(c.facingDeg * kDeg, 0);
     const QImage img = h.Draw({DrawLandscape});
@@ -247,7 +247,7 @@ TEST(Landscape, TheViewsAzimuthPicksTheColumn) {
   // facing 5 degrees the window's centre shows column 83.3, its left edge
   // column 2883 and column 0 comes at x = 117.
   LayerHarness h(folder.path());
-  h.f.sky().options.landscapeFile = "test.cfg";
+  h.f.options().landscapeFile = "test.cfg";
   h.f.view.projection = 2;
   h.f.view.CentreOnPoint(5 * kDeg, 0);
   const QImage img = h.Draw({DrawLandscape});
@@ -268,11 +268,11 @@ TEST(Landscape, AMissingDescriptionFallsBackToTheDefaultMountainsWithoutWriting)
   for (const char* named : {"nowhere.cfg", "badmask.cfg"}) {
     LayerHarness h(folder.path());
     SkyState& s = h.f.sky();
-    s.options.landscapeFile = named;
+    h.f.options().landscapeFile = named;
     h.f.view.CentreOnPoint(180 * kDeg, 0);
     const QImage img = h.Draw({DrawLandscape});
     EXPECT_EQ(qGreen(img.pixel(200, 160)), 200) << named;
-    EXPECT_EQ(s.options.landscapeFile, "montagnes(mountains).cfg") << named;
+    EXPECT_EQ(h.f.options().landscapeFile, "montagnes(mountains).cfg") << named;
     EXPECT_EQ(h.pictures.landscape().lines()[0], named == std::string("nowhere.cfg") ? "paysage.jpg" : "nosuch.png");
   }
   EXPECT_EQ(QDir(folder.images()).entryList(QDir::Files), before);
@@ -294,10 +294,10 @@ TEST(Landscape, DescriptionsWithAnyLineEnds) {
     folder.Write("ends.cfg", c.text);
     LayerHarness h(folder.path());
     SkyState& s = h.f.sky();
-    s.options.landscapeFile = "ends.cfg";
+    h.f.options().landscapeFile = "ends.cfg";
     h.f.view.CentreOnPoint(180 * kDeg, 0);
     const QImage img = h.Draw({DrawLandscape});
-    EXPECT_EQ(s.options.landscapeFile, "ends.cfg") << c.what;
+    EXPECT_EQ(h.f.options().landscapeFile, "ends.cfg") << c.what;
     EXPECT_EQ(h.pictures.landscape().lines(),
               (std::array<std::string, 4>{"mask.png", "mask.png", "mask.png", "colour.png"}))
         << c.what;
@@ -336,9 +336,9 @@ TEST(Landscape, LeftOutLookingAtTheZenithOrTheNadir) {
         if (p.onlyProjection != 0 && p.onlyProjection != projection) continue;
         LayerHarness h(folder.path());
         SkyState& s = h.f.sky();
-        s.options.landscapeFile = "test.cfg";
-        s.options.naturalSkyColors = true;
-        s.options.milkyWayLuminosity = 1;  // the night strip again over the stars
+        h.f.options().landscapeFile = "test.cfg";
+        h.f.options().naturalSkyColors = true;
+        h.f.options().milkyWayLuminosity = 1;  // the night strip again over the stars
         s.milkyWayActive = true;
         h.pictures.SetPicture(PictureKind::SkyGlow, 0, Uniform(200, 400, qRgb(90, 90, 90)));
         h.pictures.SetPicture(PictureKind::SkyGlow, 1, Uniform(200, 400, qRgb(90, 90, 90)));
@@ -364,10 +364,10 @@ TEST(Landscape, LeftOutLookingAtTheZenithOrTheNadir) {
         EXPECT_EQ(other, 0) << where;
         if (p.up) EXPECT_NE(first, qRgb(0, 0, 0)) << where;
 
-        s.options.showEquator = s.options.showEcliptic = true;
-        s.options.showEquatorialGrid = s.options.showHorizontalGrid = true;
-        s.options.showCoordinates = s.options.showConstellationNames = true;
-        s.options.showConstellationBorders = s.options.showConstellationFigures = true;
+        h.f.options().showEquator = h.f.options().showEcliptic = true;
+        h.f.options().showEquatorialGrid = h.f.options().showHorizontalGrid = true;
+        h.f.options().showCoordinates = h.f.options().showConstellationNames = true;
+        h.f.options().showConstellationBorders = h.f.options().showConstellationFigures = true;
         h.f.AddBrightStar(p.a, p.up ? 80 : 10, 1.0, "A0");
         EXPECT_FALSE(h.f.Render().isNull()) << where;
       }
@@ -390,8 +390,8 @@ TEST(Landscape, MasksFollowTheSunWithNaturalColours) {
   LayerHarness h(folder.path());
   for (const auto& c : cases) {
     SkyState& s = h.f.sky();
-    s.options.landscapeFile = "sun.cfg";
-    s.options.naturalSkyColors = c.natural;
+    h.f.options().landscapeFile = "sun.cfg";
+    h.f.options().naturalSkyColors = c.natural;
     PutSun(s, 0, c.sunDeg);
     h.f.view.CentreOnPoint(180 * kDeg, 0);
     h.Draw({DrawLandscape});
@@ -402,7 +402,7 @@ TEST(Landscape, MasksFollowTheSunWithNaturalColours) {
 TEST(HorizonGlow, DayStripByDayNightStripAddedAtNight) {
   LayerHarness h;
   SkyState& s = h.f.sky();
-  s.options.naturalSkyColors = true;
+  h.f.options().naturalSkyColors = true;
   h.pictures.SetPicture(PictureKind::SkyGlow, 0, Uniform(200, 400, qRgb(150, 190, 250)));
   QImage night = Uniform(200, 400, qRgb(0, 0, 0));
   for (int y = 250; y < 400; ++y)

@@ -52,9 +52,9 @@ class SmoothDrawing : public testing::Test {
  protected:
   void SetUp() override {
     SkyState& s = f.sky();
-    s.options.showCoordinates = true;  // the altitude ruler and the azimuth scale
-    s.options.showStarNames = true;
-    s.options.starNameStyle = 1;
+    f.options().showCoordinates = true;  // the altitude ruler and the azimuth scale
+    f.options().showStarNames = true;
+    f.options().starNameStyle = 1;
     // Away from the ruler down the centre column.
     f.AddBrightStar(190, 60, 0.5, "M2", 2061);  // a coloured disc with its name
     f.AddBrightStar(165, 58, 2.5, "A0", 1790);  // a small white disc with its name

@@ -36,7 +36,7 @@ class SolarSystemPass : public ::testing::Test {
   SolarSystemPass() {
     SkyState& s = fixture.sky();
     s.planetariumMode = false;
-    s.options.showPlanetNames = false;
+    fixture.options().showPlanetNames = false;
     // Nine planets spread around the Sun, all within a 1200-pixel window up to
     // zoom 2.5, two of them off the ecliptic plane.
     for (int p = 0; p < 9; ++p) {
@@ -48,7 +48,7 @@ class SolarSystemPass : public ::testing::Test {
   }
 
   SolarSystemInputs Inputs() {
-    SolarSystemInputs in{fixture.sky(), fixture.sky().options};
+    SolarSystemInputs in{fixture.sky(), fixture.options()};
     in.catalogues = &fixture.catalogues();
     in.starScale = 10.5;  // 2.5 x zoom 1 + a star size of 8
     return in;
@@ -210,7 +210,7 @@ TEST_F(SolarSystemPass, OrbitShadesBrightNearTheTurnAndDimOppositeIt) {
 
 TEST_F(SolarSystemPass, InnerPlanetNamesLeaveWhenZoomedOut) {
   SkyState& s = fixture.sky();
-  s.options.showPlanetNames = true;
+  fixture.options().showPlanetNames = true;
   // The label of each planet lights pixels right of it.
   auto labelled = [&](int p) {
     QImage image;
@@ -296,7 +296,7 @@ TEST_F(SolarSystemPass, PrintedOnWhitePaperWithBlackPlanetsWhereThePageMapsThem)
 TEST_F(SolarSystemPass, PrintedStarDiametersScaleWithThePrintFactor) {
   view = {0, 0, 1, 600, 600};
   StarAtEcliptic(0, -60, 1.0);  // s = 8.5 / 1.5 = 5.67: 500 pixels below the Sun
-  fixture.sky().options.starColors = false;
+  fixture.options().starColors = false;
   for (double factor : {1.0, 2.0}) {
     const PageLayout page = PageLayout::For(2410, 2400, 1200);  // k = 2
     const QImage printed = PrintedPage(2410, 2400, Inputs(), view, factor);

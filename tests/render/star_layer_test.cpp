@@ -132,7 +132,7 @@ TEST(DrawStars, NoStarBelowTheHorizon) {
   f.view.zoom = 0.12;  // R = 120: the whole chart and its outside in a 400 x 300 window
   f.view.SetHomePointing();
   f.view.viewTilt = 0;
-  f.sky().options.horizonColor = 0;  // the polar chart's horizon line, in black
+  f.options().horizonColor = 0;  // the polar chart's horizon line, in black
   for (int a = 0; a < 360; a += 30) f.AddBrightStar(a, -0.5, -1.0, "A0");
   f.AddBrightStar(45, 0.0, -1.0, "A0");  // exactly on the horizon: drawn
   const QImage img = f.Render();
@@ -146,7 +146,7 @@ TEST(DrawStars, NoStarBelowTheHorizon) {
 
 TEST(DrawStars, RealisticBrightStarIsAGlowPictureNotADisc) {
   ChartFixture f;
-  f.sky().options.realisticStars = true;
+  f.options().realisticStars = true;
   StarRecord& sirius = f.AddBrightStar(180, 60, -1.46, "A1V");
   double x, y;
   f.view.ProjectToScreen(sirius.azimuth, sirius.altitude, x, y);
@@ -167,11 +167,11 @@ TEST(DrawStars, GlowPicturesCombineByOr) {
   // Two overlapping glows: where both are lit the result is at least as bright
   // as either, never darker (a plain copy would cut the first one off).
   ChartFixture f;
-  f.sky().options.realisticStars = true;
+  f.options().realisticStars = true;
   f.view.zoom = 3;  // star scale 10.5: big pictures
   f.AddBrightStar(180, 60, -1.0, "M0");
   ChartFixture g;
-  g.sky().options.realisticStars = true;
+  g.options().realisticStars = true;
   g.view.zoom = 3;
   g.AddBrightStar(180, 60, -1.0, "M0");
   g.AddBrightStar(180.08, 60, -1.0, "B0");
@@ -194,7 +194,7 @@ TEST(DrawStars, SunAboveMinusOneDegreeHidesTheBrightStars) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sunDeg);
     ChartFixture f;
-    f.sky().options.naturalSkyColors = c.natural;
+    f.options().naturalSkyColors = c.natural;
     f.sky().bodies[kSun].altitude = c.sunDeg * kDeg;
     f.sky().sunMoonSeparation = 50;
     f.AddBrightStar(180, 60, -1.0, "A0");
@@ -228,8 +228,8 @@ TEST(DrawStars, LabelsOnlyForStarsBrightEnoughForTheZoom) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " magnitude " << c.magnitude);
     ChartFixture f;
-    f.sky().options.showStarNames = true;
-    f.sky().options.starNameStyle = 3;  // Flamsteed numbers
+    f.options().showStarNames = true;
+    f.options().starNameStyle = 3;  // Flamsteed numbers
     f.view.zoom = c.zoom;
     f.AddBrightStar(180, 60, c.magnitude, "A0", 0, "    ", 58);
     const QImage img = f.Render();
@@ -241,8 +241,8 @@ TEST(DrawStars, LabelsOnlyForStarsBrightEnoughForTheZoom) {
 
 TEST(DrawStars, StarsWithoutALabelOfTheStyleGetNone) {
   ChartFixture f;
-  f.sky().options.showStarNames = true;
-  f.sky().options.starNameStyle = 2;  // Bayer letters
+  f.options().showStarNames = true;
+  f.options().starNameStyle = 2;  // Bayer letters
   f.AddBrightStar(175, 60, 1.0, "A0", 0, "Chi ");  // spelled "Khi" in the table
   f.AddBrightStar(185, 60, 1.0, "A0", 0, "Bet ");
   const QImage img = f.Render();
@@ -322,11 +322,11 @@ using test::ChartFixture;
 
 TEST(DrawStars, FaintStarNeverDarkensATwilightSky) {
   ChartFixture f;
-  f.sky().options.naturalSkyColors = true;
+  f.options().naturalSkyColors = true;
   StarRecord& star = f.AddBrightStar(180, 60, 4.0, "G2");
   f.Render();  // selections settle
   f.sky().bodies[kSun].altitude = -7 * SkyState::degToRad;
-  const QColor sky = ComputeSkyColour(f.sky(), f.sky().options).colour;
+  const QColor sky = ComputeSkyColour(f.sky(), f.options()).colour;
   ASSERT_GT(qGray(sky.rgb()), 0) << "a twilight sky is not black";
   double x, y;
   f.view.ProjectToScreen(star.azimuth, star.altitude, x, y);

@@ -45,11 +45,11 @@ TEST(SelectStarCatalogues, ZoomChoosesTheCatalogueAndTheLimit) {
                                     << c.useTycho2);
     ChartFixture f;
     SkyState& s = f.sky();
-    s.options.useSky2000 = c.useSky2000;
-    s.options.useTycho2 = c.useTycho2;
-    s.options.starLimitMagnitude = c.limitOption;
+    f.options().useSky2000 = c.useSky2000;
+    f.options().useTycho2 = c.useTycho2;
+    f.options().starLimitMagnitude = c.limitOption;
     f.view.zoom = c.zoom;
-    const StarSelection sel = SelectStarCatalogues(s, s.options, f.view);
+    const StarSelection sel = SelectStarCatalogues(s, f.options(), &f.catalogues(), f.view);
     EXPECT_EQ(s.brightStarsActive, c.bright);
     EXPECT_EQ(sel.sky2000Used, c.sky2000);
     EXPECT_EQ(s.sky2000Active, c.sky2000);
@@ -58,15 +58,28 @@ TEST(SelectStarCatalogues, ZoomChoosesTheCatalogueAndTheLimit) {
     EXPECT_EQ(f.sky().tycho2PartTwoActive, c.partTwo);
     EXPECT_EQ(sel.partTwoReload, c.partTwo);
     EXPECT_NEAR(sel.passStarLimit, c.limit, 1e-9);
-    EXPECT_DOUBLE_EQ(sel.starScale, 2.5 * c.zoom + s.options.starSizeScale);
+    EXPECT_DOUBLE_EQ(sel.starScale, 2.5 * c.zoom + f.options().starSizeScale);
   }
 }
+
+// Counts the theory's evaluations, to count the sky's recomputations.
+class CountingTheory : public test::FixedTheory {
+ public:
+  double Tarvune(double julianDay, int body, int quantity) const override {
+    ++calls;
+    return FixedTheory::Tarvune(julianDay, body, quantity);
+  }
+  mutable int calls = 0;
+};
 
 TEST(SelectStarCatalogues, RecomputesTheSkyWhenAFaintCatalogueComesOrGoes) {
   ChartFixture f;
   SkyState& s = f.sky();
-  int recomputed = 0;
-  s.steps.workUnit = [&recomputed](SkyState&) { ++recomputed; };
+  auto theory = std::make_shared<CountingTheory>();
+  s.planetLibrary = theory;
+  f.Compute();
+  const int callsPerComputation = theory->calls;
+  ASSERT_GT(callsPerComputation, 0);
   const struct {
     double zoom;
     int recomputes;  // by this step
@@ -84,10 +97,10 @@ TEST(SelectStarCatalogues, RecomputesTheSkyWhenAFaintCatalogueComesOrGoes) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.zoom);
-    recomputed = 0;
+    theory->calls = 0;
     f.view.zoom = step.zoom;
-    SelectStarCatalogues(s, s.options, f.view);
-    EXPECT_EQ(recomputed, step.recomputes);
+    SelectStarCatalogues(s, f.options(), &f.catalogues(), f.view);
+    EXPECT_EQ(theory->calls, step.recomputes * callsPerComputation);
   }
 }
 
@@ -135,7 +148,7 @@ TEST_F(CatalogueSwitch, EachZoomDrawsTheStarsOfItsCatalogue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " useSky2000 " << c.useSky2000);
     f.view.zoom = c.zoom;
-    f.sky().options.useSky2000 = c.useSky2000;
+    f.options().useSky2000 = c.useSky2000;
     const QImage img = f.Render();
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(Lit(img, ra0 + 0.3, dec0), c.bright);
@@ -148,7 +161,7 @@ TEST_F(CatalogueSwitch, EachZoomDrawsTheStarsOfItsCatalogue) {
 TEST_F(CatalogueSwitch, FaintStarsWaitForAFullyDarkSky) {
   // At -5 degrees the bright stars shine but the faint catalogues do not; at
   // zoom 5 Sky2000 replaces the bright stars, so nothing is drawn at all.
-  f.sky().options.naturalSkyColors = true;
+  f.options().naturalSkyColors = true;
   f.view.zoom = 5;
   f.Render();  // switches Sky2000 on (and recomputes the Sun)
   const double sunAltitudes[] = {-5, -15};
@@ -157,7 +170,7 @@ TEST_F(CatalogueSwitch, FaintStarsWaitForAFullyDarkSky) {
     f.sky().bodies[kSun].altitude = sun * kDeg;
     const QImage img = f.Render();
     // With natural colours the sky is not black: a star is what stands out of it.
-    const QColor sky = ComputeSkyColour(f.sky(), f.sky().options).colour;
+    const QColor sky = ComputeSkyColour(f.sky(), f.options()).colour;
     auto starAt = [&](double ra, double dec) {
       double a, h, x, y;
       f.Horizontal(ra, dec, a, h);
@@ -180,12 +193,12 @@ TEST_F(CatalogueSwitch, PanningAFewPixelsLoadsNothingAndAZoneWidthReloads) {
   f.RemoveZoneFiles("sky2000");
   f.view.viewAzimuth += 3.0 / f.view.SphereRadius();  // 3 pixels
   EXPECT_TRUE(Lit(f.Render(), ra0 - 0.3, dec0));
-  EXPECT_TRUE(f.sky().options.useSky2000);
+  EXPECT_TRUE(f.options().useSky2000);
 
   // The configuration dialog forgets the selection: a reload.
   f.view.faintZones.ForgetAllButFirst();
   f.Render();
-  EXPECT_FALSE(f.sky().options.useSky2000);
+  EXPECT_FALSE(f.options().useSky2000);
   EXPECT_FALSE(f.sky().sky2000Active);
 }
 
@@ -195,7 +208,7 @@ TEST_F(CatalogueSwitch, PanningByAZoneWidthReloadsTheSelection) {
   f.RemoveZoneFiles("sky2000");
   f.view.viewTilt -= 15 * kDeg;  // a Sky2000 band lower
   f.Render();
-  EXPECT_FALSE(f.sky().options.useSky2000);
+  EXPECT_FALSE(f.options().useSky2000);
 }
 
 TEST_F(CatalogueSwitch, AnAnimationReloadsEveryPass) {
@@ -204,7 +217,7 @@ TEST_F(CatalogueSwitch, AnAnimationReloadsEveryPass) {
   f.RemoveZoneFiles("tycho2-1");
   f.inputs.animationRunning = true;
   f.Render();
-  EXPECT_FALSE(f.sky().options.useTycho2);
+  EXPECT_FALSE(f.options().useTycho2);
   EXPECT_FALSE(f.sky().tycho2Active);
 }
 
@@ -215,7 +228,7 @@ TEST_F(CatalogueSwitch, AMissingPartTwoZoneSwitchesPartTwoOffForGood) {
   EXPECT_TRUE(Lit(img, ra0, dec0 + 0.25));  // part 1 still drawn
   EXPECT_FALSE(f.sky().tycho2PartTwoAvailable);
   EXPECT_FALSE(f.sky().tycho2PartTwoActive);
-  EXPECT_TRUE(f.sky().options.useTycho2);
+  EXPECT_TRUE(f.options().useTycho2);
 }
 
 }  // namespace

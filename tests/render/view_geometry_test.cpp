@@ -7,7 +7,9 @@
 #include <numbers>
 
 #include "catalogs/catalogue_set.h"
-#include "catalogs/catalogue_steps.h"
+#include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
+#include "chart_fixture.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 
@@ -270,7 +272,6 @@ TEST(FollowingStep, KeepsTheFollowedBodyCentredWhileAboveTheHorizon) {
   s.localSiderealTime = 1.3;
   ViewGeometry a = MakeView(3, 0, -170);
   ViewGeometry b = MakeView(2, 180, -80);  // a second view is left alone
-  s.steps.following = MakeFollowingStep(a);
   s.bodies[kMars].rightAscension = 1.0;
   s.bodies[kMars].declination = 0.5;
   double az, alt;
@@ -279,7 +280,7 @@ TEST(FollowingStep, KeepsTheFollowedBodyCentredWhileAboveTheHorizon) {
 
   s.followOn = true;
   s.followedObject = kMars;
-  s.steps.following(s);
+  FollowObject(s, a);
   double x, y;
   ASSERT_GT(a.ProjectToScreen(az, alt, x, y), 0);
   EXPECT_NEAR(x, a.centreX, 1e-6);
@@ -289,13 +290,13 @@ TEST(FollowingStep, KeepsTheFollowedBodyCentredWhileAboveTheHorizon) {
   // Below the horizon: the view stays where it is.
   s.bodies[kMars].declination = -1.4;
   const double before = a.viewTilt;
-  s.steps.following(s);
+  FollowObject(s, a);
   EXPECT_EQ(a.viewTilt, before);
 
   // Following switched off: nothing moves.
   s.bodies[kMars].declination = 0.9;
   s.followOn = false;
-  s.steps.following(s);
+  FollowObject(s, a);
   EXPECT_EQ(a.viewTilt, before);
 }
 
@@ -310,8 +311,10 @@ TEST(ViewGeometry, TheSavedProjectionIsTakenOnceWithItsMilkyWay) {
   } cases[] = {{0, 3, true}, {1, 1, false}, {2, 2, true}, {3, 3, true}, {7, 3, true}};
   for (const auto& c : cases) {
     SkyState s;
-    InstallCatalogueSteps(s);
-    MilkyWayOutline& outline = s.catalogues->milkyWay1;
+    s.planetLibrary = std::make_shared<test::FixedTheory>();
+    DisplayOptions o;
+    CatalogueSet catalogues;
+    MilkyWayOutline& outline = catalogues.milkyWay1;
     MilkyWayContour& contour = outline.contours[0];
     contour.count = 2;
     for (int slot = outline.firstSlot; slot < outline.firstSlot + 2; ++slot) {
@@ -319,21 +322,12 @@ TEST(ViewGeometry, TheSavedProjectionIsTakenOnceWithItsMilkyWay) {
       contour.points[static_cast<std::size_t>(slot)].altitude = kUntouched;
     }
     s.milkyWayActive = true;
-    s.options.milkyWayMode = 1;
-    s.options.projection = static_cast<std::uint8_t>(c.saved);
+    o.milkyWayMode = 1;
+    o.projection = static_cast<std::uint8_t>(c.saved);
     ViewGeometry view;
-    view.TakeSavedProjection(s.options.projection);
-    InstallViewSteps(s, view);
-    ASSERT_TRUE(s.steps.milkyWay);
-    s.steps.milkyWay(s);
+    view.TakeSavedProjection(o.projection);
+    ComputeSky(s, o, &catalogues, view);
     EXPECT_EQ(view.projection, c.inUse) << c.saved;
-    EXPECT_EQ(contour.points[static_cast<std::size_t>(outline.firstSlot)].altitude != kUntouched,
-              c.converted)
-        << c.saved;
-    // The catalogue steps installed again later keep the view's step.
-    InstallCatalogueSteps(s);
-    contour.points[static_cast<std::size_t>(outline.firstSlot)].altitude = kUntouched;
-    s.steps.milkyWay(s);
     EXPECT_EQ(contour.points[static_cast<std::size_t>(outline.firstSlot)].altitude != kUntouched,
               c.converted)
         << c.saved;

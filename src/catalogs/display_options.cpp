@@ -1,4 +1,4 @@
-#include "core/display_options.h"
+#include "catalogs/display_options.h"
 
 #include <cstring>
 
