@@ -33,10 +33,12 @@
 #include "interaction/command_ids.h"
 #include "interaction/configuration_dialog.h"
 #include "interaction/eyepiece_dialog.h"
+#include "interaction/find_dialog.h"
 #include "interaction/internet_commands.h"
 #include "interaction/navigation.h"
 #include "interaction/sky_view.h"
 #include "interaction/telescope_control.h"
+#include "objects/name_resolver.h"
 #include "objects/reports.h"
 #include "interaction/time_location_dialog.h"
 #include "render/reference_tables.h"
@@ -237,6 +239,7 @@ void OrbistoApplication::WireCommands() {
     commands_.Add(cmd::kAboutMercury + k, {[this, body = kBodiesOfCommands[k]] { AboutBody(body); },
                                            [this] { return sky_->planetariumMode; }, {}});
   }
+  commands_.Add(cmd::kFindObject, {[this] { FindObject(); }, [this] { return sky_->planetariumMode; }, {}});
   telescope_->RegisterCommands(commands_);
   animation_->RegisterCommands(commands_, [this] {
     AnimationDialog dialog(ReadAnimationParameters(display_), frame_.get());
@@ -380,6 +383,37 @@ void OrbistoApplication::AboutBody(int body) {
     return;
   }
   if (skyView_ != nullptr) skyView_->update();
+}
+
+void OrbistoApplication::FindObject() {
+  SkyState& s = *sky_;
+  // The work unit joins the sources once its reader is wired to the view.
+  const FindSources src{{catalogues_.get(), installPath_, display_.useSky2000, display_.useTycho2}, nullptr};
+  FindCommandHooks hooks;
+  hooks.askFields = [this, &s, &src]() -> std::optional<FindFields> {
+    FindDialogLists lists;
+    lists.completions = CompletionNames(s, src);
+    for (const CometRecord& c : s.comets) lists.comets.push_back(c.name);
+    for (const AsteroidRecord& a : s.asteroids) lists.asteroids.push_back(a.name);
+    FindDialog dialog(lists, [&s, &src](const std::string& line) { return ResolveName(line, s, src); },
+                      frame_.get());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Fields();
+  };
+  hooks.inform = [this](int textId) {
+    QString text = Q(Str(textId));
+    text.remove(QLatin1Char('\r'));
+    QMessageBox::information(frame_.get(), Q(Str(kInfoCaption)), text);
+  };
+  hooks.showReport = [this](const ObjectReport& report) {
+    const AboutObjectResult r = ShowAboutObject(report.rtf, report.picture, report.belowHorizon, frame_.get());
+    return ReportChoice{r.centre, r.follow};
+  };
+  hooks.recompute = [this] { Recompute(); };
+  hooks.redraw = [this] {
+    if (skyView_ != nullptr) skyView_->update();
+  };
+  RunFindCommand({s, display_, view_, state_, selected_}, src, hooks);
 }
 
 void OrbistoApplication::EndSkyView() {

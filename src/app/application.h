@@ -14,6 +14,7 @@
 #include "render/chart_pass.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/display_options.h"
+#include "objects/selected_object.h"
 #include "render/view_geometry.h"
 
 namespace orbisto {
@@ -73,6 +74,8 @@ class OrbistoApplication {
   SolarSystemInputs SolarSystemInputsOfView() const;
   // "About solar system": the report of body 0..9, then Center or Follow.
   void AboutBody(int body);
+  // "Find an object...": the dialog, then the search and its report.
+  void FindObject();
   void EndSkyView();
   void Recompute();
   void WireCalculationCommands();
@@ -97,6 +100,7 @@ class OrbistoApplication {
   std::unique_ptr<InternetCommands> internet_;
   std::unique_ptr<EphemerisCommands> ephemeris_;
   std::unique_ptr<PrintCommands> print_;
+  SelectedObject selected_;  // the last object identified, marked on the chart
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
 };

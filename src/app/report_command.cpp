@@ -6,8 +6,13 @@
 
 #include "app/cli_options.h"
 #include "app/document_files.h"
+#include "app/install_path.h"
+#include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
+#include "catalogs/zone_catalogues.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "objects/find_object.h"
 #include "objects/reports.h"
 #include "render/rtf_document.h"
 
@@ -17,6 +22,7 @@ namespace {
 
 constexpr int kUnknownObject = 24050;
 constexpr int kCannotWrite = 24051;
+constexpr int kConstellationHasNoReport = 24052;
 constexpr int kUntitled = 24045;
 
 int Fail(const std::string& message) {
@@ -26,8 +32,11 @@ int Fail(const std::string& message) {
 
 const char* ReportHelp() {
   return "usage: orbisto report --object NAME [--rtf FILE] [--pdf FILE] [options]\n"
-         "Builds the report of one object for one observation: NAME is a planet, the\n"
-         "Sun, the Moon, or a loaded comet's or asteroid's name (any case). With --rtf\n"
+         "Builds the report of one object for one observation: NAME is a star's proper\n"
+         "name (Betelgeuse), a Greek letter or Flamsteed number with its constellation\n"
+         "(alpha Ori, 58 Ori), a catalogue number (HD 39801, SAO 113271, HR 2061), a\n"
+         "deep-sky designation (M 42, NGC 1976), a planet, the Sun, the Moon, or a loaded\n"
+         "comet's or asteroid's name (1P/Halley, Halley, Ceres), in any case. With --rtf\n"
          "the report is written as RTF (code page 1252), with --pdf as a printed page;\n"
          "else its text is printed, one line per paragraph.\n"
          "  --object NAME          the object\n"
@@ -64,7 +73,17 @@ int ReportCommand(const std::vector<std::string>& args) {
   auto s = std::make_unique<SkyState>();
   if (!ComputeObservedSky(o, *s)) return 1;
 
-  const std::optional<ObjectReport> report = ReportByName(*s, object);
+  // The stars and the deep sky, for their names and their reports; the
+  // faint-star zones are read by the reports as they need them.
+  const std::string installPath = ResolveInstallPath(o.dataDir);
+  auto catalogues = std::make_unique<CatalogueSet>();
+  LoadBrightStarCatalogue(*catalogues, installPath);
+  LoadDeepSkyCatalogue(*catalogues, installPath);
+  const DisplayOptions defaults;  // both faint catalogues in use
+  const FindSources sources{{catalogues.get(), installPath, defaults.useSky2000, defaults.useTycho2}, nullptr};
+  bool constellation = false;
+  const std::optional<ObjectReport> report = ReportByName(*s, sources, object, &constellation);
+  if (constellation) return Fail(StrFormat(kConstellationHasNoReport, object.c_str()));
   if (!report) return Fail(StrFormat(kUnknownObject, object.c_str()));
 
   const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();

@@ -15,14 +15,6 @@ namespace {
 using units::kPi;
 constexpr double kDeg = SkyState::degToRad;
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k])))
-      return false;
-  return true;
-}
-
 // Splits a dotted value into whole units and hundredths of the next unit down
 // (minutes), both with the value's sign.
 double Dotted(double v) {
@@ -98,6 +90,14 @@ void PrepareBorderSegments(CatalogueSet& c) {
     const BorderPointRecord& b = c.borderPoints[static_cast<std::size_t>(g.to)];
     PrepareBorderSegment(a.rightAscension, a.declination, b.rightAscension, b.declination, g);
   }
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k])))
+      return false;
+  return true;
 }
 
 std::string_view ProperNameOf(int hr) {

@@ -30,6 +30,9 @@ void FillConstellationTables(CatalogueSet& c);
 void PrepareBorderSegments(CatalogueSet& c);
 void PrepareBorderSegment(double raA, double decA, double raB, double decB, BorderSegmentRecord& g);
 
+// Two names equal but for the case of their ASCII letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // The proper name of the star with Bright Star Catalogue number `hr` (the
 // first entry with that number), or an empty view when it has none.
 std::string_view ProperNameOf(int hr);

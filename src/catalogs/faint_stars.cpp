@@ -99,6 +99,33 @@ void DecodeTycho2(RecordArray<Tycho2Record>& stars, std::span<const unsigned cha
   if (dropped) *dropped = bad;
 }
 
+void DecodeSky2000(RecordArray<Sky2000Record>& stars, std::span<const unsigned char> file, int* dropped) {
+  constexpr double kUnit = kDeg / 100000.0;  // positions in 0.00001 degree
+  const std::size_t records = file.size() / kSky2000RecordSize;
+  int bad = 0;
+  for (std::size_t i = 0; i < records && !stars.full(); ++i) {
+    const unsigned char* p = file.data() + i * kSky2000RecordSize;
+    if (!PlausiblePosition(LoadI32(p) / 100000.0, LoadI32(p + 4) / 100000.0) ||
+        !PlausibleMagnitude(LoadI16(p + 8) / 100.0)) {
+      ++bad;
+      continue;
+    }
+    Sky2000Record& s = stars.Append();
+    s.rightAscension = LoadI32(p) * kUnit;
+    s.declination = LoadI32(p + 4) * kUnit;
+    s.magnitude = LoadI16(p + 8) / 100.0;
+    s.colorIndex = LoadI16(p + 10);
+    s.companionMagnitudeDifference = LoadI16(p + 12);
+    CopyField(s.spectralClass, p + 20, 3);
+    CopyField(s.dmPrefix, p + 23, 2);
+    s.dm = LoadI32(p + 28);
+    s.hd = LoadI32(p + 32);
+    s.sao = LoadI32(p + 36);
+    s.azimuth = s.altitude = 0;
+  }
+  if (dropped) *dropped = bad;
+}
+
 bool ValidZone(const ZoneGrid& grid, int zone) { return zone >= 1 && zone <= grid.zoneCount; }
 
 }  // namespace
@@ -126,30 +153,7 @@ int FindSky2000Zone(double ra, double dec) { return FindZone(kSky2000Grid, ra, d
 int FindTycho2Zone(double ra, double dec) { return FindZone(kTycho2Grid, ra, dec); }
 
 void DecodeSky2000Zone(CatalogueSet& c, std::span<const unsigned char> file, int* dropped) {
-  constexpr double kUnit = kDeg / 100000.0;  // positions in 0.00001 degree
-  const std::size_t records = file.size() / kSky2000RecordSize;
-  int bad = 0;
-  for (std::size_t i = 0; i < records && !c.sky2000.full(); ++i) {
-    const unsigned char* p = file.data() + i * kSky2000RecordSize;
-    if (!PlausiblePosition(LoadI32(p) / 100000.0, LoadI32(p + 4) / 100000.0) ||
-        !PlausibleMagnitude(LoadI16(p + 8) / 100.0)) {
-      ++bad;
-      continue;
-    }
-    Sky2000Record& s = c.sky2000.Append();
-    s.rightAscension = LoadI32(p) * kUnit;
-    s.declination = LoadI32(p + 4) * kUnit;
-    s.magnitude = LoadI16(p + 8) / 100.0;
-    s.colorIndex = LoadI16(p + 10);
-    s.companionMagnitudeDifference = LoadI16(p + 12);
-    CopyField(s.spectralClass, p + 20, 3);
-    CopyField(s.dmPrefix, p + 23, 2);
-    s.dm = LoadI32(p + 28);
-    s.hd = LoadI32(p + 32);
-    s.sao = LoadI32(p + 36);
-    s.azimuth = s.altitude = 0;
-  }
-  if (dropped) *dropped = bad;
+  DecodeSky2000(c.sky2000, file, dropped);
 }
 
 void DecodeTycho2Zone(CatalogueSet& c, std::span<const unsigned char> file, bool faintPart,
@@ -185,6 +189,40 @@ bool LoadTycho2FaintZone(CatalogueSet& c, const std::string& installPath, int zo
   DecodeTycho2Zone(c, c.readBuffer, true, &dropped);
   NoteDroppedRecords(path, dropped);
   return true;
+}
+
+namespace {
+
+// Reads a whole zone file into an array sized for it and hands back its
+// records.
+template <class Record, class Decode>
+bool ReadZoneApart(const std::string& path, std::size_t recordSize, std::size_t limit, Decode decode,
+                   std::vector<Record>& out) {
+  std::vector<unsigned char> buffer;
+  out.clear();
+  if (!ReadBoundedFile(path, buffer, limit)) return false;
+  RecordArray<Record> records(static_cast<int>(buffer.size() / recordSize));
+  int dropped = 0;
+  decode(records, buffer, &dropped);
+  NoteDroppedRecords(path, dropped);
+  out.assign(records.loaded().begin(), records.loaded().end());
+  return true;
+}
+
+}  // namespace
+
+bool ReadSky2000ZoneApart(const std::string& installPath, int zone, std::vector<Sky2000Record>& out) {
+  out.clear();
+  if (!ValidZone(kSky2000Grid, zone)) return false;
+  return ReadZoneApart(ZoneFilePath(installPath, "sky2000", zone, 3), kSky2000RecordSize,
+                       FileLimit(kSky2000Capacity, kSky2000RecordSize), DecodeSky2000, out);
+}
+
+bool ReadTycho2ZoneApart(const std::string& installPath, int zone, std::vector<Tycho2Record>& out) {
+  out.clear();
+  if (!ValidZone(kTycho2Grid, zone)) return false;
+  return ReadZoneApart(ZoneFilePath(installPath, "tycho2-1", zone, 3), kTycho2RecordSize,
+                       FileLimit(kTycho2Capacity, kTycho2RecordSize), DecodeTycho2, out);
 }
 
 }  // namespace orbisto

@@ -6,10 +6,13 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace orbisto {
 
 struct CatalogueSet;
+struct Sky2000Record;
+struct Tycho2Record;
 
 inline constexpr int kSky2000RecordSize = 40;
 inline constexpr int kTycho2RecordSize = 20;
@@ -54,6 +57,13 @@ int FindTycho2Zone(double ra, double dec);
 bool LoadSky2000Zone(CatalogueSet& c, const std::string& installPath, int zone);
 bool LoadTycho2Zone(CatalogueSet& c, const std::string& installPath, int zone);
 bool LoadTycho2FaintZone(CatalogueSet& c, const std::string& installPath, int zone);
+
+// One zone of Sky2000 or of Tycho-2 part 1 read into an array of the caller's,
+// leaving the chart's selection as the drawing loaded it (the star reports
+// and the catalogue-number search read zones this way). False, with `out`
+// empty, when the file cannot be read whole or the zone is outside the grid.
+bool ReadSky2000ZoneApart(const std::string& installPath, int zone, std::vector<Sky2000Record>& out);
+bool ReadTycho2ZoneApart(const std::string& installPath, int zone, std::vector<Tycho2Record>& out);
 
 // The decoding half of the loaders; a trailing partial record is ignored, and
 // so is a record no star can have (a position outside the sphere, a visual

@@ -99,8 +99,8 @@ const std::string& Str(int id) {
     return v;
   }();
   static const std::string empty;
-  const Entry* e = text_format::EntryOf(id);
-  return e ? texts[static_cast<std::size_t>(e - std::begin(kStrings))] : empty;
+  const int i = text_format::IndexOf(id);
+  return i < 0 ? empty : texts[static_cast<std::size_t>(i)];
 }
 
 namespace text_format {

@@ -161,25 +161,30 @@ constexpr bool Fits(const Conversion& c, const ArgumentType& a) {
   }
 }
 
-// The entry of number `id` in the table; nullptr if there is none.
-constexpr const string_table::Entry* EntryOf(int id) {
-  const string_table::Entry* low = std::begin(string_table::kStrings);
-  const string_table::Entry* high = std::end(string_table::kStrings);
+// The index in the table of number `id`; -1 if there is none. Indices, not
+// pointers: the undefined-behaviour sanitizer's null checks on pointers into
+// the table would make this no longer a constant expression.
+constexpr int IndexOf(int id) {
+  int low = 0;
+  int high = static_cast<int>(std::size(string_table::kStrings));
   while (low < high) {
-    const string_table::Entry* middle = low + (high - low) / 2;
-    if (middle->id < id) {
+    const int middle = low + (high - low) / 2;
+    if (string_table::kStrings[middle].id < id) {
       low = middle + 1;
     } else {
       high = middle;
     }
   }
-  return low != std::end(string_table::kStrings) && low->id == id ? low : nullptr;
+  return low < static_cast<int>(std::size(string_table::kStrings)) &&
+                 string_table::kStrings[low].id == id
+             ? low
+             : -1;
 }
 
 // The text of number `id` in the table; nullptr if there is none.
 constexpr const char* TextOf(int id) {
-  const string_table::Entry* e = EntryOf(id);
-  return e ? e->text : nullptr;
+  const int i = IndexOf(id);
+  return i < 0 ? nullptr : string_table::kStrings[i].text;
 }
 
 // Not constexpr, on purpose: reaching one of these while the compiler checks

@@ -1,6 +1,5 @@
 #include "objects/reports.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -10,7 +9,10 @@
 #include "core/satellites.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "objects/find_object.h"
 #include "objects/formatting.h"
+#include "objects/name_resolver.h"
+#include "objects/report_blocks.h"
 #include "objects/rise_set.h"
 #include "core/units.h"
 
@@ -57,10 +59,12 @@ constexpr int kMarsX = 24011, kOtherX = 24016, kYText = 24012, kSatelliteMagnitu
 
 double Deg(double radians) { return radians * kRadToDeg; }
 
+const char* BodyName(int body) { return kPlanetNames[body]; }
+
+}  // namespace
+
 std::string HoursForm(double radians) { return FormatAngle(Deg(radians), true, false); }
 std::string DegreesForm(double radians) { return FormatAngle(Deg(radians), false, false); }
-
-const char* BodyName(int body) { return kPlanetNames[body]; }
 
 // Steps 2 to 5 of every report: date and time, Julian day, place and rule.
 void AppendDatePlace(std::string& r, const SkyState& s) {
@@ -100,8 +104,6 @@ void AppendRiseTransitSet(std::string& r, bool ok, const RiseTransitSetTimes& t)
     r += Str(texts[k]) + FormatTimeOfDay(Deg(NormalizeAngle(times[k])), true);
   }
 }
-
-}  // namespace
 
 int MoonPhaseText(double earthLongitude, double moonLongitude) {
   const double d = (earthLongitude - moonLongitude) / kPi;
@@ -340,71 +342,11 @@ std::string WorkUnitReport(SkyState& s, const WorkUnit& unit) {
   return ToCodePage1252(r);
 }
 
-}  // namespace orbisto
-
-namespace orbisto {
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
-  return true;
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-std::optional<ObjectReport> FindBody(SkyState& s, std::string_view name) {
-  for (int b = 0; b < kBodyCount; ++b) {
-    if (!SameName(name, kPlanetNames[b])) continue;
-    return ObjectReport{BodyReport(s, b), BodyPicture(b), s.bodies[b].altitude < 0};
-  }
-  return std::nullopt;
-}
-
-std::optional<ObjectReport> FindComet(SkyState& s, std::string_view name) {
-  for (size_t i = 0; i < s.comets.size(); ++i) {
-    if (!SameName(name, Trimmed(s.comets[i].name))) continue;
-    return ObjectReport{CometReport(s, static_cast<int>(i)), kPictureComet, s.comets[i].altitude < 0};
-  }
-  return std::nullopt;
-}
-
-// "(1) Ceres" is found as "(1) Ceres" or as "Ceres".
-std::string_view WithoutNumber(std::string_view name) {
-  if (name.empty() || name.front() != '(') return name;
-  const size_t close = name.find(')');
-  return close == std::string_view::npos ? name : Trimmed(name.substr(close + 1));
-}
-
-std::optional<ObjectReport> FindAsteroid(SkyState& s, std::string_view name) {
-  for (size_t i = 0; i < s.asteroids.size(); ++i) {
-    const std::string_view full = Trimmed(s.asteroids[i].name);
-    if (!SameName(name, full) && !SameName(name, WithoutNumber(full))) continue;
-    return ObjectReport{AsteroidReport(s, static_cast<int>(i)), kPictureAsteroid, s.asteroids[i].altitude < 0};
-  }
-  return std::nullopt;
-}
-
-using ReportFinder = std::optional<ObjectReport> (*)(SkyState&, std::string_view);
-constexpr ReportFinder kFinders[] = {FindBody, FindComet, FindAsteroid};
-
-}  // namespace
-
-std::optional<ObjectReport> ReportByName(SkyState& s, std::string_view name) {
-  name = Trimmed(name);
-  if (name.empty()) return std::nullopt;
-  for (ReportFinder find : kFinders) {
-    if (auto report = find(s, name)) return report;
-  }
-  return std::nullopt;
+std::optional<ObjectReport> ReportByName(SkyState& s, const FindSources& src, std::string_view name,
+                                         bool* constellation) {
+  const FoundObject found = SearchFields(ResolveName(name, s, src), s, src);
+  if (constellation) *constellation = found.kind == FoundKind::kConstellation;
+  return ReportOfFound(s, src, found);
 }
 
 }  // namespace orbisto

@@ -59,10 +59,13 @@ struct ObjectReport {
   bool belowHorizon = false;
 };
 
-// The report of the object of a name, compared without regard to case: a
-// body's name ("Jupiter", "Sun", "Moon"), then a loaded comet's or
-// asteroid's. Each family is one finder in a list that other families
-// (stars, deep-sky objects) join; nothing when no finder knows the name.
-std::optional<ObjectReport> ReportByName(SkyState& s, std::string_view name);
+struct FindSources;
+
+// The report of the object a name stands for: every name the one-line find
+// takes (objects/name_resolver.h), looked for in the order of the Find an
+// object dialog. Nothing when no object has the name, or when it names a
+// constellation (which has no report; *constellation is then set).
+std::optional<ObjectReport> ReportByName(SkyState& s, const FindSources& src, std::string_view name,
+                                         bool* constellation = nullptr);
 
 }  // namespace orbisto

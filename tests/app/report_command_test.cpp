@@ -83,8 +83,43 @@ TEST_F(ReportCommand, UnknownNameIsOneLineAndStatusTwo) {
   const CommandRun r = Report("--object Vulcan --rtf '" + (dir_ / "v.rtf").string() + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out,
-            "orbisto: unknown object 'Vulcan': not a planet, the Sun, the Moon, nor a loaded comet or asteroid\n");
+            "orbisto: unknown object 'Vulcan': no star, deep-sky object, planet, comet or asteroid of that name "
+            "or number\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "v.rtf"));
+}
+
+// On the data folder: every kind of name the one-line find takes.
+TEST(ReportCommandOnData, StarsDeepSkyAndCatalogueNumbers) {
+  ORBISTO_SKIP_WITHOUT_DATA("sky2000/184.dat");
+  ORBISTO_SKIP_WITHOUT_DATA("sac/50.dat");
+  const auto report = [](const std::string& name) {
+    return RunOrbisto("report --at 2026-01-15T22:00:00 --utc-offset 0 --lat 48.85 --lon 2.35 --data '" +
+                      orbisto::test::DataFolder() + "' --object '" + name + "'");
+  };
+  struct Case {
+    const char* name;
+    const char* title;  // the report's first line
+    const char* line;   // a line of its own
+  };
+  const Case cases[] = {
+      {"Betelgeuse", "BETELGEUSE\n", "\n   SAO catalogue number : 113271\n"},
+      {"alpha Ori", "BETELGEUSE\n", "\n   Flamsteed number : 58   Orion\n"},
+      {"HD 39801", "BETELGEUSE\n", "\n   Bright Star Catalogue number : 2061\n"},
+      {"SAO 113271", "BETELGEUSE\n", "\n   Magnitude (Sky2000): "},
+      {"M 42", "NGC 1976\n", "\n   Object type : Bright nebula\n"},
+      {"NGC 224", "NGC 224\n", "\n   Object type : Galaxy\n"},
+      {"Jupiter", "Jupiter\n", "\n   Jupiter-Sun distance = "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandRun r = report(c.name);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(c.title), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+  }
+  const CommandRun orion = report("Orion");
+  EXPECT_EQ(orion.status, 2);
+  EXPECT_EQ(orion.out, "orbisto: 'Orion' is a constellation: it has no report\n");
 }
 
 TEST_F(ReportCommand, WritesRtfAndPdfFiles) {

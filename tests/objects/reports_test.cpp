@@ -9,6 +9,7 @@
 #include "core/scripted_theory.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "objects/find_object.h"
 #include "objects/reports.h"
 #include "core/units.h"
 
@@ -164,12 +165,12 @@ TEST(Reports, ByNameWithoutRegardToCase) {
                         {"Earth", false, kPictureStar},    {"Vulcan", false, kPictureStar},
                         {"", false, kPictureStar}};
   for (const Case& c : cases) {
-    const auto r = ReportByName(s, c.name);
+    const auto r = ReportByName(s, FindSources{}, c.name);
     ASSERT_EQ(r.has_value(), c.found) << c.name;
     if (!r) continue;
     EXPECT_EQ(r->picture, c.picture) << c.name;
   }
-  const auto jupiter = ReportByName(s, "jupiter");
+  const auto jupiter = ReportByName(s, FindSources{}, "jupiter");
   EXPECT_EQ(jupiter->belowHorizon, s.bodies[kJupiter].altitude < 0);
 }
 
