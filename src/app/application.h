@@ -28,6 +28,8 @@ class StartupMessages;
 class TelescopeControl;
 class InternetCommands;
 class EphemerisCommands;
+class PrintCommands;
+struct SolarSystemInputs;
 
 struct WindowOptions {
   std::string dataDir;  // --data DIR; empty: the usual places
@@ -68,6 +70,8 @@ class OrbistoApplication {
  private:
   bool CreateSkyView(StartupMessages& messages);
   void WireCommands();
+  // What the solar-system view of the window draws from.
+  SolarSystemInputs SolarSystemInputsOfView() const;
   // "About solar system": the report of body 0..9, then Center or Follow.
   void AboutBody(int body);
   // "Find an object...": the dialog, then the search and its report.
@@ -95,6 +99,7 @@ class OrbistoApplication {
   std::unique_ptr<TelescopeControl> telescope_;
   std::unique_ptr<InternetCommands> internet_;
   std::unique_ptr<EphemerisCommands> ephemeris_;
+  std::unique_ptr<PrintCommands> print_;
   SelectedObject selected_;  // the last object identified, marked on the chart
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
