@@ -13,6 +13,7 @@
 
 #include "app/about_object_dialog.h"
 #include "app/ephemeris_dialogs.h"
+#include "app/print_commands.h"
 #include "app/install_path.h"
 #include "app/main_frame.h"
 #include "app/night_vision.h"
@@ -44,6 +45,8 @@
 #include "objects/reports.h"
 #include "interaction/time_location_dialog.h"
 #include "render/reference_tables.h"
+#include "render/print_pass.h"
+#include "render/solar_system_pass.h"
 
 static void InitialiseResources() { Q_INIT_RESOURCE(orbisto); }
 
@@ -173,9 +176,14 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
     passInputs_.smooth = frame_->SmoothDrawing();
     GatherOverlays();
     SkyState& s = *sky_;
-    const PassPreparation prepared = PrepareDrawingPass(s, display_, view_, catalogues_.get(), passInputs_);
-    if (!DrawChartPicture(s, view_, catalogues_.get(), display_, passInputs_, prepared, picture) &&
-        picture.isNull()) {
+    if (!s.planetariumMode) {
+      RunSolarSystemPass(SolarSystemInputsOfView(), SolarSystemViewOf(view_), picture);
+      view_.drawnOnce = true;
+      view_.frameCounter += 1;
+    } else if (const PassPreparation prepared =
+                   PrepareDrawingPass(s, display_, view_, catalogues_.get(), passInputs_);
+               !DrawChartPicture(s, view_, catalogues_.get(), display_, passInputs_, prepared, picture) &&
+               picture.isNull()) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
     }
@@ -221,6 +229,17 @@ void OrbistoApplication::EndFollowingWhenSet() {
     view_.zoom = 1.0;
     if (skyView_ != nullptr) skyView_->update();
   });
+}
+
+SolarSystemInputs OrbistoApplication::SolarSystemInputsOfView() const {
+  SolarSystemInputs in{*sky_, display_};
+  in.catalogues = catalogues_.get();
+  in.pictures = pictures_.get();
+  // The backdrop keeps the star sizes of the last chart drawn.
+  in.starScale = view_.lastStarScale > 0 ? view_.lastStarScale : DefaultSolarSystemStarScale(display_);
+  in.smooth = frame_->SmoothDrawing();
+  in.skyRotation = state_.animation.timerRunning && state_.animation.blink;
+  return in;
 }
 
 void OrbistoApplication::WireCommands() {
@@ -284,6 +303,20 @@ void OrbistoApplication::WireCommands() {
   internet_->Register(commands_);
   ephemeris_ = std::make_unique<EphemerisCommands>(*sky_, frame_.get());
   ephemeris_->Register(commands_);
+  print_ = std::make_unique<PrintCommands>(display_, state_.animation, frame_.get());
+  print_->redraw = redraw;
+  print_->printPage = [this](QPainter& painter, QSizeF page) {
+    SkyState& s = *sky_;
+    if (s.planetariumMode) {
+      DrawingPassInputs paper = passInputs_;
+      paper.smooth = true;  // a printer's pixels are small: lines and discs drawn exactly
+      PrintChartPage(painter, page, s, view_, catalogues_.get(), display_, paper, display_.printStarFactor);
+    } else {
+      PrintSolarSystemPage(painter, page, SolarSystemInputsOfView(), SolarSystemViewOf(view_),
+                           display_.printStarFactor);
+    }
+  };
+  print_->Register(commands_);
   commands_.Add(cmd::kTimeAndLocation, {.run = [this, redraw] {
     TimeLocationDialog dialog(ReadObservation(*sky_), PlacesFile::ForDataFolder(installPath_),
                               QString::fromStdString(installPath_ + "/images/monde.jpg"),

@@ -30,6 +30,8 @@ class TelescopeControl;
 class InternetCommands;
 class EphemerisCommands;
 class ObjectIdentifier;
+class PrintCommands;
+struct SolarSystemInputs;
 
 struct WindowOptions {
   std::string dataDir;  // --data DIR; empty: the usual places
@@ -71,6 +73,8 @@ class OrbistoApplication {
  private:
   bool CreateSkyView(StartupMessages& messages);
   void WireCommands();
+  // What the solar-system view of the window draws from.
+  SolarSystemInputs SolarSystemInputsOfView() const;
   // "About solar system": the report of body 0..9, then Center or Follow.
   void AboutBody(int body);
   // "Find an object...": the dialog, then the search and its report.
@@ -103,6 +107,7 @@ class OrbistoApplication {
   std::unique_ptr<InternetCommands> internet_;
   std::unique_ptr<EphemerisCommands> ephemeris_;
   std::unique_ptr<ObjectIdentifier> identifier_;
+  std::unique_ptr<PrintCommands> print_;
   SelectedObject selected_;  // the last object identified, marked on the chart
   WorkUnit workUnit_;        // read at start and by the configuration's Apply
   SkyView* skyView_ = nullptr;  // owned by its child window

@@ -1,6 +1,7 @@
 #include "app/document_files.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QByteArray>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -37,6 +38,26 @@ bool WriteRtfAsPdf(const std::string& path, const std::string& rtf, const std::s
     QTextDocument document;
     ReadRtf(rtf, document);
     PrintOnPages(document, writer);
+  }
+  return WriteFileAtomically(path, pdf.data());
+}
+
+bool WritePagePdf(const std::string& path, QPageSize::PageSizeId paper, bool landscape,
+                  const std::string& title, const PagePrinter& print) {
+  // A printer cannot print up to the paper's edge; 5 mm on each side.
+  constexpr double kEdgeMm = 5;
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&pdf);
+    writer.setTitle(QString::fromStdString(title));
+    writer.setResolution(kPrintResolution);
+    writer.setPageLayout(QPageLayout(QPageSize(paper), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(kEdgeMm, kEdgeMm, kEdgeMm, kEdgeMm), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    print(painter, QSizeF(writer.width(), writer.height()));
+    painter.end();
   }
   return WriteFileAtomically(path, pdf.data());
 }

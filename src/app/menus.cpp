@@ -27,7 +27,7 @@ constexpr MenuEntry kWithoutView[] = {
 constexpr MenuEntry kWithView[] = {
     P(kFile),
       C(cmd::kOpen), C(cmd::kSaveAs), kSep,
-      C(cmd::kPrint), C(cmd::kPrintSetup), kSep,
+      C(cmd::kPrint), C(cmd::kPrintPreview), C(cmd::kPrintSetup), kSep,
       C(cmd::kExit),
     kEnd,
     P(kView),

@@ -11,16 +11,20 @@
 #include <memory>
 
 #include "app/cli_options.h"
+#include "app/document_files.h"
 #include "app/install_path.h"
 #include "catalogs/display_options.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
 #include "catalogs/startup.h"
+#include "core/orbit_tables.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "render/chart_pass.h"
 #include "render/chart_pictures.h"
 #include "render/reference_tables.h"
+#include "render/print_pass.h"
+#include "render/solar_system_pass.h"
 #include "render/view_geometry.h"
 
 namespace orbisto {
@@ -29,6 +33,7 @@ namespace {
 
 constexpr double kDeg = SkyState::degToRad;
 constexpr int kSettingsUnreadable = 29004;
+constexpr int kPrintTitle = 1027;  // "Orbisto 1.0"
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "orbisto render: %s\n", OneLine(message).c_str());
@@ -36,8 +41,9 @@ int Fail(const std::string& message) {
 }
 
 const char* RenderHelp() {
-  return "usage: orbisto render --out FILE.png [options]\n"
-         "Draws the chart of one observation from the data folder into a PNG file.\n\n"
+  return "usage: orbisto render --out FILE.png | --pdf FILE.pdf [options]\n"
+         "Draws the chart of one observation from the data folder into a PNG file,\n"
+         "or prints it on one page of a PDF file (white paper, no pictures).\n\n"
          "Observation:\n%s"
          "View:\n"
          "  --size WxH                picture size in pixels (default 1280x800)\n"
@@ -48,6 +54,13 @@ const char* RenderHelp() {
          "  --centre-az DEG --centre-alt DEG\n"
          "                            put this horizontal position at the centre instead\n"
          "  --invert-h, --invert-v    mirror the chart left-right, top-bottom\n"
+         "  --solar-system            the solar system seen from outside the orbits;\n"
+         "                            --azimuth and --tilt turn it (default 0 0: seen\n"
+         "                            from the north, longitude 0 down), --zoom scales it\n"
+         "Printing:\n"
+         "  --pdf FILE                print the view on one page into a PDF file\n"
+         "  --page a4|letter          paper size of --pdf (default a4)\n"
+         "  --print-star-factor F     printed star diameters times F (default 1)\n"
          "Display:\n"
          "  --config FILE             read these saved settings first (default: none)\n"
          "  --equator, --ecliptic     draw the celestial equator, the ecliptic\n"
@@ -78,6 +91,11 @@ class StderrMessages : public StartupMessages {
 
 struct RenderOptions {
   std::string out;
+  std::string pdf;
+  bool letter = false;
+  bool solarSystem = false;
+  bool havePrintStarFactor = false;
+  double printStarFactor = 1;
   int width = 1280, height = 800;
   int projection = 0;  // 0: as the settings say
   double zoom = 1.0;
@@ -156,6 +174,10 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
       r.smooth = false;
       continue;
     }
+    if (a == "--solar-system") {
+      r.solarSystem = true;
+      continue;
+    }
     if (a == "--invert-h" || a == "--invert-v") {
       (a == "--invert-h" ? r.invertH : r.invertV) = true;
       continue;
@@ -166,6 +188,14 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
     auto real = [&](double lo, double hi) { return ParseReal(v, &x) && x >= lo && x <= hi; };
     if (a == "--out") {
       r.out = v;
+    } else if (a == "--pdf") {
+      r.pdf = v;
+    } else if (a == "--page") {
+      if (v != "a4" && v != "letter") return Fail("--page wants a4 or letter");
+      r.letter = v == "letter";
+    } else if (a == "--print-star-factor") {
+      if (!real(0, 100)) return Fail("--print-star-factor wants a number from 0 to 100");
+      r.havePrintStarFactor = true, r.printStarFactor = x;
     } else if (a == "--config") {
       r.config = v;
     } else if (a == "--size") {
@@ -205,7 +235,8 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
       return Fail("unknown option '" + a + "' (see orbisto render --help)");
     }
   }
-  if (r.out.empty()) return Fail("--out FILE.png is required (see orbisto render --help)");
+  if (r.out.empty() && r.pdf.empty())
+    return Fail("--out FILE.png or --pdf FILE.pdf is required (see orbisto render --help)");
   if (!r.config.empty()) {
     // The settings file the user named must be there and be one, tag and all.
     std::error_code ec;
@@ -218,10 +249,49 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
   if (r.haveAzimuth != r.haveTilt) return Fail("--azimuth and --tilt go together");
   if (r.haveCentreAz != r.haveCentreAlt) return Fail("--centre-az and --centre-alt go together");
   if (r.haveAzimuth && r.haveCentreAz) return Fail("give either --azimuth/--tilt or --centre-az/--centre-alt");
+  if (r.solarSystem && r.haveCentreAz) return Fail("--solar-system is turned by --azimuth and --tilt");
+  if (r.solarSystem && r.haveTilt && (r.tiltDeg < 0 || r.tiltDeg > 180))
+    return Fail("--tilt of --solar-system wants 0..180");
   return 0;
 }
 
-void ApplyRenderOptions(const RenderOptions& r, DisplayOptions& o, ViewGeometry& view) {
+// The PNG of the window's picture and the printed page, each when asked for.
+int WriteOutputs(const RenderOptions& r, const QImage& picture, const PagePrinter& print) {
+  if (!r.out.empty()) {
+    // The window shows the top-left viewWidth x viewHeight of the off-screen picture.
+    const QImage shown = picture.copy(0, 0, r.width, r.height);
+    // Into a file beside the target, renamed over it only once complete: a full
+    // disk or an interruption leaves the old picture (or none), never half of one.
+    QSaveFile file(QString::fromStdString(r.out));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !shown.save(&file, "PNG") || !file.commit())
+      return Fail("cannot write " + r.out);
+  }
+  if (!r.pdf.empty()) {
+    // A window wider than tall prints across the page.
+    const bool landscape = r.width > r.height;
+    if (!WritePagePdf(r.pdf, r.letter ? QPageSize::Letter : QPageSize::A4, landscape,
+                      Str(kPrintTitle), print))
+      return Fail("cannot write " + r.pdf);
+  }
+  return 0;
+}
+
+int DrawSolarSystemView(const RenderOptions& r, const SkyState& s, const DisplayOptions& options,
+                        const CatalogueSet& catalogues, const ViewGeometry& view, const ChartPictures& pictures) {
+  SolarSystemInputs in{s, options};
+  in.catalogues = &catalogues;
+  in.pictures = &pictures;
+  in.starScale = DefaultSolarSystemStarScale(options);
+  in.smooth = r.smooth;
+  const SolarSystemView turn = SolarSystemViewOf(view);
+  QImage picture;
+  if (!r.out.empty()) RunSolarSystemPass(in, turn, picture);
+  return WriteOutputs(r, picture, [&](QPainter& p, QSizeF page) {
+    PrintSolarSystemPage(p, page, in, turn, options.printStarFactor);
+  });
+}
+
+void ApplyRenderOptions(const RenderOptions& r, SkyState& s, DisplayOptions& o, ViewGeometry& view) {
   for (const std::string& f : r.flags) ApplyDisplayFlag(f, o);
   if (r.names == "short") o.constellationNameStyle = 1;
   if (r.names == "latin") o.constellationNameStyle = 2;
@@ -231,6 +301,7 @@ void ApplyRenderOptions(const RenderOptions& r, DisplayOptions& o, ViewGeometry&
     o.starNameStyle = r.starNames == "proper" ? 1 : r.starNames == "bayer" ? 2 : 3;
   }
   if (r.starModel) o.starBitmapModel = static_cast<std::uint8_t>(r.starModel);
+  if (r.havePrintStarFactor) o.printStarFactor = r.printStarFactor;
   if (r.haveStarLimit) o.starLimitMagnitude = r.starLimit;
   if (r.haveStarSize) o.starSizeScale = r.starSize;
 
@@ -240,7 +311,12 @@ void ApplyRenderOptions(const RenderOptions& r, DisplayOptions& o, ViewGeometry&
   view.invertHorizontal = r.invertH;
   view.invertVertical = r.invertV;
   view.SetHomePointing();
-  if (r.haveAzimuth) {
+  if (r.solarSystem) {
+    // Seen from the north of the ecliptic, longitude 0 pointing down.
+    s.planetariumMode = false;
+    view.viewAzimuth = r.azimuthDeg * kDeg;
+    view.viewTilt = r.tiltDeg * kDeg;
+  } else if (r.haveAzimuth) {
     view.viewAzimuth = r.azimuthDeg * kDeg;
     view.viewTilt = r.tiltDeg * kDeg;
   } else if (r.haveCentreAz) {
@@ -276,8 +352,14 @@ int RenderCommand(const std::vector<std::string>& args) {
   if (!InitialiseSkyView(*s, options, *catalogues, installPath, r.config, messages, pictures, hooks))
     return 1;
   ApplyObservation(obs, *s);
-  ApplyRenderOptions(r, options, view);
+  ApplyRenderOptions(r, *s, options, view);
   ComputeSky(*s, options, catalogues.get(), view);
+  if (r.solarSystem) {
+    // The orbits start at the observation's instant, as the window's do at
+    // its start.
+    FillOrbitTables(*s);
+    return DrawSolarSystemView(r, *s, options, *catalogues, view, pictures);
+  }
 
   DrawingPassInputs inputs;
   inputs.installPath = installPath;
@@ -285,18 +367,16 @@ int RenderCommand(const std::vector<std::string>& args) {
   inputs.smooth = r.smooth;
   QImage chart;
   const PassPreparation prepared = PrepareDrawingPass(*s, options, view, catalogues.get(), inputs);
-  if (!DrawChartPicture(*s, view, catalogues.get(), options, inputs, prepared, chart)) {
+  if (!prepared.drawable ||
+      (!r.out.empty() && !DrawChartPicture(*s, view, catalogues.get(), options, inputs, prepared, chart))) {
     std::fprintf(stderr, "orbisto render: no bright star could be loaded from %s\n", installPath.c_str());
     return 1;
   }
-  // The window shows the top-left viewWidth x viewHeight of the off-screen picture.
-  const QImage shown = chart.copy(0, 0, r.width, r.height);
-  // Into a file beside the target, renamed over it only once complete: a full
-  // disk or an interruption leaves the old picture (or none), never half of one.
-  QSaveFile file(QString::fromStdString(r.out));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !shown.save(&file, "PNG") || !file.commit())
-    return Fail("cannot write " + r.out);
-  return 0;
+  DrawingPassInputs paper = inputs;
+  paper.smooth = true;  // a printer's pixels are small: lines and discs drawn exactly
+  return WriteOutputs(r, chart, [&](QPainter& p, QSizeF page) {
+    PrintChartPage(p, page, *s, view, catalogues.get(), options, paper, options.printStarFactor);
+  });
 }
 
 }  // namespace orbisto

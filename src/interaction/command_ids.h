@@ -111,6 +111,7 @@ inline constexpr int kSave = 57603;
 inline constexpr int kSaveAs = 57604;  // "S&ave..." of a configuration file
 inline constexpr int kPrintSetupStandard = 57606;
 inline constexpr int kPrint = 57607;
+inline constexpr int kPrintPreview = 57609;
 inline constexpr int kCopy = 57634;
 inline constexpr int kCut = 57635;
 inline constexpr int kPaste = 57637;

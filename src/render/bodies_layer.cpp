@@ -63,6 +63,8 @@ constexpr double kNightDeg = -18.0;
 const QColor kGreyStarPen(100, 100, 100);
 const QColor kMarsColour(255, 160, 160);
 const QColor kEarthshine(40, 40, 40);
+// The Moon's unlit part on paper.
+const QColor kPaperMoonShadow(150, 150, 150);
 const QColor kSatelliteDot(150, 150, 150);
 
 bool OneMirror(const ViewFrame& f) { return f.invertHorizontal != f.invertVertical; }
@@ -270,6 +272,17 @@ class BodyPainter {
       p_.setPen(QPen(Qt::black, 1));
       p_.setBrush(Qt::black);
       DrawDisc(p_, x, y, RoundHalfAway(f_.R * moon.apparentDiameter));
+    } else if (pass_.target.print) {
+      // On paper no picture: the Moon's outline dotted, its dark part grey.
+      const double r = moon.apparentDiameter * f_.R / 2;
+      double angle = EclipticAngle(pass_, kMoon, px, py);
+      if (OneMirror(f_)) angle = kTwoPi - angle;
+      p_.setPen(QPen(Qt::black, 1, Qt::DotLine));
+      p_.setBrush(Qt::NoBrush);
+      p_.drawEllipse(QPointF(x, y), r, r);
+      p_.setPen(QPen(Qt::black, 1));
+      p_.setBrush(kPaperMoonShadow);
+      DrawPhaseShape(p_, x, y, r, moon.illumination, angle + kPi, phase, 1.0);
     } else if (pictures_ && !pictures_->MoonPhase(n).isNull()) {
       double size = moon.apparentDiameter * f_.R * 1.1;
       double angle = EclipticAngle(pass_, kMoon, px, py);
@@ -325,7 +338,8 @@ class BodyPainter {
     if (b.magnitude > pass_.stars.passStarLimit) s = 0;
     const double trueSize = f_.R * b.apparentDiameter;
 
-    if (o_.realisticStars && i != kSun && s > 4 && trueSize < s) {
+    // A glow picture on the screen; on paper (no pixels) the disc below.
+    if (o_.realisticStars && pass_.target.pixels && i != kSun && s > 4 && trueSize < s) {
       const StarPictures::Tint tint = i == kMars ? StarPictures::kM : StarPictures::kWhite;
       DrawStarPicture(p_, StarPictures::Shared().Picture(o_.starBitmapModel, tint), x, y, s);
       s = 0;
@@ -333,9 +347,12 @@ class BodyPainter {
 
     const bool disc = (s > trueSize && f_.zoom > 0.5) ||
                       (i == kSun && ((natural && sunAltitudeDeg > -2) || (!natural && f_.zoom > 1)));
+    // On paper the planets are black discs (Mars in its colour), the Sun white.
+    const bool paper = pass_.target.print;
+    const QColor planetBrush = i == kMars ? kMarsColour : paper && i != kSun ? QColor(Qt::black) : QColor(Qt::white);
     if (disc) {
       p_.setPen(greyPen_);
-      p_.setBrush(i == kMars ? kMarsColour : QColor(Qt::white));
+      p_.setBrush(planetBrush);
       bool draw = true;
       if (i == kSun) {
         s = trueSize;
@@ -357,6 +374,11 @@ class BodyPainter {
     } else if (i == kPluto) {
       p_.setPen(greyPen_);
       p_.setBrush(Qt::white);
+      DrawDisc(p_, x, y, trueSize);
+    } else if (paper && i != kSun && s <= trueSize && s != 0) {
+      // No picture on paper: the globe as a disc of its true size.
+      p_.setPen(greyPen_);
+      p_.setBrush(planetBrush);
       DrawDisc(p_, x, y, trueSize);
     } else if (i == kSaturn && s <= trueSize && s != 0) {
       DrawSaturn(x, y, trueSize);

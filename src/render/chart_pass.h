@@ -63,6 +63,8 @@ struct ChartTarget {
   QImage* pixels = nullptr;  // the painter's picture; null when printing
   bool print = false;        // a printer or a vector device
   QRect area;                // the area drawn, in painter coordinates
+  // Paper: the star diameters are multiplied by this ("Print setup...").
+  double starFactor = 1;
 };
 
 // What the preparation step decided for one pass and the drawing step reads.

@@ -48,6 +48,8 @@ constexpr double kFieldStep = 0.01 * SkyState::degToRad;
 // Dark nebulae stay dimmer than the other ellipses.
 constexpr int kBrightestEllipse = 50, kBrightestDarkNebula = 30;
 constexpr int kCoreBrightening = 50;
+// The ellipses on paper: grey, a galaxy's core light grey.
+constexpr int kPaperGrey = 100, kPaperCore = 200;
 
 bool Contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
 
@@ -211,7 +213,9 @@ class DeepSkyPainter {
   }
 
   void DrawEllipse(const DeepSkyRecord& r, double x, double y, double a, double b, double angle) {
-    const int g = Contains(r.typeCode, "Drk") ? std::min(grey_, kBrightestDarkNebula) : grey_;
+    // On paper a mid grey, whatever the zoom, with a light core.
+    const bool paper = pass_.target.print;
+    const int g = paper ? kPaperGrey : Contains(r.typeCode, "Drk") ? std::min(grey_, kBrightestDarkNebula) : grey_;
     if (!(g > 3)) return;
     // The mirrors turn an ellipse's axis to its mirror image.
     if (f_.invertHorizontal) angle = kPi - angle;
@@ -223,7 +227,7 @@ class DeepSkyPainter {
                        static_cast<int>(y + b), angle);
     // A galaxy's brighter core, half its size; irregular galaxies have none.
     if (Contains(r.typeCode, "Gx") && !Contains(r.objectClass, "Ir")) {
-      const int v = g + kCoreBrightening;
+      const int v = paper ? kPaperCore : g + kCoreBrightening;
       const QColor core(v, v, v);
       p_.setPen(QPen(core, 1));
       p_.setBrush(core);

@@ -85,6 +85,7 @@ PassPreparation PrepareDrawingPass(SkyState& s, DisplayOptions& options, ViewGeo
   PassPreparation prepared = PrepareChartLayers(s, options, view, catalogues, inputs);
   view.drawnOnce = true;
   view.frameCounter += 1;
+  view.lastStarScale = prepared.stars.starScale;
   return prepared;
 }
 

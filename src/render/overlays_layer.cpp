@@ -31,7 +31,7 @@ enum : int {
   kInvertBoth = 1023,
   kSkyRotation = 1024,
   kTelescopeMode = 1025,
-  kFramesPerSecond = 1028,
+  kFramesPerSecond = 1017,
 };
 
 // The frame rate is shown once the animation has run this long.

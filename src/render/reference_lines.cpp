@@ -143,16 +143,16 @@ void DrawDottedCircle(ChartPass& pass, const std::array<ReferencePoint, Referenc
 
 // Whole zoom steps above 3 make borders and figures fainter, so that they
 // give way to the stars in close views.
-QColor FadedColour(ColorRef colour, double zoom, int step) {
+QColor FadedColour(ColorRef colour, double zoom, int step, bool paper) {
   const QColor c = ColourOf(colour);
-  return QColor(FadedComponent(c.red(), zoom, step), FadedComponent(c.green(), zoom, step),
-                FadedComponent(c.blue(), zoom, step));
+  return QColor(FadedComponent(c.red(), zoom, step, paper), FadedComponent(c.green(), zoom, step, paper),
+                FadedComponent(c.blue(), zoom, step, paper));
 }
 
 bool IsBlack(const QColor& c) { return c.red() == 0 && c.green() == 0 && c.blue() == 0; }
 
 void DrawBorders(ChartPass& pass, const CatalogueSet& c) {
-  const QColor colour = FadedColour(pass.options.constellationBordersColor, pass.view.zoom, 10);
+  const QColor colour = FadedColour(pass.options.constellationBordersColor, pass.view.zoom, 10, pass.target.print);
   if (IsBlack(colour)) return;
   pass.painter.setPen(QPen(colour, 1, Qt::DotLine));
   const int points = static_cast<int>(c.borderPoints.size());
@@ -167,7 +167,7 @@ void DrawBorders(ChartPass& pass, const CatalogueSet& c) {
 }
 
 void DrawFigures(ChartPass& pass, const CatalogueSet& c) {
-  const QColor colour = FadedColour(pass.options.constellationFiguresColor, pass.view.zoom, 20);
+  const QColor colour = FadedColour(pass.options.constellationFiguresColor, pass.view.zoom, 20, pass.target.print);
   if (IsBlack(colour)) return;
   pass.painter.setPen(QPen(colour, 1, Qt::SolidLine));
   const std::vector<FigurePointRecord>& f = c.figurePoints;
@@ -412,9 +412,10 @@ double HorizonCrossingAzimuth(double aH, double hH, double aL, double hL) {
   return aH - hH / k;
 }
 
-int FadedComponent(int component, double zoom, int step) {
+int FadedComponent(int component, double zoom, int step, bool paper) {
   if (!(zoom > 3)) return component;
-  return std::max(0, component - step * static_cast<int>(zoom - 3));
+  const int change = step * static_cast<int>(zoom - 3);
+  return paper ? std::min(255, component + change) : std::max(0, component - change);
 }
 
 void DrawEquatorAndEcliptic(ChartPass& pass) {

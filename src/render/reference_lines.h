@@ -40,7 +40,8 @@ double HorizonCrossingAzimuth(double azimuthHigh, double altitudeHigh, double az
                               double altitudeLow);
 
 // The colour component of a border or figure pen at a zoom: fainter by `step`
-// per whole zoom step above 3, never below 0.
-int FadedComponent(int component, double zoom, int step);
+// per whole zoom step above 3, never below 0. On paper fainter is lighter:
+// raised by as much, never above 255.
+int FadedComponent(int component, double zoom, int step, bool paper = false);
 
 }  // namespace orbisto

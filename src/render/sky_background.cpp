@@ -399,7 +399,9 @@ void DrawMilkyWay(ChartPass& pass) {
 
   // Set 1: contour d and contour d + 10 are the two edges of one stretch of
   // the band, joined into one polygon.
-  if (SelectMilkyWayColour(pass, MilkyWayColour(1, pass))) {
+  // On paper the two sets are plain greys, light under dark.
+  const bool paper = pass.target.print;
+  if (SelectMilkyWayColour(pass, paper ? Rgb{200, 200, 200} : MilkyWayColour(1, pass))) {
     const auto& contours = c.milkyWay1.contours;
     const int half = kMilkyWay1Contours / 2;
     for (int d = 0; d < half; ++d) {
@@ -412,7 +414,7 @@ void DrawMilkyWay(ChartPass& pass) {
       polygon.Fill();
     }
   }
-  if (o.milkyWayMode == 2 && SelectMilkyWayColour(pass, MilkyWayColour(2, pass))) {
+  if (o.milkyWayMode == 2 && SelectMilkyWayColour(pass, paper ? Rgb{150, 150, 150} : MilkyWayColour(2, pass))) {
     for (const MilkyWayContour& k : c.milkyWay2.contours) {
       if (!k.visible || k.count < 2) continue;
       polygon.Begin();

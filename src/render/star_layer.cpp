@@ -86,9 +86,12 @@ class StarPainter {
         model_(pass.options.starBitmapModel),
         colours_(pass.options.starColors),
         realistic_(pass.options.realisticStars && pass.target.pixels != nullptr),
+        paper_(pass.target.print),
         limit_(pass.stars.passStarLimit),
-        scale_(pass.stars.starScale) {
-    p_.setPen(QPen(QColor(100, 100, 100), 1));
+        scale_(pass.stars.starScale),
+        factor_(pass.target.starFactor) {
+    // On paper the discs are ringed with the finest line the printer makes.
+    p_.setPen(QPen(QColor(100, 100, 100), paper_ ? 0 : 1));
   }
 
   ~StarPainter() { FlushPixels(); }
@@ -106,6 +109,10 @@ class StarPainter {
     const StarMark mark = MarkForStar(catalogue, magnitude, scale_, realistic_, hr1949);
     x = RoundHalfAway(px);
     y = RoundHalfAway(py);
+    if (paper_) {
+      DrawOnPaper(look, mark, catalogue == StarCatalogue::kBright, spectral, x, y);
+      return true;
+    }
     switch (mark.kind) {
       case StarMark::kPicture: {
         const StarPictures::Tint tint = colours_ && look.spectralColours
@@ -140,6 +147,30 @@ class StarPainter {
         break;
     }
     return true;
+  }
+
+  // A star on paper: a disc of the printed diameter (the screen's times the
+  // print factor) in printer pixels, white or in its colour, or below two
+  // printer pixels one grey dot, darker for a brighter star.
+  void DrawOnPaper(const CatalogueLook& look, const StarMark& mark, bool bright, char spectral, double x,
+                   double y) {
+    const double k = p_.worldTransform().m11();  // printer pixels per window pixel
+    const double d = RoundHalfAway(mark.size * factor_ * k);
+    if (d > 1) {
+      // The bright stars show their colour from 2 printer pixels across, the
+      // faint catalogues' from 4.
+      const bool coloured = colours_ && look.spectralColours && d >= (bright ? 2 : 4);
+      p_.setPen(QPen(QColor(100, 100, 100), 0));
+      p_.setBrush(coloured ? DiscColour(spectral) : QColor(255, 255, 255));
+      const double w = d / k;
+      p_.drawEllipse(QRectF(x - w / 2, y - w / 2, w, w));
+    } else {
+      const int grey = (200 - mark.intensity) & 0xFF;
+      const QPen pen = p_.pen();
+      p_.setPen(QPen(QColor(grey, grey, grey), 0));
+      p_.drawPoint(QPointF(x, y));
+      p_.setPen(pen);
+    }
   }
 
   static double PictureSize(const CatalogueLook& look, double s) {
@@ -187,8 +218,8 @@ class StarPainter {
   std::vector<QPoint> points_;
   const StarPictures& pictures_;
   int model_;
-  bool colours_, realistic_;
-  double limit_, scale_;
+  bool colours_, realistic_, paper_;
+  double limit_, scale_, factor_;
 };
 
 // ---- bright stars ---------------------------------------------------------
@@ -371,6 +402,8 @@ void DrawLoaded(StarPainter& painter, StarCatalogue catalogue, const RecordArray
 }
 
 }  // namespace
+
+QColor SpectralDiscColour(char letter) { return DiscColour(letter); }
 
 void LoadFaintStarZones(SkyState& s, DisplayOptions& o, ViewGeometry& view, CatalogueSet& c,
                         const DrawingPassInputs& inputs, double sunAltitudeDeg, StarSelection& stars) {

@@ -5,6 +5,7 @@
 // LoadFaintStarZones loaded around the window in the pass's preparation.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 namespace orbisto {
@@ -28,6 +29,10 @@ struct StarMark {
 // next to the brighter HR 1948 and would cover it.
 StarMark MarkForStar(StarCatalogue catalogue, double magnitude, double starScale, bool realistic,
                      bool hr1949 = false);
+
+// The fill of a star disc of a spectral class (first letter, either case):
+// blue-white O and B, white A, greenish F, yellow G, orange-pink K, red M.
+QColor SpectralDiscColour(char letter);
 
 // The label of a bright star in a name style (1 proper name, 2 Bayer letter,
 // 3 Flamsteed number); empty when the star has none. A Bayer label is one Greek

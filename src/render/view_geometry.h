@@ -130,6 +130,9 @@ struct ViewGeometry {
   FaintZoneCache faintZones;
   ReferenceTables referenceTables;  // equator, ecliptic and both grids
   double frameCounter = 0;          // passes drawn, read by the frame-rate text
+  // The star scale of the last chart pass, which the solar-system view keeps
+  // for its backdrop; 0 before the first.
+  double lastStarScale = 0;
   bool drawnOnce = false;
 };
 

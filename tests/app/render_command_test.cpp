@@ -25,7 +25,10 @@ TEST(RenderCommand, BadOptionsGiveOneLineAndStatus2) {
                        "--out x.png --azimuth 10",  // without --tilt
                        "--out x.png --azimuth 10 --tilt 5 --centre-az 1 --centre-alt 2",
                        "--out x.png --centre-alt 91 --centre-az 0", "--out x.png --lat 95",
-                       "--out x.png --bogus"};
+                       "--out x.png --bogus", "--out x.png --page a3",
+                       "--out x.png --print-star-factor 101",
+                       "--solar-system --out x.png --azimuth 0 --tilt 190",
+                       "--solar-system --out x.png --centre-az 0 --centre-alt 10"};
   for (const char* a : bad) {
     const CommandRun r = RunOrbisto(std::string("render ") + a);
     EXPECT_EQ(r.status, 2) << a << ": " << r.out;
@@ -102,6 +105,54 @@ TEST(RenderCommand, WritesAChartOfTheRequestedSize) {
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x) lit += qGray(img.pixel(x, y)) > 40;
   EXPECT_GT(lit, 200);
+}
+
+// The solar-system view as a picture and as a printed page: the Sun's halo at
+// the centre of the picture, the page a vector PDF of the paper asked for,
+// across the page for a window wider than tall.
+TEST(RenderCommand, SolarSystemViewAndItsPrintedPage) {
+  ORBISTO_SKIP_WITHOUT_DATA("bsc5/50.dat");
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string png = (dir / ("orbisto-solar-" + std::to_string(getpid()) + ".png")).string();
+  const std::string pdf = (dir / ("orbisto-solar-" + std::to_string(getpid()) + ".pdf")).string();
+  for (const char* page : {"", "--page letter"}) {
+    const CommandRun r = RunOrbisto(std::string("render --at 2024-01-15T21:00:00 --utc-offset 1 --size 400x300 "
+                                                "--solar-system --azimuth 30 --tilt 45 ") +
+                                    page + " --out " + png + " --pdf " + pdf);
+    ASSERT_EQ(r.status, 0) << r.out;
+    QImage img(QString::fromStdString(png));
+    ASSERT_EQ(img.size(), QSize(400, 300));
+    EXPECT_GT(qGray(img.pixel(200, 150)), 100) << "the Sun";
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    // Landscape A4 or letter, in points.
+    EXPECT_NE(bytes.find(*page ? "/MediaBox [0 0 792.0" : "/MediaBox [0 0 842.0"), std::string::npos)
+        << page;
+    EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos) << "no picture on paper";
+  }
+  std::filesystem::remove(png);
+  std::filesystem::remove(pdf);
+}
+
+// The printed chart: a one-page vector PDF, with the stars and lines as paths
+// and text, no picture, whatever the screen would lay (landscape, glows).
+TEST(RenderCommand, PrintsTheChartOnOnePage) {
+  ORBISTO_SKIP_WITHOUT_DATA("bsc5/50.dat");
+  const std::string pdf =
+      (std::filesystem::temp_directory_path() / ("orbisto-chart-" + std::to_string(getpid()) + ".pdf")).string();
+  const CommandRun r = RunOrbisto("render --at 2024-01-15T21:00:00 --utc-offset 1 --size 640x400 "
+                                  "--natural-colors --print-star-factor 2 --pdf " + pdf);
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(pdf);
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(bytes.find("/MediaBox [0 0 842.0"), std::string::npos) << "A4 across";
+  EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos) << "no picture on paper";
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page\n"); at != std::string::npos; at = bytes.find("/Type /Page\n", at + 1)) ++pages;
+  EXPECT_EQ(pages, 1u);
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
 #include "interaction/sky_view.h"
 #include "interaction/telescope_link.h"
+#include "render/solar_system_pass.h"
 #include "sky_fixture.h"
 
 namespace orbisto {
@@ -656,6 +658,55 @@ TEST_F(ViewTest, SolarSystemDragTurnsByFixedStepsAndReversesInOneHalf) {
     EXPECT_NEAR(view.viewAzimuth - 1, c.dAzimuth, 1e-12) << c.tilt << " " << c.to.x();
     EXPECT_NEAR(view.viewTilt - c.tilt, c.dTilt, 1e-12) << c.tilt << " " << c.to.y();
     EXPECT_EQ(state.previousX, c.to.x());
+  }
+}
+
+// The keys and the drag turn what the solar-system view draws: the Earth at
+// heliocentric longitude 0, 1 AU, is drawn at (-100 sin A0, 100 cos T cos A0)
+// pixels from the Sun, times the zoom.
+TEST_F(ViewTest, SolarSystemKeysAndDragTurnTheDrawnPlanets) {
+  table.Run(cmd::kSolarSystem);
+  for (BodyState& b : sky.bodies) b.sunDistance = 0;  // all at the Sun but the Earth
+  sky.bodies[kEarth].helioLongitude = 0;
+  sky.bodies[kEarth].helioLatitude = 0;
+  sky.bodies[kEarth].sunDistance = 1;
+  widget->drawPass = [this](QImage& picture) {
+    SolarSystemInputs in{sky, options};
+    in.starScale = DefaultSolarSystemStarScale(options);
+    RunSolarSystemPass(in, SolarSystemViewOf(view), picture);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    double azimuth, tilt, zoom;  // the view after it
+  };
+  const Step steps[] = {
+      {"3 x Right", [&] { for (int i = 0; i < 3; ++i) Key(Qt::Key_Right); }, 0.12, 0, 1},
+      {"Left", [&] { Key(Qt::Key_Left); }, 0.08, 0, 1},
+      {"10 x Up", [&] { for (int i = 0; i < 10; ++i) Key(Qt::Key_Up); }, 0.08, 0.2, 1},
+      {"Down", [&] { Key(Qt::Key_Down); }, 0.08, 0.18, 1},
+      {"keypad +", [&] { Key(Qt::Key_Plus); }, 0.08, 0.18, options.zoomStep},
+      {"drag left and up, above the centre",
+       [&] {
+         state.previousX = 300, state.previousY = 200;
+         MoveWithLeft(QPointF(290, 190));
+       },
+       0.04, 0.20, options.zoomStep},
+      {"drag left below the centre: turns the other way",
+       [&] { MoveWithLeft(QPointF(280, 450)); }, 0.08, 0.18, options.zoomStep},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    ASSERT_NEAR(view.viewAzimuth, step.azimuth, 1e-12) << step.what;
+    ASSERT_NEAR(view.viewTilt, step.tilt, 1e-12) << step.what;
+    ASSERT_NEAR(view.zoom, step.zoom, 1e-12) << step.what;
+    const double x = view.centreX - 100 * step.zoom * std::sin(step.azimuth);
+    const double y = view.centreY + 100 * step.zoom * std::cos(step.tilt) * std::cos(step.azimuth);
+    const SolarSystemScene scene = LayOutSolarSystem({sky, options}, SolarSystemViewOf(view));
+    EXPECT_NEAR(scene.planets[kEarth].x, x, 1e-9) << step.what;
+    EXPECT_NEAR(scene.planets[kEarth].y, y, 1e-9) << step.what;
+    widget->repaint();
+    EXPECT_NE(widget->picture().pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF, 0u) << step.what;
   }
 }
 

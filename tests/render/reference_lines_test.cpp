@@ -43,11 +43,17 @@ TEST(FadedComponent, BordersAndFiguresFadeWithWholeZoomSteps) {
     int component;
     double zoom;
     int step, out;
+    bool paper = false;
   } cases[] = {
       {65, 5.0, 10, 45}, {65, 3.9, 10, 65}, {65, 3.0, 10, 65}, {20, 5.0, 10, 0},
       {216, 5.5, 20, 176}, {30, 12.0, 20, 0}, {65, 4.0, 10, 55},
+      // On paper lighter: borders (65, 65, 65) at zoom 5 print (85, 85, 85),
+      // figures (118, 125, 216) print (158, 165, 255).
+      {65, 5.0, 10, 85, true}, {118, 5.0, 20, 158, true}, {125, 5.0, 20, 165, true},
+      {216, 5.0, 20, 255, true}, {65, 3.0, 10, 65, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(FadedComponent(c.component, c.zoom, c.step), c.out) << c.zoom;
+  for (const auto& c : cases)
+    EXPECT_EQ(FadedComponent(c.component, c.zoom, c.step, c.paper), c.out) << c.zoom << " paper " << c.paper;
 }
 
 // A fixture facing south in the orthographic projection with one figure line

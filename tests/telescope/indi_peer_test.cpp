@@ -194,9 +194,9 @@ TEST_F(IndiPeer, ConnectsSendsSiteAndClockAndArrivesAtTheFollowedPoint) {
 
   SerialSettings settings;
   settings.portName = device_.toStdString();
-  const QDateTime utcAtConnection = QDateTime::currentDateTimeUtc();
   ASSERT_TRUE(link_->OpenConnection(settings));
   ASSERT_TRUE(loop.RunUntil([&] { return link_->Idle(); }, 20000));
+  const QDateTime utcAfterConnection = QDateTime::currentDateTimeUtc();
   ASSERT_TRUE(link_->Connected()) << ReadFile(link_->logPath);
   EXPECT_TRUE(messages.empty());
 
@@ -212,9 +212,12 @@ TEST_F(IndiPeer, ConnectsSendsSiteAndClockAndArrivesAtTheFollowedPoint) {
   ASSERT_TRUE(mountUtc.isValid()) << *utc;
   EXPECT_LE(std::abs(QDateTime(mountUtc.date(), mountUtc.time(), Qt::UTC).secsTo(sentLocal.addSecs(-3600))), 2)
       << *utc;
-  // And that is the real UT, whatever time zone this computer is set to.
-  EXPECT_LE(std::abs(QDateTime(mountUtc.date(), mountUtc.time(), Qt::UTC).secsTo(utcAtConnection)), 5)
-      << *utc;
+  // And that is the real UT, whatever time zone this computer is set to:
+  // between the start of the test and the end of the connection (which
+  // takes longer on a loaded machine).
+  const QDateTime mountUtcAsUtc(mountUtc.date(), mountUtc.time(), Qt::UTC);
+  EXPECT_GE(now.toUTC().secsTo(mountUtcAsUtc), -2) << *utc;
+  EXPECT_GE(mountUtcAsUtc.secsTo(utcAfterConnection), -2) << *utc;
 
   // Follow a fixed J2000 point an hour east of the meridian at +40 degrees.
   sky.followOn = true;
