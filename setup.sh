@@ -65,7 +65,7 @@ case "$mode" in
         -DORBISTO_DATA_DIR="$here/data" >/dev/null
       cmake --build build-fuzz -j"$(nproc)" --target \
         fuzz_element_files fuzz_zone_catalogues fuzz_faint_stars fuzz_milky_way fuzz_configuration \
-        fuzz_table_file fuzz_rtf_reader fuzz_lx200_replies fuzz_places
+        fuzz_table_file fuzz_rtf_reader fuzz_lx200_replies fuzz_places fuzz_work_unit
       (cd build-fuzz && ctest --output-on-failure -R '^fuzz_')
     fi
     ;;

@@ -18,6 +18,7 @@
 #include "app/main_frame.h"
 #include "app/night_vision.h"
 #include "app/splash.h"
+#include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
 #include "catalogs/file_read.h"
 #include "catalogs/startup.h"
@@ -36,6 +37,8 @@
 #include "interaction/find_dialog.h"
 #include "interaction/internet_commands.h"
 #include "interaction/navigation.h"
+#include "interaction/object_identification.h"
+#include "interaction/select_object_dialog.h"
 #include "interaction/sky_view.h"
 #include "interaction/telescope_control.h"
 #include "objects/name_resolver.h"
@@ -54,6 +57,7 @@ namespace {
 constexpr int kInfoCaption = 1027;     // "Orbisto 1.0"
 constexpr int kErrorCaption = 1001;    // "Error !  Orbisto 1.0"
 constexpr int kCannotFollow = 1038;    // "Impossible to follow this object ! ..."
+constexpr int kObjectHasSet = 1026;    // "The object is below the horizon line !"
 constexpr int kRecoverColours = 1000;  // the question about colours left over
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -142,7 +146,12 @@ bool OrbistoApplication::Start() {
   return ok;
 }
 
-void OrbistoApplication::Recompute() { ComputeSky(*sky_, display_, catalogues_.get(), view_); }
+void OrbistoApplication::Recompute() {
+  ComputeSky(*sky_, display_, catalogues_.get(), view_);
+  // The selected object's and the work unit's places for the new sky.
+  UpdateSelectedPlace(*sky_, selected_);
+  UpdateWorkUnitPlace(*sky_, workUnit_);
+}
 
 bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   SkyState& s = *sky_;
@@ -153,6 +162,7 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   };
   hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view_.referenceTables); };
   hooks.orbitTables = [](SkyState& st) { FillOrbitTables(st); };
+  hooks.readWorkUnit = [this](SkyState&) { return ReadWorkUnit(display_.workUnitProgramPath, workUnit_); };
   pictures_ = std::make_unique<ChartPictures>(installPath_);
   passInputs_.pictures = pictures_.get();
   if (!InitialiseSkyView(s, display_, *catalogues_, installPath_, configPath_, messages, *pictures_, hooks))
@@ -164,6 +174,7 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   skyView_->drawPass = [this](QImage& picture) {
     passInputs_.animationRunning = state_.animation.timerRunning;
     passInputs_.smooth = frame_->SmoothDrawing();
+    GatherOverlays();
     SkyState& s = *sky_;
     if (!s.planetariumMode) {
       RunSolarSystemPass(SolarSystemInputsOfView(), SolarSystemViewOf(view_), picture);
@@ -176,6 +187,7 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
     }
+    EndFollowingWhenSet();
     if (frame_->nightVision().ChartIsRed()) TurnChartRed(picture);
     // A faint-star zone this pass loaded for the first time may have been
     // refused or damaged: said once, after the painting.
@@ -193,6 +205,30 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   frame_->SetSkyView(skyView_);
   Recompute();
   return true;
+}
+
+void OrbistoApplication::GatherOverlays() {
+  OverlayInputs& o = passInputs_.overlays;
+  o.selected = &selected_;
+  o.workUnit = display_.showWorkUnit ? &workUnit_ : nullptr;
+  o.eyepieceField = state_.eyepieceField;
+  o.skyRotationLabel = state_.animation.blink && state_.animation.timerRunning;
+  o.showFrameRate = state_.showFrameRate;
+  o.framesPerSecond = FramesPerSecond(view_.frameCounter, animation_->secondsNow() - state_.animation.startTime);
+}
+
+void OrbistoApplication::EndFollowingWhenSet() {
+  if (!FollowedObjectHasSet(*sky_, view_.Frame())) return;
+  // Following ends at once; the animation stops, the message is shown and
+  // the chart comes back to zoom 1 once the painting is over.
+  sky_->followOn = false;
+  sky_->followedObject = -1;
+  QTimer::singleShot(0, frame_.get(), [this] {
+    if (state_.animation.timerRunning) animation_->Stop();
+    QMessageBox::information(frame_.get(), Q(Str(kInfoCaption)), Q(Str(kObjectHasSet)));
+    view_.zoom = 1.0;
+    if (skyView_ != nullptr) skyView_->update();
+  });
 }
 
 SolarSystemInputs OrbistoApplication::SolarSystemInputsOfView() const {
@@ -230,6 +266,21 @@ void OrbistoApplication::WireCommands() {
   telescope_->redraw = redraw;
   animation_->telescope = telescope_.get();
   navigator_->telescope = telescope_.get();
+
+  identifier_ = std::make_unique<ObjectIdentifier>(
+      *sky_, display_, [this]() -> const CatalogueSet* { return catalogues_.get(); }, view_,
+      state_, selected_, workUnit_);
+  identifier_->redraw = redraw;
+  identifier_->installPath = installPath_;
+  identifier_->inform = navigator_->inform;
+  identifier_->chooseObject = [this](const std::string& first, const std::string& second) {
+    return ChooseObject(first, second, frame_.get());
+  };
+  identifier_->showReport = [this](const ObjectReport& report) {
+    const AboutObjectResult r = ShowAboutObject(report.rtf, report.picture, report.belowHorizon, frame_.get());
+    return ReportRequest{r.centre, r.follow};
+  };
+  skyView_->rightDoubleClick = [this](double x, double y) { identifier_->IdentifyAt(x, y); };
 
   navigator_->RegisterCommands(commands_);
   // The "About solar system" commands, in menu-number order.
@@ -287,6 +338,9 @@ void OrbistoApplication::WireOptionCommands() {
                                QString::fromStdString(installPath_ + "/images"), frame_.get());
     if (dialog.exec() == QDialog::Accepted) {
       ApplyConfiguration(dialog.Result(), *sky_, display_, view_);
+      // The work unit shows only when its file can be read.
+      if (display_.showWorkUnit && !ReadWorkUnit(display_.workUnitProgramPath, workUnit_))
+        display_.showWorkUnit = false;
       Recompute();
     }
     if (skyView_ != nullptr) skyView_->update();
@@ -369,16 +423,12 @@ void OrbistoApplication::AboutBody(int body) {
     s.followedObject = -1;
     view_.CentreOnPoint(b.azimuth, b.altitude);
   } else if (result.follow) {
-    // The body's place of this moment, apparent, refraction as set.
-    double azimuth, altitude;
-    EquatorialToHorizontal(s, s.localSiderealTime, b.rightAscension, b.declination, azimuth, altitude);
-    if (altitude < 0) {
-      s.followOn = false;
+    // The body's place of this moment becomes a fixed target: the view keeps
+    // to it (and the telescope goes to it), not to the moving body; an index
+    // left by an earlier identification must not be followed instead.
+    s.followedObject = -1;
+    if (!FollowSelected(s, view_, FixedPointOfDate(s, b.rightAscension, b.declination)))
       QMessageBox::information(frame_.get(), Q(Str(kInfoCaption)), Q(Str(kCannotFollow)));
-    } else {
-      s.followOn = true;
-      view_.CentreOnPoint(azimuth, altitude);
-    }
   } else {
     return;
   }

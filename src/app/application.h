@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogs/work_unit.h"
 #include "interaction/command_table.h"
 #include "interaction/interaction_state.h"
 #include "render/chart_pass.h"
@@ -28,6 +29,7 @@ class StartupMessages;
 class TelescopeControl;
 class InternetCommands;
 class EphemerisCommands;
+class ObjectIdentifier;
 class PrintCommands;
 struct SolarSystemInputs;
 
@@ -65,6 +67,7 @@ class OrbistoApplication {
   SkyView* skyView() { return skyView_; }
   InternetCommands* internet() { return internet_.get(); }
   const std::string& installPath() const { return installPath_; }
+  const SelectedObject& selected() const { return selected_; }
   const std::string& configPath() const { return configPath_; }
 
  private:
@@ -80,6 +83,10 @@ class OrbistoApplication {
   void Recompute();
   void WireCalculationCommands();
   void WireOptionCommands();
+  // The overlays' state of this moment, before a drawing pass; and after it,
+  // the end of following when the followed object has set.
+  void GatherOverlays();
+  void EndFollowingWhenSet();
 
   WindowOptions options_;
   std::string installPath_, configPath_;
@@ -99,8 +106,10 @@ class OrbistoApplication {
   std::unique_ptr<TelescopeControl> telescope_;
   std::unique_ptr<InternetCommands> internet_;
   std::unique_ptr<EphemerisCommands> ephemeris_;
+  std::unique_ptr<ObjectIdentifier> identifier_;
   std::unique_ptr<PrintCommands> print_;
   SelectedObject selected_;  // the last object identified, marked on the chart
+  WorkUnit workUnit_;        // read at start and by the configuration's Apply
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
 };

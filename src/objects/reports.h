@@ -8,20 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "catalogs/work_unit.h"
+
 namespace orbisto {
 
 struct SkyState;
-
-// The sky position of the work unit of the distributed-computing client: its
-// name, the recording's start and end (apparent right ascension and
-// declination, radians), its angle range (degrees) and base frequency (Hz).
-struct WorkUnit {
-  std::string name;
-  double startRightAscension = 0, startDeclination = 0;
-  double endRightAscension = 0, endDeclination = 0;
-  double angleRange = 0;
-  double baseFrequency = 0;
-};
 
 // Picture shown beside a report, by kind of object.
 enum ReportPicture : int {

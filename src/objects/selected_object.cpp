@@ -9,10 +9,13 @@ void PlaceNow(const SkyState& s, const SelectedObject& o, double& azimuth, doubl
   if (o.catalogueFrame) {
     CatalogueToHorizontal(s, o.rightAscension, o.declination, azimuth, altitude);
   } else {
-    EquatorialToHorizontal(s, s.localSiderealTime, o.rightAscension, o.declination, azimuth, altitude);
+    EquatorialToHorizontal(s, s.localSiderealTime, o.rightAscension, o.declination, azimuth,
+                           altitude);
   }
 }
 
-void UpdateSelectedPlace(const SkyState& s, SelectedObject& o) { PlaceNow(s, o, o.azimuth, o.altitude); }
+void UpdateSelectedPlace(const SkyState& s, SelectedObject& o) {
+  PlaceNow(s, o, o.azimuth, o.altitude);
+}
 
 }  // namespace orbisto

@@ -14,6 +14,7 @@
 
 #include "catalogs/display_options.h"
 #include "render/label_grid.h"
+#include "render/overlays.h"
 #include "render/picture_ops.h"
 #include "render/star_selection.h"
 #include "render/view_geometry.h"
@@ -36,6 +37,8 @@ struct DrawingPassInputs {
   bool smooth = false;
   // When set, receives the rectangle of every object name written in the pass.
   std::vector<QRectF>* nameRects = nullptr;
+  // The markers' and overlays' state kept outside the sky and the view.
+  OverlayInputs overlays;
 };
 
 // The sky colour of the pass and the Sun's altitude it follows.

@@ -7,6 +7,7 @@
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 #include "core/units.h"
+#include "render/overlays.h"
 
 namespace orbisto {
 
@@ -128,6 +129,12 @@ bool ViewFrame::ScreenToSky(double x, double y, double& a, double& h) const {
     const double dx = xs - centreX;
     const double dy = ys - centreY - polarShift;
     double rho = std::sqrt(dx * dx + dy * dy);
+    if (rho == 0) {
+      // The zenith itself has no azimuth of its own (0 / 0 below).
+      a = FacingAzimuth();
+      h = kHalfPi;
+      return true;
+    }
     if (dy > 0) rho = -rho;
     double az = std::asin(-dx / rho) - viewAzimuth - kHalfPi;
     if (dy > 0) az += kPi;
@@ -157,10 +164,24 @@ bool ViewFrame::ScreenToSky(double x, double y, double& a, double& h) const {
     Z /= n;
   }
   h = std::asin(std::fmax(-1.0, std::fmin(1.0, Z)));
+  if (X == 0 && Y == 0) {
+    // Straight up (or down): any azimuth is right, and atan(0 / 0) is none.
+    a = FacingAzimuth();
+    return true;
+  }
   double az = std::atan(Y / X);
   if (X < 0) az += kPi;
   a = NormalizeAngle(az);
   return true;
+}
+
+double ViewFrame::FacingAzimuth() const {
+  // CentreOnPoint solved for the azimuth.
+  switch (projection) {
+    case 1: return NormalizeAngle(kHalfPi - viewAzimuth);
+    case 2: return NormalizeAngle(viewAzimuth);
+    default: return NormalizeAngle(viewAzimuth - kPi);
+  }
 }
 
 void ViewGeometry::CentreOnPoint(double a, double h) {
@@ -203,24 +224,10 @@ void ViewGeometry::OnViewResized(int left, int top, int right, int bottom) {
 }
 
 void FollowObject(const SkyState& s, ViewGeometry& view) {
-  if (!s.followOn || s.followedObject == -1) return;
-  const int n = s.followedObject;
-  double ra, dec;
-  if (n >= 0 && n < kBodyCount) {
-    ra = s.bodies[n].rightAscension;
-    dec = s.bodies[n].declination;
-  } else if (n >= 10 && n < 1000 && static_cast<size_t>(n - 10) < s.comets.size()) {
-    ra = s.comets[n - 10].rightAscension;
-    dec = s.comets[n - 10].declination;
-  } else if (n >= 1000 && static_cast<size_t>(n - 1000) < s.asteroids.size()) {
-    ra = s.asteroids[n - 1000].rightAscension;
-    dec = s.asteroids[n - 1000].declination;
-  } else {
-    return;
-  }
+  // A fixed point of the sky (a star, a deep-sky object) is followed too: the
+  // sky turns under it as much as under a planet.
   double a, h;
-  EquatorialToHorizontal(s, s.localSiderealTime, ra, dec, a, h);
-  if (h >= 0) view.CentreOnPoint(a, h);
+  if (FollowedPlace(s, a, h) && h >= 0) view.CentreOnPoint(a, h);
 }
 
 void ComputeSky(SkyState& s, const DisplayOptions& o, CatalogueSet* catalogues, ViewGeometry& view) {

@@ -62,8 +62,12 @@ class ViewFrame {
   // The inverse for a window point; false when the point has no sky position
   // (outside the hemisphere disc of projection 2). Projection 1 is always
   // valid; points outside its horizon circle come back with the altitude of
-  // their mirror image inside it.
+  // their mirror image inside it. The zenith's pixel, which has no azimuth of
+  // its own, comes back with FacingAzimuth().
   bool ScreenToSky(double x, double y, double& azimuth, double& altitude) const;
+
+  // The azimuth the view faces: the one CentreOnPoint gives this pointing.
+  double FacingAzimuth() const;
 
   // Projections 2 and 3, for directions given as unit vectors of the
   // horizontal frame (x to the north, y to the east, z to the zenith): the
@@ -133,7 +137,8 @@ struct ViewGeometry {
 };
 
 // The following step of a view: while an object is followed and above the
-// horizon, keep it at the centre of the view.
+// horizon, keep it at the centre of the view (a body, comet or asteroid by its
+// index, a fixed point by the follow's J2000 target).
 void FollowObject(const SkyState& s, ViewGeometry& view);
 
 // Everything a chart needs after the observation changed, in order: the core

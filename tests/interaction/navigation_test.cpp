@@ -410,6 +410,48 @@ TEST_F(ViewTest, DoubleClickOnTheGroundOrUnderAcceleratedAnimation) {
 
 // ---- commands -------------------------------------------------------------------
 
+// A press, a drag start and a double click on the zenith's own pixel of the
+// polar and orthographic charts: the view keeps a real azimuth (the old code
+// put NaN into it and the chart stayed broken).
+TEST_F(ViewTest, TheZenithPixelLeavesTheViewUsable) {
+  struct Case {
+    int projection;
+    double azimuthDeg, tiltDeg;
+    bool invertH, invertV;
+  };
+  const Case cases[] = {{1, 270, 0, false, false}, {1, 270, 0, true, true},
+                        {1, 90, 0, true, false},   {2, 180, 0, false, false},
+                        {2, 45, 0, false, true},   {2, 300, 0, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "projection " << c.projection << " mirrors " << c.invertH
+                                    << c.invertV);
+    const QPointF zenith(400, 300);  // the centre of the 800 x 600 window at tilt 0
+    for (int gesture = 0; gesture < 3; ++gesture) {
+      Point(c.projection, c.azimuthDeg, c.tiltDeg);
+      view.invertHorizontal = c.invertH;
+      view.invertVertical = c.invertV;
+      double x, y;
+      ASSERT_TRUE(Screen(0, kPi / 2, x, y));
+      ASSERT_EQ(QPointF(x, y), zenith);
+      if (gesture == 0) {
+        Press(zenith);
+        MoveWithLeft(zenith);
+        MoveWithLeft(zenith + QPointF(30, 20));
+      } else if (gesture == 1) {
+        Press(zenith + QPointF(30, 20));
+        MoveWithLeft(zenith + QPointF(30, 20));
+        MoveWithLeft(zenith);
+      } else {
+        Mouse(QEvent::MouseButtonDblClick, zenith, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_NEAR(view.viewAzimuth, c.azimuthDeg * kDeg, 1e-9) << "centring on the zenith";
+      }
+      ASSERT_TRUE(std::isfinite(view.viewAzimuth)) << gesture;
+      ASSERT_TRUE(std::isfinite(view.viewTilt)) << gesture;
+      EXPECT_TRUE(Screen(0, 60 * kDeg, x, y)) << gesture;  // the chart still draws
+    }
+  }
+}
+
 TEST_F(ViewTest, DirectionCommandsByProjection) {
   struct Case {
     int id;

@@ -73,6 +73,7 @@ ChartFixture::ChartFixture()
   o.showStarNames = false;
   o.showPlanetNames = false;  // the star tests look at stars alone
   o.naturalSkyColors = false;
+  o.showStatusLine = false;  // the overlays' own tests switch it on
   view.projection = 3;
   view.OnViewResized(0, 0, 400, 300);
   view.CentreOnPoint(180 * kDeg, 60 * kDeg);
@@ -192,6 +193,13 @@ bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogu
                     const DrawingPassInputs& inputs, QImage& out) {
   const PassPreparation prepared = PrepareDrawingPass(s, options, view, catalogues, inputs);
   return DrawChartPicture(s, view, catalogues, options, inputs, prepared, out);
+}
+
+DataFolderSky::DataFolderSky(const std::string& data) : pictures(data) {
+  EnsureGuiApplication();
+  QuietStartup messages;
+  loaded = InitialiseSkyView(sky, options, catalogues, data, "", messages, pictures,
+                             ChartStartupHooks(view, options));
 }
 
 QImage BlackPicture(int width, int height) {

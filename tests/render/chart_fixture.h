@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
+#include "catalogs/startup.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "render/chart_pass.h"
+#include "render/chart_pictures.h"
 #include "render/view_geometry.h"
 
 namespace orbisto::test {
@@ -87,6 +90,24 @@ class ChartFixture {
 // step into `out`. False when there is nothing to draw.
 bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogues, ViewGeometry& view,
                     const DrawingPassInputs& inputs, QImage& out);
+
+// Start-up messages that go nowhere.
+class QuietStartup : public StartupMessages {
+ public:
+  void Message(const std::string&, const std::string&, MessageIcon) override {}
+  void Beep() override {}
+};
+
+// The data folder's sky, loaded as the window loads it, with its own view.
+struct DataFolderSky {
+  explicit DataFolderSky(const std::string& data);
+  SkyState sky;
+  DisplayOptions options;
+  CatalogueSet catalogues;
+  ViewGeometry view;
+  ChartPictures pictures;
+  bool loaded = false;
+};
 
 // A black picture to write on.
 QImage BlackPicture(int width, int height);

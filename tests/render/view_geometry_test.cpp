@@ -196,6 +196,51 @@ TEST(ScreenToSky, PolarChartOutsideTheHorizonGivesTheMirrorAltitude) {
   EXPECT_NEAR(a, 0.0, 1e-9);  // north is up
 }
 
+// The zenith's own pixel: projection 1 divides 0 by 0 in its azimuth there,
+// projection 2 takes atan(0 / 0) when the view looks straight up. The pixel
+// must come back as the zenith with the azimuth the view faces, so that
+// centring on it leaves the view's azimuth alone; in every mirror and in
+// projection 3 looking up, the point next to it must be a real direction.
+TEST(ScreenToSky, TheZenithPixelIsTheZenithAtTheViewsAzimuth) {
+  struct Pointing {
+    int projection;
+    double azimuthDeg, tiltDeg;
+    bool exactPixel;  // the zenith falls exactly on (centreX, centreY + polar shift)
+  };
+  const Pointing pointings[] = {
+      {1, 270, 0, true},  {1, 123, -45, true}, {1, 0, 0, true},
+      {2, 180, 0, true},  {2, 37.5, 0, true},  {2, 300, -30, false},
+      {3, 0, -90, false}, {3, 200, -90, false}, {3, 180, -120, false},
+  };
+  for (const Pointing& p : pointings) {
+    for (int mirrors = 0; mirrors < 4; ++mirrors) {
+      SCOPED_TRACE(::testing::Message() << "projection " << p.projection << " azimuth "
+                                        << p.azimuthDeg << " tilt " << p.tiltDeg << " mirrors "
+                                        << mirrors);
+      ViewGeometry v = MakeView(p.projection, p.azimuthDeg, p.tiltDeg);
+      v.invertHorizontal = mirrors & 1;
+      v.invertVertical = mirrors & 2;
+      double x, y;
+      if (p.exactPixel) {
+        const ViewFrame f = v.Frame();
+        x = v.invertHorizontal ? f.width - f.centreX : f.centreX;
+        const double py = f.centreY + (p.projection == 1 ? f.polarShift : 0);
+        y = v.invertVertical ? f.height - py : py;
+      } else {
+        ASSERT_GT(v.ProjectToScreen(1.0, kPi / 2, x, y), 0);
+      }
+      double a = -1, h = -1;
+      ASSERT_TRUE(v.ScreenToSky(x, y, a, h));
+      ASSERT_TRUE(std::isfinite(a) && std::isfinite(h));
+      EXPECT_NEAR(h, kPi / 2, 1e-6);
+      if (!p.exactPixel) continue;
+      const double before = v.viewAzimuth;
+      v.CentreOnPoint(a, h);
+      EXPECT_NEAR(std::remainder(v.viewAzimuth - before, 2 * kPi), 0, 1e-12);
+    }
+  }
+}
+
 struct CentreCase {
   int projection;
   double a, h;  // degrees
@@ -208,7 +253,7 @@ TEST(CentreOnPoint, BringsThePointToTheCentre) {
       {2, 200, 60, 1e-6}, {3, 90, 0, 1e-6}, {3, 300, 45, 1e-6}, {3, 180, 89, 1e-6},
   };
   for (const CentreCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "projection " << c.projection << " at " << c.a << "," << c.h);
+    SCOPED_TRACE(::testing::Message() << "projection " << c.projection << " at " << c.a << "," << c.h);
     ViewGeometry v = MakeView(c.projection, 11, -33, 2.0);
     v.CentreOnPoint(c.a * kDeg, c.h * kDeg);
     double x, y;
