@@ -18,8 +18,9 @@ packages=(cmake ninja-build g++ pkg-config python3
   dpkg-dev xz-utils imagemagick clang libclang-rt-14-dev)
 # Only the tests need these: LibreOffice Writer reads the reports' RTF back; a
 # real LX200 peer (the INDI telescope simulator behind its LX200 bridge) and
-# socat, which makes it a serial device; locales, for a decimal-comma locale.
-test_packages=(libreoffice-writer-nogui indi-bin socat locales)
+# socat, which makes it a serial device; locales, for a decimal-comma locale;
+# clang-format, which checks the sources' layout.
+test_packages=(libreoffice-writer-nogui indi-bin socat locales clang-format)
 install_packages() { # install_packages PACKAGE...
   local missing=()
   for p in "$@"; do
@@ -50,6 +51,8 @@ case "$mode" in
     exec build/bin/orbisto --data "$here/data" "$@"
     ;;
   test)
+    # The sources follow .clang-format.
+    tools/check_format.sh
     # The data compile is reproducible: the folder must match its manifest.
     python3 tools/check_data.py "$here/data"
     # A decimal-comma locale for the tests of numbers as text.

@@ -5,8 +5,8 @@
 //
 // Needs the data folder (ORBISTO_DATA or the build's); the window benchmark
 // needs a display (xvfb-run) or QT_QPA_PLATFORM=offscreen.
-#include "bench_support.h"
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,11 +14,11 @@
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
-#include <sys/resource.h>
 
 #include "app/application.h"
 #include "app/install_path.h"
 #include "app/main_frame.h"
+#include "bench_support.h"
 #include "catalogs/startup.h"
 #include "core/sky_state.h"
 #include "interaction/animation.h"
@@ -35,7 +35,8 @@ using namespace orbisto;
 double CpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec * 1e-6;
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + u.ru_stime.tv_sec +
+         u.ru_stime.tv_usec * 1e-6;
 }
 
 // One tick of a five-minute-step animation and the drawing pass it asks for.
@@ -62,10 +63,13 @@ void BM_AnimationTick(benchmark::State& state) {
   QImage picture;
   Animation animation(*sky, options, view, interaction);
   animation.recompute = [&] { ComputeSky(*sky, options, catalogues.get(), view); };
-  animation.redraw = [&] { bench::PrepareAndDraw(*sky, options, catalogues.get(), view, inputs, picture); };
+  animation.redraw = [&] {
+    bench::PrepareAndDraw(*sky, options, catalogues.get(), view, inputs, picture);
+  };
   options.animationAutomatic = true;
   for (auto _ : state) animation.Tick();
-  state.counters["images_per_s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["images_per_s"] =
+      benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AnimationTick)->Unit(benchmark::kMillisecond);
 

@@ -20,10 +20,10 @@
 #include "catalogs/catalogue_set.h"
 #include "catalogs/catalogue_steps.h"
 #include "catalogs/constellations.h"
+#include "catalogs/display_options.h"
 #include "catalogs/faint_stars.h"
 #include "catalogs/milky_way.h"
 #include "catalogs/zone_catalogues.h"
-#include "catalogs/display_options.h"
 #include "core/coordinates.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
@@ -50,7 +50,10 @@ class FixedTheory : public PlanetaryTheory {
 // Random positions inside one of the 50 zones of the bright-star / deep-sky
 // layout (declination bands of 4, 9, 12 zones per hemisphere).
 void ZoneBox(int zone, double& ra0, double& ra1, double& dec0, double& dec1) {
-  struct Band { int first, count; double dec0, dec1; };
+  struct Band {
+    int first, count;
+    double dec0, dec1;
+  };
   const Band bands[] = {{1, 4, 60, 90},    {5, 9, 30, 60},    {14, 12, 0, 30},
                         {26, 4, -90, -60}, {30, 9, -60, -30}, {39, 12, -30, 0}};
   for (const Band& b : bands) {
@@ -102,8 +105,8 @@ std::string SyntheticFolder() {
     fixtures::Bytes zone;
     for (int i = 0; i < count; ++i)
       fixtures::Append(zone, fixtures::Tycho2Bytes(static_cast<std::int32_t>(u(rng) * 3.75e7),
-                                                   static_cast<std::int32_t>(u(rng) * 3.75e7), 0x86A0,
-                                                   0x86A0, 0x1000 + 1100, 0x1000 + 1000));
+                                                   static_cast<std::int32_t>(u(rng) * 3.75e7),
+                                                   0x86A0, 0x86A0, 0x1000 + 1100, 0x1000 + 1000));
     folder->Write(std::string(part) + "/001.dat", zone);
   }
   fixtures::Bytes vl1, vl2;
@@ -117,7 +120,8 @@ std::string SyntheticFolder() {
     const int contour = i / 124, k = i % 124;
     const int halfDegrees = -60 + k;  // declination in half degrees
     std::snprintf(p, sizeof p, "%02d%02d00%c%02d%02d00", contour / 2, contour % 2 * 30,
-                  halfDegrees < 0 ? '-' : '+', std::abs(halfDegrees) / 2, std::abs(halfDegrees) % 2 * 30);
+                  halfDegrees < 0 ? '-' : '+', std::abs(halfDegrees) / 2,
+                  std::abs(halfDegrees) % 2 * 30);
     fixtures::Append(vl2, fixtures::OutlineRecord(p, kMilkyWay2RecordSize));
   }
   folder->Write("voie-lactee/vl1.dat", vl1);
@@ -191,7 +195,8 @@ void BM_LoadTycho2Zone(benchmark::State& state) {
   }
   state.counters["zone"] = zone;
   state.counters["stars"] = faint ? c->tycho2Faint.count : c->tycho2.count;
-  state.SetLabel(std::string(real ? "data folder" : "synthetic folder") + (faint ? ", part 2" : ", part 1"));
+  state.SetLabel(std::string(real ? "data folder" : "synthetic folder") +
+                 (faint ? ", part 2" : ", part 1"));
 }
 BENCHMARK(BM_LoadTycho2Zone)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -16,7 +16,8 @@ namespace {
 void BM_TurnChartRed(benchmark::State& state) {
   QImage chart(1970, 1180, QImage::Format_RGB32);
   for (int y = 0; y < chart.height(); ++y)
-    for (int x = 0; x < chart.width(); ++x) chart.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    for (int x = 0; x < chart.width(); ++x)
+      chart.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
   // The same picture again and again: the work per pixel does not depend on
   // its colour.
   for (auto _ : state) {

@@ -11,15 +11,15 @@
 //
 // Run: build-*/bin/bench_print [--benchmark_repetitions=5]
 
-#include "bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QImage>
-#include <QPdfWriter>
 #include <QPainter>
+#include <QPdfWriter>
 #include <memory>
 
+#include "bench_support.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/display_options.h"
 #include "catalogs/startup.h"
@@ -47,7 +47,8 @@ struct Evening {
     StartupHooks hooks = ChartStartupHooks(view, options);
     hooks.orbitTables = [](SkyState& st) { FillOrbitTables(st); };
     bench::QuietMessages messages;
-    ok = InitialiseSkyView(s, options, *catalogues, bench::DataFolder(), "", messages, pictures, hooks);
+    ok = InitialiseSkyView(s, options, *catalogues, bench::DataFolder(), "", messages, pictures,
+                           hooks);
     s.timeZoneHours = 1;
     view.OnViewResized(0, 0, 1920, 1080);
     ComputeSky(s, options, catalogues.get(), view);
@@ -115,7 +116,8 @@ void PrintChart(Evening& chart, QPaintDevice& device, QSizeF size) {
   inputs.pictures = &chart.pictures;
   inputs.smooth = true;
   QPainter p(&device);
-  PrintChartPage(p, size, s, chart.view, chart.catalogues.get(), chart.options, inputs, chart.options.printStarFactor);
+  PrintChartPage(p, size, s, chart.view, chart.catalogues.get(), chart.options, inputs,
+                 chart.options.printStarFactor);
 }
 
 Evening& ChartOnScreen(Evening& chart) {

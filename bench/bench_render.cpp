@@ -7,7 +7,6 @@
 //
 // Run: build-*/bin/bench_render [--benchmark_repetitions=5]
 
-#include "bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -16,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_support.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/startup.h"
 #include "core/coordinates.h"
@@ -23,7 +23,6 @@
 #include "render/chart_pass.h"
 #include "render/reference_tables.h"
 #include "render/view_geometry.h"
-
 
 namespace orbisto {
 namespace {
@@ -39,7 +38,8 @@ struct Chart {
     const StartupHooks hooks = ChartStartupHooks(view, options);
     bench::QuietMessages messages;
     bench::NoPictures pictures;
-    ok = InitialiseSkyView(s, options, *catalogues, inputs.installPath, "", messages, pictures, hooks);
+    ok = InitialiseSkyView(s, options, *catalogues, inputs.installPath, "", messages, pictures,
+                           hooks);
     s.timeZoneHours = 1;
     view.OnViewResized(0, 0, 1920, 1080);
     ComputeSky(s, options, catalogues.get(), view);
@@ -90,7 +90,8 @@ void BM_Zoom30(benchmark::State& state) {
   Chart c;
   if (!Ready(c, state)) return;
   c.LookAtOrion(30);
-  bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);  // loads the zones once
+  bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs,
+                        c.image);  // loads the zones once
   for (auto _ : state) {
     bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);
     benchmark::DoNotOptimize(c.image.constBits());

@@ -15,7 +15,6 @@
 //
 // Run: ORBISTO_DATA=<data folder> build-*/bin/bench_render_layers [--benchmark_repetitions=5]
 
-#include "bench_support.h"
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -24,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_support.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/startup.h"
 #include "core/coordinates.h"
@@ -32,7 +32,6 @@
 #include "render/chart_pictures.h"
 #include "render/reference_tables.h"
 #include "render/view_geometry.h"
-
 
 namespace orbisto {
 namespace {
@@ -55,7 +54,8 @@ struct Chart {
     s.hour = when.hour, s.minute = when.minute, s.second = 0;
     const StartupHooks hooks = ChartStartupHooks(view, options);
     bench::QuietMessages messages;
-    ok = InitialiseSkyView(s, options, *catalogues, inputs.installPath, "", messages, pictures, hooks);
+    ok = InitialiseSkyView(s, options, *catalogues, inputs.installPath, "", messages, pictures,
+                           hooks);
     s.timeZoneHours = when.timeZone;
     view.OnViewResized(0, 0, 1920, 1080);
     ComputeSky(s, options, catalogues.get(), view);
@@ -105,7 +105,8 @@ bool Ready(Chart& c, benchmark::State& state) {
 }
 
 void Run(Chart& c, benchmark::State& state) {
-  bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);  // zones and the landscape load once
+  bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs,
+                        c.image);  // zones and the landscape load once
   for (auto _ : state) {
     bench::PrepareAndDraw(*c.sky, c.options, c.catalogues.get(), c.view, c.inputs, c.image);
     benchmark::DoNotOptimize(c.image.constBits());

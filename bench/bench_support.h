@@ -2,9 +2,9 @@
 // start-up messages, and a main that gives text rendering its font database.
 #pragma once
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <cstdlib>
 #include <string>
 
@@ -41,8 +41,8 @@ class NoPictures : public PictureLoader {
 
 // One drawing pass as the window runs it: the preparation, then the drawing
 // step into the picture.
-inline bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogues, ViewGeometry& view,
-                           const DrawingPassInputs& inputs, QImage& out) {
+inline bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogues,
+                           ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out) {
   const PassPreparation prepared = PrepareDrawingPass(s, options, view, catalogues, inputs);
   return DrawChartPicture(s, view, catalogues, options, inputs, prepared, out);
 }

@@ -16,7 +16,9 @@ namespace {
 using namespace orbisto;
 
 void BM_ParseEquatorialReply(benchmark::State& state) {
-  const std::string reply = "12:34.5#+45\xDF" "30#";
+  const std::string reply =
+      "12:34.5#+45\xDF"
+      "30#";
   for (auto _ : state) benchmark::DoNotOptimize(lx200::ParseEquatorialReply(reply));
 }
 BENCHMARK(BM_ParseEquatorialReply);
@@ -36,7 +38,9 @@ void BM_TickExchangeWithPosition(benchmark::State& state) {
     for (size_t at = 0; (at = p.Received().find("#:GR##:GD#", at)) != std::string::npos; ++at) ++n;
     if (n > answered) {
       answered = n;
-      p.Send("12:34.5#+45\xDF" "30#");
+      p.Send(
+          "12:34.5#+45\xDF"
+          "30#");
     }
   };
   SerialSettings settings;

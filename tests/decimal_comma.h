@@ -40,7 +40,7 @@ class DecimalCommaLocale {
 }  // namespace orbisto::testing
 
 // Skips the test, with the reason, when the locale cannot be installed.
-#define ORBISTO_REQUIRE_DECIMAL_COMMA(guard)                                              \
-  if (!(guard).active())                                                                  \
-  GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine (generate it: "                  \
+#define ORBISTO_REQUIRE_DECIMAL_COMMA(guard)                             \
+  if (!(guard).active())                                                 \
+  GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine (generate it: " \
                   "localedef -i de_DE -f UTF-8 de_DE.UTF-8)"

@@ -4,11 +4,11 @@
 // without data (or ORBISTO_DATA pointing at an empty folder) runs the rest.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace orbisto::test {
 
@@ -32,7 +32,8 @@ inline std::string MissingData(const std::string& relative) {
 }  // namespace orbisto::test
 
 // Skips the current test when the data folder lacks `relative`.
-#define ORBISTO_SKIP_WITHOUT_DATA(relative)                                                      \
-  do {                                                                                          \
-    if (!::orbisto::test::DataHas(relative)) GTEST_SKIP() << ::orbisto::test::MissingData(relative); \
+#define ORBISTO_SKIP_WITHOUT_DATA(relative)                   \
+  do {                                                        \
+    if (!::orbisto::test::DataHas(relative))                  \
+      GTEST_SKIP() << ::orbisto::test::MissingData(relative); \
   } while (0)

@@ -17,9 +17,9 @@ namespace orbisto {
 
 namespace {
 
-constexpr int kCaption = 28026;   // "About Orbisto 1.0"
-constexpr int kOk = 28027;        // "OK"
-constexpr int kCredits = 28028;   // the credits text, lines separated by "|"
+constexpr int kCaption = 28026;  // "About Orbisto 1.0"
+constexpr int kOk = 28027;       // "OK"
+constexpr int kCredits = 28028;  // the credits text, lines separated by "|"
 constexpr int kProgramName = 28020;
 constexpr int kScrollTimerMs = 10;
 

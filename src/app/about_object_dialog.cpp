@@ -43,7 +43,8 @@ std::string EnlargeReportFonts(const std::string& rtf) {
     for (const auto& [from, to] : kSizes) {
       // Only the whole control word: \fs26 but not \fs260.
       const size_t end = i + from.size();
-      if (rtf.compare(i, from.size(), from) == 0 && (end >= rtf.size() || rtf[end] < '0' || rtf[end] > '9')) {
+      if (rtf.compare(i, from.size(), from) == 0 &&
+          (end >= rtf.size() || rtf[end] < '0' || rtf[end] > '9')) {
         out += to;
         i = end;
         replaced = true;

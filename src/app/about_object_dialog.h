@@ -29,7 +29,8 @@ class AboutObjectDialog : public QDialog {
  public:
   // report: the RTF (code page 1252); picture: ReportPicture index;
   // belowHorizon: Center and Follow are refused.
-  AboutObjectDialog(const std::string& report, int picture, bool belowHorizon, QWidget* parent = nullptr);
+  AboutObjectDialog(const std::string& report, int picture, bool belowHorizon,
+                    QWidget* parent = nullptr);
 
   const AboutObjectResult& Result() const { return result_; }
   QTextEdit* ReportView() const { return text_; }

@@ -13,11 +13,12 @@
 
 #include "app/about_object_dialog.h"
 #include "app/ephemeris_dialogs.h"
-#include "app/print_commands.h"
 #include "app/install_path.h"
 #include "app/main_frame.h"
 #include "app/night_vision.h"
+#include "app/print_commands.h"
 #include "app/splash.h"
+#include "catalogs/catalogue_info.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
 #include "catalogs/file_read.h"
@@ -26,7 +27,6 @@
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
-#include "catalogs/catalogue_info.h"
 #include "interaction/animation.h"
 #include "interaction/animation_dialog.h"
 #include "interaction/calculation_commands.h"
@@ -41,11 +41,11 @@
 #include "interaction/select_object_dialog.h"
 #include "interaction/sky_view.h"
 #include "interaction/telescope_control.h"
+#include "interaction/time_location_dialog.h"
 #include "objects/name_resolver.h"
 #include "objects/reports.h"
-#include "interaction/time_location_dialog.h"
-#include "render/reference_tables.h"
 #include "render/print_pass.h"
+#include "render/reference_tables.h"
 #include "render/solar_system_pass.h"
 
 static void InitialiseResources() { Q_INIT_RESOURCE(orbisto); }
@@ -66,8 +66,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 class BoxMessages : public StartupMessages {
  public:
   void Message(const std::string& text, const std::string& caption, MessageIcon icon) override {
-    QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Information,
-                    Q(caption), Q(text), QMessageBox::Ok);
+    QMessageBox box(
+        icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Information,
+        Q(caption), Q(text), QMessageBox::Ok);
     box.exec();
   }
   void Beep() override { QApplication::beep(); }
@@ -83,7 +84,8 @@ class StderrMessages : public StartupMessages {
 
 }  // namespace
 
-bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions* out, std::string* error) {
+bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions* out,
+                        std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--data") {
       if (i + 1 >= args.size()) {
@@ -162,10 +164,13 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   };
   hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view_.referenceTables); };
   hooks.orbitTables = [](SkyState& st) { FillOrbitTables(st); };
-  hooks.readWorkUnit = [this](SkyState&) { return ReadWorkUnit(display_.workUnitProgramPath, workUnit_); };
+  hooks.readWorkUnit = [this](SkyState&) {
+    return ReadWorkUnit(display_.workUnitProgramPath, workUnit_);
+  };
   pictures_ = std::make_unique<ChartPictures>(installPath_);
   passInputs_.pictures = pictures_.get();
-  if (!InitialiseSkyView(s, display_, *catalogues_, installPath_, configPath_, messages, *pictures_, hooks))
+  if (!InitialiseSkyView(s, display_, *catalogues_, installPath_, configPath_, messages, *pictures_,
+                         hooks))
     return false;
 
   navigator_ = std::make_unique<Navigator>(s, display_, view_, state_);
@@ -182,7 +187,8 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
       view_.frameCounter += 1;
     } else if (const PassPreparation prepared =
                    PrepareDrawingPass(s, display_, view_, catalogues_.get(), passInputs_);
-               !DrawChartPicture(s, view_, catalogues_.get(), display_, passInputs_, prepared, picture) &&
+               !DrawChartPicture(s, view_, catalogues_.get(), display_, passInputs_, prepared,
+                                 picture) &&
                picture.isNull()) {
       picture = QImage(skyView_->size(), QImage::Format_RGB32);
       picture.fill(Qt::black);
@@ -214,7 +220,8 @@ void OrbistoApplication::GatherOverlays() {
   o.eyepieceField = state_.eyepieceField;
   o.skyRotationLabel = state_.animation.blink && state_.animation.timerRunning;
   o.showFrameRate = state_.showFrameRate;
-  o.framesPerSecond = FramesPerSecond(view_.frameCounter, animation_->secondsNow() - state_.animation.startTime);
+  o.framesPerSecond =
+      FramesPerSecond(view_.frameCounter, animation_->secondsNow() - state_.animation.startTime);
 }
 
 void OrbistoApplication::EndFollowingWhenSet() {
@@ -236,7 +243,8 @@ SolarSystemInputs OrbistoApplication::SolarSystemInputsOfView() const {
   in.catalogues = catalogues_.get();
   in.pictures = pictures_.get();
   // The backdrop keeps the star sizes of the last chart drawn.
-  in.starScale = view_.lastStarScale > 0 ? view_.lastStarScale : DefaultSolarSystemStarScale(display_);
+  in.starScale =
+      view_.lastStarScale > 0 ? view_.lastStarScale : DefaultSolarSystemStarScale(display_);
   in.smooth = frame_->SmoothDrawing();
   in.skyRotation = state_.animation.timerRunning && state_.animation.blink;
   return in;
@@ -253,7 +261,8 @@ void OrbistoApplication::WireCommands() {
   navigator_->inform = [this](const std::string& text) {
     QMessageBox::information(frame_.get(), Q(Str(kInfoCaption)), Q(text));
   };
-  navigator_->askEyepiece = [this, last = EyepieceEntry{}]() mutable -> std::optional<EyepieceEntry> {
+  navigator_->askEyepiece = [this,
+                             last = EyepieceEntry{}]() mutable -> std::optional<EyepieceEntry> {
     EyepieceDialog dialog(last, frame_.get());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     last = dialog.Result();
@@ -262,14 +271,15 @@ void OrbistoApplication::WireCommands() {
   animation_->redraw = redraw;
   animation_->recompute = recompute;
 
-  telescope_ = std::make_unique<TelescopeControl>(*sky_, display_, state_, *animation_, frame_.get());
+  telescope_ =
+      std::make_unique<TelescopeControl>(*sky_, display_, state_, *animation_, frame_.get());
   telescope_->redraw = redraw;
   animation_->telescope = telescope_.get();
   navigator_->telescope = telescope_.get();
 
   identifier_ = std::make_unique<ObjectIdentifier>(
-      *sky_, display_, [this]() -> const CatalogueSet* { return catalogues_.get(); }, view_,
-      state_, selected_, workUnit_);
+      *sky_, display_, [this]() -> const CatalogueSet* { return catalogues_.get(); }, view_, state_,
+      selected_, workUnit_);
   identifier_->redraw = redraw;
   identifier_->installPath = installPath_;
   identifier_->inform = navigator_->inform;
@@ -277,20 +287,23 @@ void OrbistoApplication::WireCommands() {
     return ChooseObject(first, second, frame_.get());
   };
   identifier_->showReport = [this](const ObjectReport& report) {
-    const AboutObjectResult r = ShowAboutObject(report.rtf, report.picture, report.belowHorizon, frame_.get());
+    const AboutObjectResult r =
+        ShowAboutObject(report.rtf, report.picture, report.belowHorizon, frame_.get());
     return ReportRequest{r.centre, r.follow};
   };
   skyView_->rightDoubleClick = [this](double x, double y) { identifier_->IdentifyAt(x, y); };
 
   navigator_->RegisterCommands(commands_);
   // The "About solar system" commands, in menu-number order.
-  constexpr int kBodiesOfCommands[] = {kMercury, kVenus, kMars, kJupiter, kSaturn,
-                                       kUranus,  kNeptune, kPluto, kMoon, kSun};
+  constexpr int kBodiesOfCommands[] = {kMercury, kVenus,   kMars,  kJupiter, kSaturn,
+                                       kUranus,  kNeptune, kPluto, kMoon,    kSun};
   for (int k = 0; k < 10; ++k) {
     commands_.Add(cmd::kAboutMercury + k, {[this, body = kBodiesOfCommands[k]] { AboutBody(body); },
-                                           [this] { return sky_->planetariumMode; }, {}});
+                                           [this] { return sky_->planetariumMode; },
+                                           {}});
   }
-  commands_.Add(cmd::kFindObject, {[this] { FindObject(); }, [this] { return sky_->planetariumMode; }, {}});
+  commands_.Add(cmd::kFindObject,
+                {[this] { FindObject(); }, [this] { return sky_->planetariumMode; }, {}});
   telescope_->RegisterCommands(commands_);
   animation_->RegisterCommands(commands_, [this] {
     AnimationDialog dialog(ReadAnimationParameters(display_), frame_.get());
@@ -310,70 +323,100 @@ void OrbistoApplication::WireCommands() {
     if (s.planetariumMode) {
       DrawingPassInputs paper = passInputs_;
       paper.smooth = true;  // a printer's pixels are small: lines and discs drawn exactly
-      PrintChartPage(painter, page, s, view_, catalogues_.get(), display_, paper, display_.printStarFactor);
+      PrintChartPage(painter, page, s, view_, catalogues_.get(), display_, paper,
+                     display_.printStarFactor);
     } else {
       PrintSolarSystemPage(painter, page, SolarSystemInputsOfView(), SolarSystemViewOf(view_),
                            display_.printStarFactor);
     }
   };
   print_->Register(commands_);
-  commands_.Add(cmd::kTimeAndLocation, {.run = [this, redraw] {
-    TimeLocationDialog dialog(ReadObservation(*sky_), PlacesFile::ForDataFolder(installPath_),
-                              QString::fromStdString(installPath_ + "/images/monde.jpg"),
-                              frame_.get());
-    dialog.geographicNamesServer = GeographicNamesServer();
-    if (dialog.exec() == QDialog::Accepted) {
-      StoreObservation(dialog.Result(), *sky_);
-      Recompute();
-    }
-    redraw();
-  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kTimeAndLocation,
+                {.run =
+                     [this, redraw] {
+                       TimeLocationDialog dialog(
+                           ReadObservation(*sky_), PlacesFile::ForDataFolder(installPath_),
+                           QString::fromStdString(installPath_ + "/images/monde.jpg"),
+                           frame_.get());
+                       dialog.geographicNamesServer = GeographicNamesServer();
+                       if (dialog.exec() == QDialog::Accepted) {
+                         StoreObservation(dialog.Result(), *sky_);
+                         Recompute();
+                       }
+                       redraw();
+                     },
+                 .enabled = {},
+                 .checked = {}});
   WireCalculationCommands();
   WireOptionCommands();
 }
 
 void OrbistoApplication::WireOptionCommands() {
-  commands_.Add(cmd::kConfiguration, {.run = [this] {
-    ConfigurationDialog dialog(ReadConfigurationValues(*sky_, display_, view_),
-                               QString::fromStdString(installPath_ + "/images"), frame_.get());
-    if (dialog.exec() == QDialog::Accepted) {
-      ApplyConfiguration(dialog.Result(), *sky_, display_, view_);
-      // The work unit shows only when its file can be read.
-      if (display_.showWorkUnit && !ReadWorkUnit(display_.workUnitProgramPath, workUnit_))
-        display_.showWorkUnit = false;
-      Recompute();
-    }
-    if (skyView_ != nullptr) skyView_->update();
-  }, .enabled = {}, .checked = {}});
-  commands_.Add(cmd::kFontsAndColors, {.run = [this] {
-    ColorsFontsDialog dialog(display_, frame_.get());
-    if (dialog.exec() == QDialog::Accepted) display_ = dialog.Result();
-    if (skyView_ != nullptr) skyView_->update();
-  }, .enabled = {}, .checked = {}});
+  commands_.Add(
+      cmd::kConfiguration,
+      {.run =
+           [this] {
+             ConfigurationDialog dialog(ReadConfigurationValues(*sky_, display_, view_),
+                                        QString::fromStdString(installPath_ + "/images"),
+                                        frame_.get());
+             if (dialog.exec() == QDialog::Accepted) {
+               ApplyConfiguration(dialog.Result(), *sky_, display_, view_);
+               // The work unit shows only when its file can be read.
+               if (display_.showWorkUnit && !ReadWorkUnit(display_.workUnitProgramPath, workUnit_))
+                 display_.showWorkUnit = false;
+               Recompute();
+             }
+             if (skyView_ != nullptr) skyView_->update();
+           },
+       .enabled = {},
+       .checked = {}});
+  commands_.Add(cmd::kFontsAndColors, {.run =
+                                           [this] {
+                                             ColorsFontsDialog dialog(display_, frame_.get());
+                                             if (dialog.exec() == QDialog::Accepted)
+                                               display_ = dialog.Result();
+                                             if (skyView_ != nullptr) skyView_->update();
+                                           },
+                                       .enabled = {},
+                                       .checked = {}});
   // Configuration files other than the one read at start and written at exit.
   constexpr int kFilter = 4500, kLoadFailed = 4501, kSaveFailed = 4502, kDefaultName = 4503;
-  commands_.Add(cmd::kOpen, {.run = [this] {
-    const QString path = QFileDialog::getOpenFileName(
-        frame_.get(), QString(), Q(installPath_ + "/" + Str(kDefaultName)), Q(Str(kFilter)));
-    if (path.isEmpty()) return;
-    if (!OpenConfigurationFile(*sky_, display_, path.toStdString()))
-      QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)), Q(Str(kLoadFailed)));
-    Recompute();
-    if (skyView_ != nullptr) skyView_->update();
-  }, .enabled = {}, .checked = {}});
-  commands_.Add(cmd::kSaveAs, {.run = [this] {
-    QString path = QFileDialog::getSaveFileName(frame_.get(), QString(), Q(Str(kDefaultName)),
-                                                Q(Str(kFilter)));
-    if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".cfg");
-    if (!SaveConfigurationFile(*sky_, display_, view_, path.toStdString()))
-      QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)), Q(Str(kSaveFailed)));
-    if (skyView_ != nullptr) skyView_->update();
-  }, .enabled = {}, .checked = {}});
-  commands_.Add(cmd::kZoomSetup, {.run = [this] {
-    ZoomSetupDialog dialog(display_.zoomStep, frame_.get());
-    if (dialog.exec() == QDialog::Accepted) display_.zoomStep = dialog.ZoomStep();
-  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kOpen, {.run =
+                                 [this] {
+                                   const QString path = QFileDialog::getOpenFileName(
+                                       frame_.get(), QString(),
+                                       Q(installPath_ + "/" + Str(kDefaultName)), Q(Str(kFilter)));
+                                   if (path.isEmpty()) return;
+                                   if (!OpenConfigurationFile(*sky_, display_, path.toStdString()))
+                                     QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)),
+                                                           Q(Str(kLoadFailed)));
+                                   Recompute();
+                                   if (skyView_ != nullptr) skyView_->update();
+                                 },
+                             .enabled = {},
+                             .checked = {}});
+  commands_.Add(cmd::kSaveAs,
+                {.run =
+                     [this] {
+                       QString path = QFileDialog::getSaveFileName(
+                           frame_.get(), QString(), Q(Str(kDefaultName)), Q(Str(kFilter)));
+                       if (path.isEmpty()) return;
+                       if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".cfg");
+                       if (!SaveConfigurationFile(*sky_, display_, view_, path.toStdString()))
+                         QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)),
+                                               Q(Str(kSaveFailed)));
+                       if (skyView_ != nullptr) skyView_->update();
+                     },
+                 .enabled = {},
+                 .checked = {}});
+  commands_.Add(cmd::kZoomSetup, {.run =
+                                      [this] {
+                                        ZoomSetupDialog dialog(display_.zoomStep, frame_.get());
+                                        if (dialog.exec() == QDialog::Accepted)
+                                          display_.zoomStep = dialog.ZoomStep();
+                                      },
+                                  .enabled = {},
+                                  .checked = {}});
 }
 
 void OrbistoApplication::WireCalculationCommands() {
@@ -389,26 +432,42 @@ void OrbistoApplication::WireCalculationCommands() {
     return std::pair{dialog.RaDegrees(), dialog.DecDegrees()};
   };
   constexpr int kProgramTitle = 28020, kBelowHorizon = 1032;
-  commands_.Add(cmd::kHorizontalCoordinates, {.run = [this, show, enter] {
-    if (const auto radec = enter())
-      show(kInfoCaption, HorizontalCoordinatesText(*sky_, radec->first, radec->second));
-  }, .enabled = {}, .checked = {}});
-  commands_.Add(cmd::kSiderealTime, {.run = [this, show] {
-    Recompute();
-    show(kProgramTitle, SiderealTimeText(*sky_));
-  }, .enabled = {}, .checked = {}});
-  commands_.Add(cmd::kLookInDirection, {.run = [this, show, enter] {
-    const auto radec = enter();
-    if (!radec) return;
-    if (LookInDirection(*sky_, view_, radec->first, radec->second)) {
-      if (skyView_ != nullptr) skyView_->update();
-    } else {
-      show(kInfoCaption, Str(kBelowHorizon));
-    }
-  }, .enabled = {}, .checked = {}});
-  commands_.Add(cmd::kCatalogueInformation, {.run = [this, show] {
-    show(kInfoCaption, CatalogueInformation(*sky_, display_, catalogues_.get()));
-  }, .enabled = {}, .checked = {}});
+  commands_.Add(cmd::kHorizontalCoordinates,
+                {.run =
+                     [this, show, enter] {
+                       if (const auto radec = enter())
+                         show(kInfoCaption,
+                              HorizontalCoordinatesText(*sky_, radec->first, radec->second));
+                     },
+                 .enabled = {},
+                 .checked = {}});
+  commands_.Add(cmd::kSiderealTime, {.run =
+                                         [this, show] {
+                                           Recompute();
+                                           show(kProgramTitle, SiderealTimeText(*sky_));
+                                         },
+                                     .enabled = {},
+                                     .checked = {}});
+  commands_.Add(cmd::kLookInDirection,
+                {.run =
+                     [this, show, enter] {
+                       const auto radec = enter();
+                       if (!radec) return;
+                       if (LookInDirection(*sky_, view_, radec->first, radec->second)) {
+                         if (skyView_ != nullptr) skyView_->update();
+                       } else {
+                         show(kInfoCaption, Str(kBelowHorizon));
+                       }
+                     },
+                 .enabled = {},
+                 .checked = {}});
+  commands_.Add(cmd::kCatalogueInformation,
+                {.run =
+                     [this, show] {
+                       show(kInfoCaption, CatalogueInformation(*sky_, display_, catalogues_.get()));
+                     },
+                 .enabled = {},
+                 .checked = {}});
 }
 
 void OrbistoApplication::AboutBody(int body) {
@@ -438,15 +497,17 @@ void OrbistoApplication::AboutBody(int body) {
 void OrbistoApplication::FindObject() {
   SkyState& s = *sky_;
   // The work unit joins the sources once its reader is wired to the view.
-  const FindSources src{{catalogues_.get(), installPath_, display_.useSky2000, display_.useTycho2}, nullptr};
+  const FindSources src{{catalogues_.get(), installPath_, display_.useSky2000, display_.useTycho2},
+                        nullptr};
   FindCommandHooks hooks;
   hooks.askFields = [this, &s, &src]() -> std::optional<FindFields> {
     FindDialogLists lists;
     lists.completions = CompletionNames(s, src);
     for (const CometRecord& c : s.comets) lists.comets.push_back(c.name);
     for (const AsteroidRecord& a : s.asteroids) lists.asteroids.push_back(a.name);
-    FindDialog dialog(lists, [&s, &src](const std::string& line) { return ResolveName(line, s, src); },
-                      frame_.get());
+    FindDialog dialog(
+        lists, [&s, &src](const std::string& line) { return ResolveName(line, s, src); },
+        frame_.get());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Fields();
   };
@@ -456,7 +517,8 @@ void OrbistoApplication::FindObject() {
     QMessageBox::information(frame_.get(), Q(Str(kInfoCaption)), text);
   };
   hooks.showReport = [this](const ObjectReport& report) {
-    const AboutObjectResult r = ShowAboutObject(report.rtf, report.picture, report.belowHorizon, frame_.get());
+    const AboutObjectResult r =
+        ShowAboutObject(report.rtf, report.picture, report.belowHorizon, frame_.get());
     return ReportChoice{r.centre, r.follow};
   };
   hooks.recompute = [this] { Recompute(); };

@@ -3,19 +3,18 @@
 // creates the main window and the one sky view, and ends them.
 #pragma once
 
-#include "render/chart_pictures.h"
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "catalogs/work_unit.h"
 #include "interaction/command_table.h"
 #include "interaction/interaction_state.h"
-#include "render/chart_pass.h"
-#include "catalogs/catalogue_set.h"
-#include "catalogs/display_options.h"
 #include "objects/selected_object.h"
+#include "render/chart_pass.h"
+#include "render/chart_pictures.h"
 #include "render/view_geometry.h"
 
 namespace orbisto {
@@ -34,15 +33,16 @@ class PrintCommands;
 struct SolarSystemInputs;
 
 struct WindowOptions {
-  std::string dataDir;  // --data DIR; empty: the usual places
-  bool splash = true;   // the two-second splash screen at start
-  bool quietStartup = false;  // start-up messages go to the error stream, not to boxes
+  std::string dataDir;            // --data DIR; empty: the usual places
+  bool splash = true;             // the two-second splash screen at start
+  bool quietStartup = false;      // start-up messages go to the error stream, not to boxes
   bool saveConfiguration = true;  // write the configuration file when the view ends
 };
 
 // Reads the window's own options (--data DIR, --no-splash); false with *error
 // set on anything else.
-bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions* out, std::string* error);
+bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions* out,
+                        std::string* error);
 
 class OrbistoApplication {
  public:
@@ -108,8 +108,8 @@ class OrbistoApplication {
   std::unique_ptr<EphemerisCommands> ephemeris_;
   std::unique_ptr<ObjectIdentifier> identifier_;
   std::unique_ptr<PrintCommands> print_;
-  SelectedObject selected_;  // the last object identified, marked on the chart
-  WorkUnit workUnit_;        // read at start and by the configuration's Apply
+  SelectedObject selected_;     // the last object identified, marked on the chart
+  WorkUnit workUnit_;           // read at start and by the configuration's Apply
   SkyView* skyView_ = nullptr;  // owned by its child window
   bool viewEnded_ = false;
 };

@@ -4,9 +4,9 @@
 
 #include "app/cli_options.h"
 #include "app/install_path.h"
+#include "catalogs/catalogue_info.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/display_options.h"
-#include "catalogs/catalogue_info.h"
 #include "catalogs/startup.h"
 #include "core/sky_state.h"
 
@@ -71,7 +71,9 @@ int CatalogsCommand(const std::vector<std::string>& args) {
   StderrMessages messages;
   PrepareFaintCatalogues(options, *catalogues, installPath);
   LoadCatalogues(s, options, *catalogues, installPath, messages);
-  std::fputs(StderrMessages::UnixLines(CatalogueInformation(s, options, catalogues.get(), all)).c_str(), stdout);
+  std::fputs(
+      StderrMessages::UnixLines(CatalogueInformation(s, options, catalogues.get(), all)).c_str(),
+      stdout);
   return 0;
 }
 

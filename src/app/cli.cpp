@@ -5,8 +5,8 @@
 
 #include "app/catalogs_command.h"
 #include "app/cli_options.h"
-#include "app/render_command.h"
 #include "app/ephemeris_command.h"
+#include "app/render_command.h"
 #include "app/report_command.h"
 #include "app/sky_json.h"
 #include "catalogs/element_files.h"
@@ -71,7 +71,8 @@ bool RunCommandLine(const std::vector<std::string>& args, int* status) {
   if (args.empty()) return false;
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::printf("usage: orbisto [--data DIR]            start the planetarium window\n");
-    for (const Command& c : kCommands) std::printf("       orbisto %-10s [options]    %s\n", c.name, c.summary);
+    for (const Command& c : kCommands)
+      std::printf("       orbisto %-10s [options]    %s\n", c.name, c.summary);
     std::printf("Each command takes --help.\n");
     *status = 0;
     return true;

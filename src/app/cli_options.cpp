@@ -53,7 +53,8 @@ bool ParseReal(const std::string& text, double* out) {
   // hexadecimal, no infinity or NaN.
   std::string_view t = text;
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  if (t.empty() || t.front() == '+' || t.find_first_of("xXpP") != std::string_view::npos) return false;
+  if (t.empty() || t.front() == '+' || t.find_first_of("xXpP") != std::string_view::npos)
+    return false;
   double v = 0;
   const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
   if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return false;
@@ -115,8 +116,8 @@ bool ParseIsoLocalTime(const std::string& text, ObservationOptions& o) {
   return true;
 }
 
-int ParseObservationOption(const std::vector<std::string>& args, size_t& i,
-                           ObservationOptions& o, std::string* error) {
+int ParseObservationOption(const std::vector<std::string>& args, size_t& i, ObservationOptions& o,
+                           std::string* error) {
   const std::string& a = args[i];
   if (a == "--no-refraction") {
     o.refraction = false;
@@ -128,12 +129,9 @@ int ParseObservationOption(const std::vector<std::string>& args, size_t& i,
     double min, max;
   };
   RealOption reals[] = {
-      {"--utc-offset", &o.utcOffsetHours, -14, 14},
-      {"--lat", &o.latitudeDeg, -90, 90},
-      {"--lon", &o.longitudeEastDeg, -180, 360},
-      {"--elevation", &o.elevation, -500, 10000},
-      {"--pressure", &o.pressure, 0, 2000},
-      {"--temperature", &o.temperature, -100, 100},
+      {"--utc-offset", &o.utcOffsetHours, -14, 14}, {"--lat", &o.latitudeDeg, -90, 90},
+      {"--lon", &o.longitudeEastDeg, -180, 360},    {"--elevation", &o.elevation, -500, 10000},
+      {"--pressure", &o.pressure, 0, 2000},         {"--temperature", &o.temperature, -100, 100},
   };
   const bool known = a == "--at" || a == "--data";
   bool isReal = false;

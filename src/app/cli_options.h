@@ -32,8 +32,8 @@ struct ObservationOptions {
 // Reads the option at args[i] (and its value) when it is an observation option;
 // returns 1 when consumed, 0 when not an observation option, -1 with *error set
 // on a bad value.
-int ParseObservationOption(const std::vector<std::string>& args, size_t& i,
-                           ObservationOptions& o, std::string* error);
+int ParseObservationOption(const std::vector<std::string>& args, size_t& i, ObservationOptions& o,
+                           std::string* error);
 
 // Copies the observation into the state (the clock of now when no --at was
 // given) and refreshes the observer's terms.
@@ -42,7 +42,8 @@ void ApplyObservation(const ObservationOptions& o, SkyState& s);
 // The observation with the planetary theory and the element lists of the
 // data folder, computed; false, with the reason on standard error, when the
 // theory cannot be loaded. `loaded`, when given, tells which lists were read.
-bool ComputeObservedSky(const ObservationOptions& o, SkyState& s, SmallBodiesShown* loaded = nullptr);
+bool ComputeObservedSky(const ObservationOptions& o, SkyState& s,
+                        SmallBodiesShown* loaded = nullptr);
 
 // Text and pictures need the font database, which needs a GUI application;
 // no window is shown, so the off-screen platform will do when none is chosen.

@@ -160,53 +160,147 @@ QPixmap Draw(int id) {
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   switch (id) {
-    case cmd::kLeft: Arrow(p, 180); break;
-    case cmd::kRight: Arrow(p, 0); break;
-    case cmd::kUp: Arrow(p, -90); break;
-    case cmd::kDown: Arrow(p, 90); break;
-    case cmd::kZoomIn: Magnifier(p, QStringLiteral("+")); break;
-    case cmd::kZoomOut: Magnifier(p, QStringLiteral("\u2212")); break;
-    case cmd::kZoomOne: Magnifier(p, QStringLiteral("1")); break;
-    case cmd::kNorth: Compass(p, QStringLiteral("N")); break;
-    case cmd::kEast: Compass(p, QStringLiteral("E")); break;
-    case cmd::kSouth: Compass(p, QStringLiteral("S")); break;
-    case cmd::kWest: Compass(p, QStringLiteral("W")); break;
-    case cmd::kZenith: Compass(p, QStringLiteral("Z")); break;
-    case cmd::kInvertHorizontally: Mirror(p, true); break;
-    case cmd::kInvertVertically: Mirror(p, false); break;
-    case cmd::kTimeAndLocation: Clock(p); break;
-    case cmd::kConstellations: Constellation(p); break;
-    case cmd::kNebulae: Nebula(p); break;
-    case cmd::kGrids: Grid(p); break;
-    case cmd::kLandscape: Landscape(p); break;
-    case cmd::kNaturalSkyColor: SkyColour(p); break;
-    case cmd::kFullScreen: FullScreen(p); break;
-    case cmd::kEyepieceField: Eyepiece(p); break;
-    case cmd::kConstellationNames: Glyph(p, QStringLiteral("Ab"), QColor(0, 110, 0), 17); break;
-    case cmd::kStarNames: Glyph(p, QStringLiteral("\u2605a"), QColor(60, 60, 200), 16); break;
-    case cmd::kPlanetNames: Glyph(p, QStringLiteral("\u2644"), QColor(60, 60, 200), 24); break;
-    case cmd::kNebulaNames: Glyph(p, QStringLiteral("M"), QColor(150, 60, 150), 20); break;
-    case cmd::kComets: Glyph(p, QStringLiteral("\u2604"), QColor(60, 130, 170), 24); break;
-    case cmd::kAsteroids: Glyph(p, QStringLiteral("\u2218\u2022"), QColor(140, 110, 40), 20); break;
-    case cmd::kMilkyWay: Glyph(p, QStringLiteral("MW"), QColor(100, 100, 140), 14); break;
-    case cmd::kCoordinates: Glyph(p, QStringLiteral("\u00b0"), kInk, 28); break;
-    case cmd::kEclipticEquator: Glyph(p, QStringLiteral("\u03b5"), QColor(200, 100, 100), 24); break;
-    case cmd::kFontsAndColors: Glyph(p, QStringLiteral("A"), QColor(170, 40, 40), 24); break;
-    case cmd::kConfiguration: Glyph(p, QStringLiteral("\u2699"), kInk, 24); break;
-    case cmd::kAnimationParameters: Glyph(p, QStringLiteral("\u2026"), kInk, 24); break;
-    case cmd::kSkyRotation: Glyph(p, QStringLiteral("\u25b6"), QColor(30, 110, 60), 22); break;
-    case cmd::kInvertedSkyRotation: Glyph(p, QStringLiteral("\u25c0"), QColor(30, 110, 60), 22); break;
-    case cmd::kStopAnimation: Glyph(p, QStringLiteral("\u25a0"), QColor(170, 40, 40), 22); break;
-    case cmd::kLookInDirection: Glyph(p, QStringLiteral("\u2316"), kInk, 24); break;
-    case cmd::kEphemeris: Glyph(p, QStringLiteral("Ep"), kInk, 16); break;
-    case cmd::kLastEphemeris: Glyph(p, QStringLiteral("Ep\u2026"), kInk, 12); break;
-    case cmd::kFindObject: Glyph(p, QStringLiteral("?"), kInk, 24); break;
-    case cmd::kDssServer: Glyph(p, QStringLiteral("DSS"), kInk, 11); break;
-    case cmd::kOpenTelescope: Glyph(p, QStringLiteral("LX"), kInk, 15); break;
-    case cmd::kHeliocentric: Glyph(p, QStringLiteral("\u2609"), QColor(200, 140, 0), 26); break;
-    case cmd::kNightVision: Glyph(p, QStringLiteral("\u263e"), QColor(200, 0, 0), 26); break;
-    case cmd::kCut: Glyph(p, QStringLiteral("\u2702"), kInk, 24); break;
-    case cmd::kPaste: Glyph(p, QStringLiteral("\u2398"), kInk, 22); break;
+    case cmd::kLeft:
+      Arrow(p, 180);
+      break;
+    case cmd::kRight:
+      Arrow(p, 0);
+      break;
+    case cmd::kUp:
+      Arrow(p, -90);
+      break;
+    case cmd::kDown:
+      Arrow(p, 90);
+      break;
+    case cmd::kZoomIn:
+      Magnifier(p, QStringLiteral("+"));
+      break;
+    case cmd::kZoomOut:
+      Magnifier(p, QStringLiteral("\u2212"));
+      break;
+    case cmd::kZoomOne:
+      Magnifier(p, QStringLiteral("1"));
+      break;
+    case cmd::kNorth:
+      Compass(p, QStringLiteral("N"));
+      break;
+    case cmd::kEast:
+      Compass(p, QStringLiteral("E"));
+      break;
+    case cmd::kSouth:
+      Compass(p, QStringLiteral("S"));
+      break;
+    case cmd::kWest:
+      Compass(p, QStringLiteral("W"));
+      break;
+    case cmd::kZenith:
+      Compass(p, QStringLiteral("Z"));
+      break;
+    case cmd::kInvertHorizontally:
+      Mirror(p, true);
+      break;
+    case cmd::kInvertVertically:
+      Mirror(p, false);
+      break;
+    case cmd::kTimeAndLocation:
+      Clock(p);
+      break;
+    case cmd::kConstellations:
+      Constellation(p);
+      break;
+    case cmd::kNebulae:
+      Nebula(p);
+      break;
+    case cmd::kGrids:
+      Grid(p);
+      break;
+    case cmd::kLandscape:
+      Landscape(p);
+      break;
+    case cmd::kNaturalSkyColor:
+      SkyColour(p);
+      break;
+    case cmd::kFullScreen:
+      FullScreen(p);
+      break;
+    case cmd::kEyepieceField:
+      Eyepiece(p);
+      break;
+    case cmd::kConstellationNames:
+      Glyph(p, QStringLiteral("Ab"), QColor(0, 110, 0), 17);
+      break;
+    case cmd::kStarNames:
+      Glyph(p, QStringLiteral("\u2605a"), QColor(60, 60, 200), 16);
+      break;
+    case cmd::kPlanetNames:
+      Glyph(p, QStringLiteral("\u2644"), QColor(60, 60, 200), 24);
+      break;
+    case cmd::kNebulaNames:
+      Glyph(p, QStringLiteral("M"), QColor(150, 60, 150), 20);
+      break;
+    case cmd::kComets:
+      Glyph(p, QStringLiteral("\u2604"), QColor(60, 130, 170), 24);
+      break;
+    case cmd::kAsteroids:
+      Glyph(p, QStringLiteral("\u2218\u2022"), QColor(140, 110, 40), 20);
+      break;
+    case cmd::kMilkyWay:
+      Glyph(p, QStringLiteral("MW"), QColor(100, 100, 140), 14);
+      break;
+    case cmd::kCoordinates:
+      Glyph(p, QStringLiteral("\u00b0"), kInk, 28);
+      break;
+    case cmd::kEclipticEquator:
+      Glyph(p, QStringLiteral("\u03b5"), QColor(200, 100, 100), 24);
+      break;
+    case cmd::kFontsAndColors:
+      Glyph(p, QStringLiteral("A"), QColor(170, 40, 40), 24);
+      break;
+    case cmd::kConfiguration:
+      Glyph(p, QStringLiteral("\u2699"), kInk, 24);
+      break;
+    case cmd::kAnimationParameters:
+      Glyph(p, QStringLiteral("\u2026"), kInk, 24);
+      break;
+    case cmd::kSkyRotation:
+      Glyph(p, QStringLiteral("\u25b6"), QColor(30, 110, 60), 22);
+      break;
+    case cmd::kInvertedSkyRotation:
+      Glyph(p, QStringLiteral("\u25c0"), QColor(30, 110, 60), 22);
+      break;
+    case cmd::kStopAnimation:
+      Glyph(p, QStringLiteral("\u25a0"), QColor(170, 40, 40), 22);
+      break;
+    case cmd::kLookInDirection:
+      Glyph(p, QStringLiteral("\u2316"), kInk, 24);
+      break;
+    case cmd::kEphemeris:
+      Glyph(p, QStringLiteral("Ep"), kInk, 16);
+      break;
+    case cmd::kLastEphemeris:
+      Glyph(p, QStringLiteral("Ep\u2026"), kInk, 12);
+      break;
+    case cmd::kFindObject:
+      Glyph(p, QStringLiteral("?"), kInk, 24);
+      break;
+    case cmd::kDssServer:
+      Glyph(p, QStringLiteral("DSS"), kInk, 11);
+      break;
+    case cmd::kOpenTelescope:
+      Glyph(p, QStringLiteral("LX"), kInk, 15);
+      break;
+    case cmd::kHeliocentric:
+      Glyph(p, QStringLiteral("\u2609"), QColor(200, 140, 0), 26);
+      break;
+    case cmd::kNightVision:
+      Glyph(p, QStringLiteral("\u263e"), QColor(200, 0, 0), 26);
+      break;
+    case cmd::kCut:
+      Glyph(p, QStringLiteral("\u2702"), kInk, 24);
+      break;
+    case cmd::kPaste:
+      Glyph(p, QStringLiteral("\u2398"), kInk, 22);
+      break;
     default:
       p.end();
       return {};
@@ -218,14 +312,22 @@ QPixmap Draw(int id) {
 
 QIcon CommandIcon(int id, const QStyle* style) {
   switch (id) {
-    case cmd::kNew: return style->standardIcon(QStyle::SP_FileIcon);
-    case cmd::kOpen: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case cmd::kSave: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case cmd::kCopy: return style->standardIcon(QStyle::SP_FileLinkIcon);
-    case cmd::kPrint: return style->standardIcon(QStyle::SP_ComputerIcon);
-    case cmd::kAbout: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case cmd::kContextHelp: return style->standardIcon(QStyle::SP_TitleBarContextHelpButton);
-    default: break;
+    case cmd::kNew:
+      return style->standardIcon(QStyle::SP_FileIcon);
+    case cmd::kOpen:
+      return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case cmd::kSave:
+      return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case cmd::kCopy:
+      return style->standardIcon(QStyle::SP_FileLinkIcon);
+    case cmd::kPrint:
+      return style->standardIcon(QStyle::SP_ComputerIcon);
+    case cmd::kAbout:
+      return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case cmd::kContextHelp:
+      return style->standardIcon(QStyle::SP_TitleBarContextHelpButton);
+    default:
+      break;
   }
   const QPixmap pm = Draw(id);
   if (pm.isNull()) return {};

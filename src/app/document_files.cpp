@@ -1,9 +1,9 @@
 #include "app/document_files.h"
 
 #include <QBuffer>
-#include <QPainter>
 #include <QByteArray>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -52,8 +52,9 @@ bool WritePagePdf(const std::string& path, QPageSize::PageSizeId paper, bool lan
     QPdfWriter writer(&pdf);
     writer.setTitle(QString::fromStdString(title));
     writer.setResolution(kPrintResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(paper), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(kEdgeMm, kEdgeMm, kEdgeMm, kEdgeMm), QPageLayout::Millimeter));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(paper), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                    QMarginsF(kEdgeMm, kEdgeMm, kEdgeMm, kEdgeMm), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     print(painter, QSizeF(writer.width(), writer.height()));

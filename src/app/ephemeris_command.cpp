@@ -94,7 +94,8 @@ int EphemerisCommand(const std::vector<std::string>& args) {
       json = true;
       continue;
     }
-    const bool valued = a == "--month" || a == "--from" || a == "--days" || a == "--rtf" || a == "--pdf" || a == "--ics";
+    const bool valued = a == "--month" || a == "--from" || a == "--days" || a == "--rtf" ||
+                        a == "--pdf" || a == "--ics";
     if (valued) {
       if (i + 1 >= args.size()) return Fail("option '" + a + "' needs a value");
       const std::string& v = args[++i];
@@ -116,7 +117,8 @@ int EphemerisCommand(const std::vector<std::string>& args) {
       continue;
     }
     // The clock options have no meaning here: the span says when.
-    if (a == "--at" || a == "--utc-offset") return Fail("option '" + a + "' does not apply to ephemeris");
+    if (a == "--at" || a == "--utc-offset")
+      return Fail("option '" + a + "' does not apply to ephemeris");
     std::string error;
     const int r = ParseObservationOption(args, i, o, &error);
     if (r < 0) return Fail(error);
@@ -132,12 +134,14 @@ int EphemerisCommand(const std::vector<std::string>& args) {
   const std::string rtf = BuildEphemerisDocument(request, days);
 
   const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
-  if (!rtfPath.empty() && !WriteFileAtomically(rtfPath, rtf)) return Fail(StrFormat(kCannotWrite, rtfPath.c_str()));
+  if (!rtfPath.empty() && !WriteFileAtomically(rtfPath, rtf))
+    return Fail(StrFormat(kCannotWrite, rtfPath.c_str()));
   if (!pdfPath.empty() && !WriteRtfAsPdf(pdfPath, rtf, EphemerisTitle(request)))
     return Fail(StrFormat(kCannotWrite, pdfPath.c_str()));
   if (!icsPath.empty()) {
-    const std::string stamp =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
+    const std::string stamp = QDateTime::currentDateTimeUtc()
+                                  .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))
+                                  .toStdString();
     if (!WriteFileAtomically(icsPath, EphemerisCalendar(request, days, stamp)))
       return Fail(StrFormat(kCannotWrite, icsPath.c_str()));
   }

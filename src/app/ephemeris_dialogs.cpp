@@ -34,10 +34,10 @@ namespace orbisto {
 
 namespace {
 
-constexpr int kCaption = 24080, kMonthMode = 24081, kPeriodMode = 24082, kFirstDay = 24083, kLength = 24084,
-              kRiseSetGroup = 24085, kRiseSetBox = 24086, kCompute = 24087, kCancel = 24088,
-              kProgressCaption = 24089, kProgressGroup = 24090, kStop = 24091, kViewerCaption = 24092,
-              kPercent = 24093, kRangeMessage = 24094;
+constexpr int kCaption = 24080, kMonthMode = 24081, kPeriodMode = 24082, kFirstDay = 24083,
+              kLength = 24084, kRiseSetGroup = 24085, kRiseSetBox = 24086, kCompute = 24087,
+              kCancel = 24088, kProgressCaption = 24089, kProgressGroup = 24090, kStop = 24091,
+              kViewerCaption = 24092, kPercent = 24093, kRangeMessage = 24094;
 constexpr int kPrint = 24043, kClose = 24044, kHelp = 20108;
 constexpr int kInfoCaption = 1027;  // "Orbisto 1.0"
 constexpr int kCanceled = 2105;
@@ -151,9 +151,13 @@ bool EphemerisRequestDialog::Compute() {
 
 // ---- Progress ------------------------------------------------------------------
 
-EphemerisProgressDialog::EphemerisProgressDialog(const std::atomic<int>& percent, std::atomic<bool>& stop,
-                                                 QWidget* parent)
-    : QDialog(parent), percent_(percent), stop_(stop), bar_(new QProgressBar(this)), label_(new QLabel(this)) {
+EphemerisProgressDialog::EphemerisProgressDialog(const std::atomic<int>& percent,
+                                                 std::atomic<bool>& stop, QWidget* parent)
+    : QDialog(parent),
+      percent_(percent),
+      stop_(stop),
+      bar_(new QProgressBar(this)),
+      label_(new QLabel(this)) {
   setWindowTitle(Q(kProgressCaption));
   SetDialogFont(*this);
   bar_->setRange(0, 100);
@@ -216,7 +220,8 @@ EphemerisViewer::EphemerisViewer(const std::string& rtf, QWidget* parent)
 
 // ---- Commands ------------------------------------------------------------------
 
-EphemerisCommands::EphemerisCommands(const SkyState& sky, QWidget* parent) : sky_(sky), parent_(parent) {}
+EphemerisCommands::EphemerisCommands(const SkyState& sky, QWidget* parent)
+    : sky_(sky), parent_(parent) {}
 
 EphemerisCommands::~EphemerisCommands() = default;
 
@@ -248,9 +253,11 @@ void EphemerisCommands::Run() {
     control.progress = [&percent](int p) { percent = p; };
     days = SearchEphemerisEvents(*copy, SpanOf(*request), control);
     percent = 100;
-    QMetaObject::invokeMethod(&progress, [&progress] { progress.Tick(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &progress, [&progress] { progress.Tick(); }, Qt::QueuedConnection);
   });
-  if (progressShown) QTimer::singleShot(0, &progress, [this, &progress] { progressShown(progress); });
+  if (progressShown)
+    QTimer::singleShot(0, &progress, [this, &progress] { progressShown(progress); });
   progress.exec();
   worker.join();  // after Stop: at most the rest of one day's search
 

@@ -72,7 +72,8 @@ class EphemerisProgressDialog : public QDialog {
  public:
   // Reads `percent` every 500 ms and closes at 100; Stop sets `stop` and
   // closes at once.
-  EphemerisProgressDialog(const std::atomic<int>& percent, std::atomic<bool>& stop, QWidget* parent = nullptr);
+  EphemerisProgressDialog(const std::atomic<int>& percent, std::atomic<bool>& stop,
+                          QWidget* parent = nullptr);
 
   QProgressBar* Bar() const { return bar_; }
   void Tick();

@@ -108,8 +108,10 @@ QToolBar* MainFrame::BuildToolbar(const char* name, int titleId, std::span<const
   bar->setIconSize(QSize(buttonSize, buttonSize));
   bar->setAllowedAreas(Qt::AllToolBarAreas);
   for (int id : buttons) {
-    if (id == 0) bar->addSeparator();
-    else bar->addAction(Action(id));
+    if (id == 0)
+      bar->addSeparator();
+    else
+      bar->addAction(Action(id));
   }
   addToolBar(area, bar);
   return bar;
@@ -121,8 +123,8 @@ void MainFrame::BuildMenu(std::span<const MenuEntry> entries) {
   for (const MenuEntry& e : entries) {
     switch (e.kind) {
       case MenuEntry::kPopup: {
-        QMenu* m = open.empty() ? menuBar()->addMenu(Q(Str(e.id)))
-                                : open.back()->addMenu(Q(Str(e.id)));
+        QMenu* m =
+            open.empty() ? menuBar()->addMenu(Q(Str(e.id))) : open.back()->addMenu(Q(Str(e.id)));
         connect(m, &QMenu::aboutToShow, this, &MainFrame::UpdateCommandStates);
         open.push_back(m);
         break;
@@ -222,68 +224,87 @@ void MainFrame::LeaveFullScreen() {
   right_->setVisible(saved_.right);
   statusBar()->setVisible(saved_.status);
   if (child_ != nullptr) {
-    if (saved_.childMaximised) child_->showMaximized();
-    else child_->showNormal();
+    if (saved_.childMaximised)
+      child_->showMaximized();
+    else
+      child_->showNormal();
   }
 }
 
 void MainFrame::ToggleFullScreen() {
-  if (fullScreen_) LeaveFullScreen();
-  else EnterFullScreen();
+  if (fullScreen_)
+    LeaveFullScreen();
+  else
+    EnterFullScreen();
   UpdateCommandStates();
 }
 
 void MainFrame::RegisterShellCommands() {
   CommandTable& t = commands_;
   t.Add(cmd::kFullScreen, {[this] { ToggleFullScreen(); }, {}, [this] { return fullScreen_; }});
-  t.Add(cmd::kLeftToolbar, {[this] { ToggleToolbar(left_); }, {}, [this] { return !left_->isHidden(); }});
-  t.Add(cmd::kRightToolbar, {[this] { ToggleToolbar(right_); }, {}, [this] { return !right_->isHidden(); }});
-  t.Add(cmd::kTopToolbar, {[this] { top_->setVisible(top_->isHidden()); }, {},
-                           [this] { return !top_->isHidden(); }});
-  t.Add(cmd::kStatusBar, {[this] { statusBar()->setVisible(statusBar()->isHidden()); }, {},
+  t.Add(cmd::kLeftToolbar,
+        {[this] { ToggleToolbar(left_); }, {}, [this] { return !left_->isHidden(); }});
+  t.Add(cmd::kRightToolbar,
+        {[this] { ToggleToolbar(right_); }, {}, [this] { return !right_->isHidden(); }});
+  t.Add(cmd::kTopToolbar,
+        {[this] { top_->setVisible(top_->isHidden()); }, {}, [this] { return !top_->isHidden(); }});
+  t.Add(cmd::kStatusBar, {[this] { statusBar()->setVisible(statusBar()->isHidden()); },
+                          {},
                           [this] { return !statusBar()->isHidden(); }});
   t.Add(cmd::kNightVision, {[this] {
                               night_->Set(!night_->On());
                               if (view_ != nullptr) view_->update();
                             },
-                            {}, [this] { return night_->On(); }});
+                            {},
+                            [this] { return night_->On(); }});
   t.Add(cmd::kNightVisionChartColours, {[this] {
                                           night_->SetKeepChartColours(!night_->KeepChartColours());
                                           if (view_ != nullptr) view_->update();
                                         },
-                                        {}, [this] { return night_->KeepChartColours(); }});
+                                        {},
+                                        [this] { return night_->KeepChartColours(); }});
   t.Add(cmd::kSmoothDrawing, {[this] {
                                 SetSmoothDrawing(!smoothDrawing_);
                                 if (view_ != nullptr) view_->update();
                               },
-                              {}, [this] { return smoothDrawing_; }});
-  t.Add(cmd::kAbout, {[this] { if (showAbout) showAbout(); }, {}, {}});
+                              {},
+                              [this] { return smoothDrawing_; }});
+  t.Add(cmd::kAbout, {[this] {
+                        if (showAbout) showAbout();
+                      },
+                      {},
+                      {}});
   t.Add(cmd::kExit, {[this] { close(); }, {}, {}});
   t.Add(cmd::kCascade, {[this] {
                           mdi_->cascadeSubWindows();
                           MaximiseChild();
                         },
-                        {}, {}});
+                        {},
+                        {}});
   t.Add(cmd::kTile, {[this] {
                        mdi_->tileSubWindows();
                        MaximiseChild();
                      },
-                     {}, {}});
+                     {},
+                     {}});
   t.Add(cmd::kPrintSetupStandard, {[this] {
                                      QPrinter printer;
                                      QPageSetupDialog dialog(&printer, this);
                                      dialog.exec();
                                    },
-                                   {}, {}});
+                                   {},
+                                   {}});
   // The document holds nothing: saving it writes an empty file.
   t.Add(cmd::kSave, {[this] {
-                       const QString path = QFileDialog::getSaveFileName(this, QString(), Q(Str(kChildTitle)));
+                       const QString path =
+                           QFileDialog::getSaveFileName(this, QString(), Q(Str(kChildTitle)));
                        if (path.isEmpty()) return;
                        // Replaced whole when done, never left half-written.
                        QSaveFile file(path);
                        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) file.commit();
                      },
-                     [this] { return view_ != nullptr; }, {}});
+                     [this] { return view_ != nullptr; },
+                     {}});
 }
 
 void MainFrame::keyPressEvent(QKeyEvent* event) {

@@ -11,8 +11,19 @@ namespace orbisto {
 namespace {
 
 enum Element {
-  kButtonShadow, k3DLight, kHighlightedText, kButtonFace, kActiveCaption, kActiveBorder,
-  kWorkspace, kMenu, kMenuText, kButtonHighlight, kCaptionText, kWindowText, kWindow
+  kButtonShadow,
+  k3DLight,
+  kHighlightedText,
+  kButtonFace,
+  kActiveCaption,
+  kActiveBorder,
+  kWorkspace,
+  kMenu,
+  kMenuText,
+  kButtonHighlight,
+  kCaptionText,
+  kWindowText,
+  kWindow
 };
 
 const SchemeColour kScheme[kSchemeElements] = {

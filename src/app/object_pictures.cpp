@@ -6,8 +6,8 @@
 #include <QRadialGradient>
 #include <cmath>
 
-#include "objects/reports.h"
 #include "core/units.h"
+#include "objects/reports.h"
 
 namespace orbisto {
 
@@ -128,7 +128,8 @@ void Sun(QPainter& p) {
   p.setPen(QPen(QColor(255, 210, 80, 170), 2));
   for (int k = 0; k < 16; ++k) {
     const double a = k * kPi / 8;
-    p.drawLine(c + QPointF(30 * std::cos(a), 30 * std::sin(a)), c + QPointF(42 * std::cos(a), 42 * std::sin(a)));
+    p.drawLine(c + QPointF(30 * std::cos(a), 30 * std::sin(a)),
+               c + QPointF(42 * std::cos(a), 42 * std::sin(a)));
   }
   QRadialGradient disc(c, 26);
   disc.setColorAt(0, QColor(255, 255, 220));
@@ -207,7 +208,8 @@ void WorkUnitDish(QPainter& p) {
   p.drawLine(QPointF(120, 68), QPointF(165, 68));
   p.drawLine(QPointF(140, 47), QPointF(150, 33));
   p.setPen(QPen(QColor(140, 230, 140), 1.5));
-  for (int k = 1; k <= 3; ++k) p.drawArc(QRectF(150 - 6 * k, 33 - 6 * k, 12 * k, 12 * k), 20 * 16, 50 * 16);
+  for (int k = 1; k <= 3; ++k)
+    p.drawArc(QRectF(150 - 6 * k, 33 - 6 * k, 12 * k, 12 * k), 20 * 16, 50 * 16);
 }
 
 }  // namespace
@@ -218,15 +220,32 @@ QImage ObjectPicture(int index) {
   p.setRenderHint(QPainter::Antialiasing);
   NightSky(p);
   switch (index) {
-    case kPictureStar: StarGlow(p); break;
-    case kPictureDeepSky: DeepSky(p); break;
-    case kPicturePlanet: Planet(p); break;
-    case kPictureMoon: Moon(p); break;
-    case kPictureSun: Sun(p); break;
-    case kPictureComet: Comet(p); break;
-    case kPictureAsteroid: Asteroid(p); break;
-    case kPictureWorkUnit: WorkUnitDish(p); break;
-    default: break;
+    case kPictureStar:
+      StarGlow(p);
+      break;
+    case kPictureDeepSky:
+      DeepSky(p);
+      break;
+    case kPicturePlanet:
+      Planet(p);
+      break;
+    case kPictureMoon:
+      Moon(p);
+      break;
+    case kPictureSun:
+      Sun(p);
+      break;
+    case kPictureComet:
+      Comet(p);
+      break;
+    case kPictureAsteroid:
+      Asteroid(p);
+      break;
+    case kPictureWorkUnit:
+      WorkUnitDish(p);
+      break;
+    default:
+      break;
   }
   return image;
 }

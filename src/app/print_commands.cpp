@@ -6,14 +6,15 @@
 #include <QPrinter>
 
 #include "catalogs/display_options.h"
-#include "interaction/interaction_state.h"
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
+#include "interaction/interaction_state.h"
 #include "interaction/print_setup_dialog.h"
 
 namespace orbisto {
 
-PrintCommands::PrintCommands(DisplayOptions& options, const AnimationState& animation, QWidget* parent)
+PrintCommands::PrintCommands(DisplayOptions& options, const AnimationState& animation,
+                             QWidget* parent)
     : options_(options), animation_(animation), parent_(parent) {}
 
 void PrintCommands::Register(CommandTable& t) {

@@ -13,17 +13,17 @@
 #include "app/cli_options.h"
 #include "app/document_files.h"
 #include "app/install_path.h"
-#include "catalogs/display_options.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
+#include "catalogs/display_options.h"
 #include "catalogs/startup.h"
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "render/chart_pass.h"
 #include "render/chart_pictures.h"
-#include "render/reference_tables.h"
 #include "render/print_pass.h"
+#include "render/reference_tables.h"
 #include "render/solar_system_pass.h"
 #include "render/view_geometry.h"
 
@@ -143,10 +143,11 @@ void ApplyDisplayFlag(const std::string& f, DisplayOptions& o) {
 }
 
 bool IsDisplayFlag(const std::string& a) {
-  static const char* const kFlags[] = {
-      "--equator",       "--ecliptic",     "--grid-radec",     "--grid-azalt",   "--no-borders",
-      "--no-figures",    "--no-names",     "--no-coordinates", "--no-landscape", "--natural-colors",
-      "--no-realistic",  "--no-star-colors", "--no-sky2000",   "--no-tycho2"};
+  static const char* const kFlags[] = {"--equator",        "--ecliptic",       "--grid-radec",
+                                       "--grid-azalt",     "--no-borders",     "--no-figures",
+                                       "--no-names",       "--no-coordinates", "--no-landscape",
+                                       "--natural-colors", "--no-realistic",   "--no-star-colors",
+                                       "--no-sky2000",     "--no-tycho2"};
   for (const char* f : kFlags)
     if (a == f) return true;
   return false;
@@ -216,7 +217,8 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
         r.haveCentreAlt = true, r.centreAltDeg = x;
       }
     } else if (a == "--names") {
-      if (v != "short" && v != "latin" && v != "english") return Fail("--names wants short, latin or english");
+      if (v != "short" && v != "latin" && v != "english")
+        return Fail("--names wants short, latin or english");
       r.names = v;
     } else if (a == "--star-names") {
       if (v != "proper" && v != "bayer" && v != "flamsteed")
@@ -240,7 +242,8 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
   if (!r.config.empty()) {
     // The settings file the user named must be there and be one, tag and all.
     std::error_code ec;
-    const bool tagged = std::filesystem::file_size(r.config, ec) >= sizeof kConfigurationVersion - 1 && !ec;
+    const bool tagged =
+        std::filesystem::file_size(r.config, ec) >= sizeof kConfigurationVersion - 1 && !ec;
     auto probe = std::make_unique<SkyState>();
     DisplayOptions probeOptions;
     if (!tagged || !ReadConfiguration(*probe, probeOptions, r.config))
@@ -248,8 +251,10 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
   }
   if (r.haveAzimuth != r.haveTilt) return Fail("--azimuth and --tilt go together");
   if (r.haveCentreAz != r.haveCentreAlt) return Fail("--centre-az and --centre-alt go together");
-  if (r.haveAzimuth && r.haveCentreAz) return Fail("give either --azimuth/--tilt or --centre-az/--centre-alt");
-  if (r.solarSystem && r.haveCentreAz) return Fail("--solar-system is turned by --azimuth and --tilt");
+  if (r.haveAzimuth && r.haveCentreAz)
+    return Fail("give either --azimuth/--tilt or --centre-az/--centre-alt");
+  if (r.solarSystem && r.haveCentreAz)
+    return Fail("--solar-system is turned by --azimuth and --tilt");
   if (r.solarSystem && r.haveTilt && (r.tiltDeg < 0 || r.tiltDeg > 180))
     return Fail("--tilt of --solar-system wants 0..180");
   return 0;
@@ -263,7 +268,8 @@ int WriteOutputs(const RenderOptions& r, const QImage& picture, const PagePrinte
     // Into a file beside the target, renamed over it only once complete: a full
     // disk or an interruption leaves the old picture (or none), never half of one.
     QSaveFile file(QString::fromStdString(r.out));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !shown.save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !shown.save(&file, "PNG") ||
+        !file.commit())
       return Fail("cannot write " + r.out);
   }
   if (!r.pdf.empty()) {
@@ -277,7 +283,8 @@ int WriteOutputs(const RenderOptions& r, const QImage& picture, const PagePrinte
 }
 
 int DrawSolarSystemView(const RenderOptions& r, const SkyState& s, const DisplayOptions& options,
-                        const CatalogueSet& catalogues, const ViewGeometry& view, const ChartPictures& pictures) {
+                        const CatalogueSet& catalogues, const ViewGeometry& view,
+                        const ChartPictures& pictures) {
   SolarSystemInputs in{s, options};
   in.catalogues = &catalogues;
   in.pictures = &pictures;
@@ -291,7 +298,8 @@ int DrawSolarSystemView(const RenderOptions& r, const SkyState& s, const Display
   });
 }
 
-void ApplyRenderOptions(const RenderOptions& r, SkyState& s, DisplayOptions& o, ViewGeometry& view) {
+void ApplyRenderOptions(const RenderOptions& r, SkyState& s, DisplayOptions& o,
+                        ViewGeometry& view) {
   for (const std::string& f : r.flags) ApplyDisplayFlag(f, o);
   if (r.names == "short") o.constellationNameStyle = 1;
   if (r.names == "latin") o.constellationNameStyle = 2;
@@ -349,7 +357,8 @@ int RenderCommand(const std::vector<std::string>& args) {
   const StartupHooks hooks = ChartStartupHooks(view, options);
   StderrMessages messages;
   ChartPictures pictures(installPath);  // every picture the chart draws, read at start
-  if (!InitialiseSkyView(*s, options, *catalogues, installPath, r.config, messages, pictures, hooks))
+  if (!InitialiseSkyView(*s, options, *catalogues, installPath, r.config, messages, pictures,
+                         hooks))
     return 1;
   ApplyObservation(obs, *s);
   ApplyRenderOptions(r, *s, options, view);
@@ -368,8 +377,10 @@ int RenderCommand(const std::vector<std::string>& args) {
   QImage chart;
   const PassPreparation prepared = PrepareDrawingPass(*s, options, view, catalogues.get(), inputs);
   if (!prepared.drawable ||
-      (!r.out.empty() && !DrawChartPicture(*s, view, catalogues.get(), options, inputs, prepared, chart))) {
-    std::fprintf(stderr, "orbisto render: no bright star could be loaded from %s\n", installPath.c_str());
+      (!r.out.empty() &&
+       !DrawChartPicture(*s, view, catalogues.get(), options, inputs, prepared, chart))) {
+    std::fprintf(stderr, "orbisto render: no bright star could be loaded from %s\n",
+                 installPath.c_str());
     return 1;
   }
   DrawingPassInputs paper = inputs;

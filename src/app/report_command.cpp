@@ -56,7 +56,10 @@ int ReportCommand(const std::vector<std::string>& args) {
       std::printf(ReportHelp(), ObservationOptionsHelp());
       return 0;
     }
-    std::string* target = a == "--object" ? &object : a == "--rtf" ? &rtfPath : a == "--pdf" ? &pdfPath : nullptr;
+    std::string* target = a == "--object" ? &object
+                          : a == "--rtf"  ? &rtfPath
+                          : a == "--pdf"  ? &pdfPath
+                                          : nullptr;
     if (target) {
       if (i + 1 >= args.size()) return Fail("option '" + a + "' needs a value");
       *target = args[++i];
@@ -80,7 +83,8 @@ int ReportCommand(const std::vector<std::string>& args) {
   LoadBrightStarCatalogue(*catalogues, installPath);
   LoadDeepSkyCatalogue(*catalogues, installPath);
   const DisplayOptions defaults;  // both faint catalogues in use
-  const FindSources sources{{catalogues.get(), installPath, defaults.useSky2000, defaults.useTycho2}, nullptr};
+  const FindSources sources{
+      {catalogues.get(), installPath, defaults.useSky2000, defaults.useTycho2}, nullptr};
   bool constellation = false;
   const std::optional<ObjectReport> report = ReportByName(*s, sources, object, &constellation);
   if (constellation) return Fail(StrFormat(kConstellationHasNoReport, object.c_str()));

@@ -61,8 +61,8 @@ class RecordArray {
 
 // ---- bright stars ---------------------------------------------------------------
 struct StarRecord {
-  std::int32_t hd = 0;  // Henry Draper number, 0 when none
-  std::int32_t hr = 0;  // Bright Star Catalogue number, 0 when none
+  std::int32_t hd = 0;          // Henry Draper number, 0 when none
+  std::int32_t hr = 0;          // Bright Star Catalogue number, 0 when none
   std::int16_t colorIndex = 0;  // B-V in hundredths
   char constellation[4] = {};   // three letters and a zero
   std::uint8_t flamsteed = 0;   // 0 when none
@@ -101,10 +101,10 @@ struct Sky2000Record {
   std::int32_t hd = 0;
   std::int32_t dm = 0;  // Durchmusterung: zone x 100000 + number, negative in the south
   std::int32_t sao = 0;
-  std::int16_t colorIndex = 0;  // B-V in hundredths
+  std::int16_t colorIndex = 0;                    // B-V in hundredths
   std::int16_t companionMagnitudeDifference = 0;  // hundredths; 0 for a single star
   char spectralClass[4] = {};
-  char dmPrefix[3] = {};  // "BD", "CD", "CP"
+  char dmPrefix[3] = {};      // "BD", "CD", "CP"
   double rightAscension = 0;  // radians, J2000
   double declination = 0;
   double azimuth = 0;
@@ -136,10 +136,10 @@ struct FaintZoneCentre {
 struct DeepSkyRecord {
   float rightAscension = 0;  // radians, J2000
   float declination = 0;
-  float magnitude = 0;          // 79 or more: unknown
-  float surfaceBrightness = 0;  // magnitudes per square arcminute
-  float largeSize = 0;          // radians
-  float smallSize = 0;          // radians
+  float magnitude = 0;               // 79 or more: unknown
+  float surfaceBrightness = 0;       // magnitudes per square arcminute
+  float largeSize = 0;               // radians
+  float smallSize = 0;               // radians
   std::uint8_t positionAngle = 255;  // degrees; 255 when unknown
   char name[18] = {};                // trailing spaces removed
   char otherName[19] = {};
@@ -166,7 +166,7 @@ struct MilkyWayPoint {
 struct MilkyWayContour {
   explicit MilkyWayContour(int slotCount)
       : points(static_cast<std::size_t>(slotCount)), directions(points.size()) {}
-  std::vector<MilkyWayPoint> points;  // fixed number of slots, never resized
+  std::vector<MilkyWayPoint> points;     // fixed number of slots, never resized
   std::vector<SkyDirection> directions;  // of the points, slot for slot
   int count = 0;                         // points stored
   bool visible = false;                  // some point above the horizon (computed)

@@ -115,7 +115,8 @@ void ConvertMilkyWay(const SkyState& s, const DisplayOptions& o, CatalogueSet& c
   if (mode == 2) ConvertOutline(frame, c.milkyWay2);
 }
 
-void ComputeCatalogueSteps(const SkyState& s, const DisplayOptions& o, CatalogueSet& c, bool milkyWay) {
+void ComputeCatalogueSteps(const SkyState& s, const DisplayOptions& o, CatalogueSet& c,
+                           bool milkyWay) {
   if (!s.planetariumMode) return;
   ConvertFaintZoneCentres(s, o, c);
   ConvertCatalogueObjects(s, o, c);
@@ -127,6 +128,8 @@ void ComputeSkyAndCatalogues(SkyState& s, const DisplayOptions& o, CatalogueSet&
   ComputeCatalogueSteps(s, o, c, true);
 }
 
-SmallBodiesShown ShownSmallBodies(const DisplayOptions& o) { return {o.showComets, o.showAsteroids}; }
+SmallBodiesShown ShownSmallBodies(const DisplayOptions& o) {
+  return {o.showComets, o.showAsteroids};
+}
 
 }  // namespace orbisto

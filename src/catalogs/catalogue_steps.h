@@ -24,7 +24,8 @@ void ConvertMilkyWay(const SkyState& s, const DisplayOptions& o, CatalogueSet& c
 // The three above, in that order, in planetarium mode; the Milky Way only
 // when `milkyWay` (a chart's view leaves it out in the projection that does
 // not draw it).
-void ComputeCatalogueSteps(const SkyState& s, const DisplayOptions& o, CatalogueSet& c, bool milkyWay);
+void ComputeCatalogueSteps(const SkyState& s, const DisplayOptions& o, CatalogueSet& c,
+                           bool milkyWay);
 
 // The small bodies the options show, for ComputeSkyState.
 SmallBodiesShown ShownSmallBodies(const DisplayOptions& o);

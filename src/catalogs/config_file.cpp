@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "catalogs/display_options.h"
 #include "catalogs/file_read.h"
 #include "catalogs/settings_limits.h"
-#include "catalogs/display_options.h"
 #include "core/numbers.h"
 #include "core/sky_state.h"
 
@@ -166,7 +166,8 @@ class Reader {
   void Projection(std::uint8_t& p) {
     if (const unsigned char* b = Take(1)) {
       // A negative byte counts by its size; projections stop at 3.
-      p = static_cast<std::uint8_t>(std::min(std::abs(static_cast<int>(static_cast<std::int8_t>(*b))), 3));
+      p = static_cast<std::uint8_t>(
+          std::min(std::abs(static_cast<int>(static_cast<std::int8_t>(*b))), 3));
     }
   }
   template <class T>

@@ -66,7 +66,8 @@ void FillConstellationTables(CatalogueSet& c) {
   }
 }
 
-void PrepareBorderSegment(double raA, double decA, double raB, double decB, BorderSegmentRecord& g) {
+void PrepareBorderSegment(double raA, double decA, double raB, double decB,
+                          BorderSegmentRecord& g) {
   double dec1 = decA + (decB - decA) / 3.0;
   if (dec1 >= 90.0 * kDeg - 0.1) {
     // Close to the pole: the same point written from the other side of it.
@@ -95,7 +96,8 @@ void PrepareBorderSegments(CatalogueSet& c) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k)
-    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k])))
+    if (std::tolower(static_cast<unsigned char>(a[k])) !=
+        std::tolower(static_cast<unsigned char>(b[k])))
       return false;
   return true;
 }

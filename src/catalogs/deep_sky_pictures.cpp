@@ -53,7 +53,8 @@ constexpr DeepSkyPictureEntry kGlobularCluster{"", kGlobularClusterPicture, 300,
 std::string Key(const char* text, std::size_t length) {
   std::string k;
   for (std::size_t i = 0; i < length && text[i]; ++i)
-    if (text[i] != ' ') k.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(text[i]))));
+    if (text[i] != ' ')
+      k.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(text[i]))));
   return k;
 }
 

@@ -11,12 +11,12 @@ struct CatalogueSet;
 inline constexpr int kGlobularClusterPicture = 3;
 
 struct DeepSkyPictureEntry {
-  const char* designation;  // as written in a name field, spaces ignored ("M 31", "NGC 5195")
-  int picture;              // picture number 0..28; -1: the object is drawn neither as a
-                            // picture nor as an ellipse (a neighbour's picture covers it)
-  int nominalSize;          // pixels; decides whether the picture is turned or rescaled first
-  double sizeFactor;        // applied to the object's half-size
-  double angle;             // added to the object's orientation, radians
+  const char* designation;       // as written in a name field, spaces ignored ("M 31", "NGC 5195")
+  int picture;                   // picture number 0..28; -1: the object is drawn neither as a
+                                 // picture nor as an ellipse (a neighbour's picture covers it)
+  int nominalSize;               // pixels; decides whether the picture is turned or rescaled first
+  double sizeFactor;             // applied to the object's half-size
+  double angle;                  // added to the object's orientation, radians
   bool hiddenOnlyUnderPicture7;  // hidden only while picture 7 (M51) is loaded
 };
 

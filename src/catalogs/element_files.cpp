@@ -196,7 +196,8 @@ bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets
   if (!ReadBoundedFile(installPath + "/cometes.dat", bytes, kElementFileLimit)) return false;
   comets.clear();
   ParseCometList(View(bytes), kMaxComets, comets);
-  if (ReadBoundedFile(ElementFilePath(installPath, updatesFolder, "cometes2.dat"), bytes, kElementFileLimit)) {
+  if (ReadBoundedFile(ElementFilePath(installPath, updatesFolder, "cometes2.dat"), bytes,
+                      kElementFileLimit)) {
     std::vector<CometRecord> updates;
     ParseCometList(View(bytes), kMaxComets, updates);
     MergeCometUpdates(comets, updates);
@@ -223,8 +224,7 @@ bool LoadAsteroids(const std::string& installPath, std::vector<AsteroidRecord>& 
   return true;
 }
 
-bool LoadAsteroids(SkyState& s, const std::string& installPath,
-                   const std::string& updatesFolder) {
+bool LoadAsteroids(SkyState& s, const std::string& installPath, const std::string& updatesFolder) {
   return LoadAsteroids(installPath, s.asteroids, updatesFolder);
 }
 

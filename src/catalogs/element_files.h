@@ -63,8 +63,7 @@ std::string ElementFilePath(const std::string& installPath, const std::string& u
 // folder's lists only.
 bool LoadComets(const std::string& installPath, std::vector<CometRecord>& comets,
                 const std::string& updatesFolder = {});
-bool LoadComets(SkyState& s, const std::string& installPath,
-                const std::string& updatesFolder = {});
+bool LoadComets(SkyState& s, const std::string& installPath, const std::string& updatesFolder = {});
 
 // Reads the bright asteroids, then appends the unusual ones. False, with the
 // list untouched, when the bright list cannot be read; a missing second list

@@ -18,18 +18,17 @@ using units::kPi;
 
 // Sky2000: 15-degree bands of 24, 22, 19, 15, 9 and 3 zones from the equator out.
 constexpr ZoneBand kSky2000Bands[] = {
-    {7.5, 1, 24},    {22.5, 25, 22},  {37.5, 47, 19},  {52.5, 66, 15},  {67.5, 81, 9},
-    {82.5, 90, 3},   {-7.5, 93, 24},  {-22.5, 117, 22}, {-37.5, 139, 19}, {-52.5, 158, 15},
-    {-67.5, 173, 9}, {-82.5, 182, 3},
+    {7.5, 1, 24},     {22.5, 25, 22},   {37.5, 47, 19},  {52.5, 66, 15},
+    {67.5, 81, 9},    {82.5, 90, 3},    {-7.5, 93, 24},  {-22.5, 117, 22},
+    {-37.5, 139, 19}, {-52.5, 158, 15}, {-67.5, 173, 9}, {-82.5, 182, 3},
 };
 
 // Tycho-2: 7.5-degree bands of 48, 47, 46, 44, 40, 37, 32, 27, 22, 16, 10 and 4 zones.
 constexpr ZoneBand kTycho2Bands[] = {
-    {3.75, 1, 48},     {11.25, 49, 47},   {18.75, 96, 46},   {26.25, 142, 44},
-    {33.75, 186, 40},  {41.25, 226, 37},  {48.75, 263, 32},  {56.25, 295, 27},
-    {63.75, 322, 22},  {71.25, 344, 16},  {78.75, 360, 10},  {86.25, 370, 4},
-    {-3.75, 374, 48},  {-11.25, 422, 47}, {-18.75, 469, 46}, {-26.25, 515, 44},
-    {-33.75, 559, 40}, {-41.25, 599, 37}, {-48.75, 636, 32}, {-56.25, 668, 27},
+    {3.75, 1, 48},     {11.25, 49, 47},   {18.75, 96, 46},   {26.25, 142, 44},  {33.75, 186, 40},
+    {41.25, 226, 37},  {48.75, 263, 32},  {56.25, 295, 27},  {63.75, 322, 22},  {71.25, 344, 16},
+    {78.75, 360, 10},  {86.25, 370, 4},   {-3.75, 374, 48},  {-11.25, 422, 47}, {-18.75, 469, 46},
+    {-26.25, 515, 44}, {-33.75, 559, 40}, {-41.25, 599, 37}, {-48.75, 636, 32}, {-56.25, 668, 27},
     {-63.75, 695, 22}, {-71.25, 717, 16}, {-78.75, 733, 10}, {-86.25, 743, 4},
 };
 
@@ -71,7 +70,8 @@ void FillCentres(const ZoneGrid& grid, FaintZoneCentre* centres) {
   }
 }
 
-void DecodeTycho2(RecordArray<Tycho2Record>& stars, std::span<const unsigned char> file, int* dropped) {
+void DecodeTycho2(RecordArray<Tycho2Record>& stars, std::span<const unsigned char> file,
+                  int* dropped) {
   constexpr double kUnit = kDeg / 5000000.0;  // positions in 1/5000000 degree
   const std::size_t records = file.size() / kTycho2RecordSize;
   int bad = 0;
@@ -99,7 +99,8 @@ void DecodeTycho2(RecordArray<Tycho2Record>& stars, std::span<const unsigned cha
   if (dropped) *dropped = bad;
 }
 
-void DecodeSky2000(RecordArray<Sky2000Record>& stars, std::span<const unsigned char> file, int* dropped) {
+void DecodeSky2000(RecordArray<Sky2000Record>& stars, std::span<const unsigned char> file,
+                   int* dropped) {
   constexpr double kUnit = kDeg / 100000.0;  // positions in 0.00001 degree
   const std::size_t records = file.size() / kSky2000RecordSize;
   int bad = 0;
@@ -164,7 +165,8 @@ void DecodeTycho2Zone(CatalogueSet& c, std::span<const unsigned char> file, bool
 bool LoadSky2000Zone(CatalogueSet& c, const std::string& installPath, int zone) {
   if (!ValidZone(kSky2000Grid, zone)) return false;
   const std::string path = ZoneFilePath(installPath, "sky2000", zone, 3);
-  if (!ReadBoundedFile(path, c.readBuffer, FileLimit(kSky2000Capacity, kSky2000RecordSize))) return false;
+  if (!ReadBoundedFile(path, c.readBuffer, FileLimit(kSky2000Capacity, kSky2000RecordSize)))
+    return false;
   int dropped = 0;
   DecodeSky2000Zone(c, c.readBuffer, &dropped);
   NoteDroppedRecords(path, dropped);
@@ -174,7 +176,8 @@ bool LoadSky2000Zone(CatalogueSet& c, const std::string& installPath, int zone) 
 bool LoadTycho2Zone(CatalogueSet& c, const std::string& installPath, int zone) {
   if (!ValidZone(kTycho2Grid, zone)) return false;
   const std::string path = ZoneFilePath(installPath, "tycho2-1", zone, 3);
-  if (!ReadBoundedFile(path, c.readBuffer, FileLimit(kTycho2Capacity, kTycho2RecordSize))) return false;
+  if (!ReadBoundedFile(path, c.readBuffer, FileLimit(kTycho2Capacity, kTycho2RecordSize)))
+    return false;
   int dropped = 0;
   DecodeTycho2Zone(c, c.readBuffer, false, &dropped);
   NoteDroppedRecords(path, dropped);
@@ -184,7 +187,8 @@ bool LoadTycho2Zone(CatalogueSet& c, const std::string& installPath, int zone) {
 bool LoadTycho2FaintZone(CatalogueSet& c, const std::string& installPath, int zone) {
   if (!ValidZone(kTycho2Grid, zone)) return false;
   const std::string path = ZoneFilePath(installPath, "tycho2-2", zone, 3);
-  if (!ReadBoundedFile(path, c.readBuffer, FileLimit(kTycho2FaintCapacity, kTycho2RecordSize))) return false;
+  if (!ReadBoundedFile(path, c.readBuffer, FileLimit(kTycho2FaintCapacity, kTycho2RecordSize)))
+    return false;
   int dropped = 0;
   DecodeTycho2Zone(c, c.readBuffer, true, &dropped);
   NoteDroppedRecords(path, dropped);
@@ -196,8 +200,8 @@ namespace {
 // Reads a whole zone file into an array sized for it and hands back its
 // records.
 template <class Record, class Decode>
-bool ReadZoneApart(const std::string& path, std::size_t recordSize, std::size_t limit, Decode decode,
-                   std::vector<Record>& out) {
+bool ReadZoneApart(const std::string& path, std::size_t recordSize, std::size_t limit,
+                   Decode decode, std::vector<Record>& out) {
   std::vector<unsigned char> buffer;
   out.clear();
   if (!ReadBoundedFile(path, buffer, limit)) return false;
@@ -211,7 +215,8 @@ bool ReadZoneApart(const std::string& path, std::size_t recordSize, std::size_t 
 
 }  // namespace
 
-bool ReadSky2000ZoneApart(const std::string& installPath, int zone, std::vector<Sky2000Record>& out) {
+bool ReadSky2000ZoneApart(const std::string& installPath, int zone,
+                          std::vector<Sky2000Record>& out) {
   out.clear();
   if (!ValidZone(kSky2000Grid, zone)) return false;
   return ReadZoneApart(ZoneFilePath(installPath, "sky2000", zone, 3), kSky2000RecordSize,

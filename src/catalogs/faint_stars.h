@@ -62,14 +62,16 @@ bool LoadTycho2FaintZone(CatalogueSet& c, const std::string& installPath, int zo
 // leaving the chart's selection as the drawing loaded it (the star reports
 // and the catalogue-number search read zones this way). False, with `out`
 // empty, when the file cannot be read whole or the zone is outside the grid.
-bool ReadSky2000ZoneApart(const std::string& installPath, int zone, std::vector<Sky2000Record>& out);
+bool ReadSky2000ZoneApart(const std::string& installPath, int zone,
+                          std::vector<Sky2000Record>& out);
 bool ReadTycho2ZoneApart(const std::string& installPath, int zone, std::vector<Tycho2Record>& out);
 
 // The decoding half of the loaders; a trailing partial record is ignored, and
 // so is a record no star can have (a position outside the sphere, a visual
 // magnitude outside -2..20): *dropped counts those, and the loaders note a
 // zone with any once, naming its file.
-void DecodeSky2000Zone(CatalogueSet& c, std::span<const unsigned char> file, int* dropped = nullptr);
+void DecodeSky2000Zone(CatalogueSet& c, std::span<const unsigned char> file,
+                       int* dropped = nullptr);
 void DecodeTycho2Zone(CatalogueSet& c, std::span<const unsigned char> file, bool faintPart,
                       int* dropped = nullptr);
 

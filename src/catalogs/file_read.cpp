@@ -21,8 +21,7 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& buffer,
   if (ec) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  const std::size_t wanted =
-      static_cast<std::size_t>(std::min<std::uintmax_t>(length, maxBytes));
+  const std::size_t wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(length, maxBytes));
   buffer.resize(wanted);
   if (wanted == 0) return true;
   in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(wanted));
@@ -51,12 +50,14 @@ FileProblems& Problems() {
 
 }  // namespace
 
-bool ReadBoundedFile(const std::string& path, std::vector<unsigned char>& buffer, std::size_t limit) {
+bool ReadBoundedFile(const std::string& path, std::vector<unsigned char>& buffer,
+                     std::size_t limit) {
   std::error_code ec;
   const std::uintmax_t length = std::filesystem::file_size(path, ec);
   if (!ec && length > limit) {
-    NoteFileProblem(path, StrFormat(kFileTooLarge, path.c_str(), static_cast<unsigned long long>(length),
-                                    static_cast<unsigned long long>(limit)));
+    NoteFileProblem(path,
+                    StrFormat(kFileTooLarge, path.c_str(), static_cast<unsigned long long>(length),
+                              static_cast<unsigned long long>(limit)));
     buffer.clear();
     return false;
   }

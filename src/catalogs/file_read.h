@@ -22,7 +22,8 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& buffer,
 // of the data folder are bounded by what their arrays can take, and a file
 // far beyond that is damaged or foreign, and would only cost memory and time.
 // False when refused or when ReadWholeFile fails.
-bool ReadBoundedFile(const std::string& path, std::vector<unsigned char>& buffer, std::size_t limit);
+bool ReadBoundedFile(const std::string& path, std::vector<unsigned char>& buffer,
+                     std::size_t limit);
 
 // The most bytes a file of `records` fixed-size records can sensibly hold: its
 // readers' capacity with a margin of as much again (and a little for a file of
@@ -48,11 +49,15 @@ inline std::uint32_t LoadU32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-inline std::int32_t LoadI32(const unsigned char* p) { return static_cast<std::int32_t>(LoadU32(p)); }
+inline std::int32_t LoadI32(const unsigned char* p) {
+  return static_cast<std::int32_t>(LoadU32(p));
+}
 inline std::uint16_t LoadU16(const unsigned char* p) {
   return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
-inline std::int16_t LoadI16(const unsigned char* p) { return static_cast<std::int16_t>(LoadU16(p)); }
+inline std::int16_t LoadI16(const unsigned char* p) {
+  return static_cast<std::int16_t>(LoadU16(p));
+}
 inline float LoadF32(const unsigned char* p) { return std::bit_cast<float>(LoadU32(p)); }
 
 inline void StoreU32(unsigned char* p, std::uint32_t v) {

@@ -91,16 +91,20 @@ void DecodeMilkyWayOutline2(MilkyWayOutline& outline, std::span<const unsigned c
 
 bool ReadMilkyWayOutline1(CatalogueSet& c, const std::string& installPath) {
   c.milkyWay1.Clear();
-  if (!ReadBoundedFile(installPath + "/voie-lactee/vl1.dat", c.readBuffer,
-                       FileLimit(kMilkyWay1Contours * (kMilkyWay1Points + 1), kMilkyWay1RecordSize))) return false;
+  if (!ReadBoundedFile(
+          installPath + "/voie-lactee/vl1.dat", c.readBuffer,
+          FileLimit(kMilkyWay1Contours * (kMilkyWay1Points + 1), kMilkyWay1RecordSize)))
+    return false;
   DecodeMilkyWayOutline1(c.milkyWay1, c.readBuffer);
   return true;
 }
 
 bool ReadMilkyWayOutline2(CatalogueSet& c, const std::string& installPath) {
   c.milkyWay2.Clear();
-  if (!ReadBoundedFile(installPath + "/voie-lactee/vl2.dat", c.readBuffer,
-                       FileLimit((kMilkyWay2Contours + 1) * kMilkyWay2Points, kMilkyWay2RecordSize))) return false;
+  if (!ReadBoundedFile(
+          installPath + "/voie-lactee/vl2.dat", c.readBuffer,
+          FileLimit((kMilkyWay2Contours + 1) * kMilkyWay2Points, kMilkyWay2RecordSize)))
+    return false;
   DecodeMilkyWayOutline2(c.milkyWay2, c.readBuffer);
   return true;
 }

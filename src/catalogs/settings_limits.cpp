@@ -43,7 +43,8 @@ void ClampChoice(T& x, int lo, int hi) {
 void ClampFont(LogFont& f) {
   // |height| without negating the most negative int.
   const std::int64_t h = f.height;
-  const auto size = static_cast<std::int32_t>(std::min<std::int64_t>(h < 0 ? -h : h, kLargestFontPixels));
+  const auto size =
+      static_cast<std::int32_t>(std::min<std::int64_t>(h < 0 ? -h : h, kLargestFontPixels));
   f.height = h < 0 ? -size : size;
   f.width = std::clamp(f.width, 0, kLargestFontPixels);
   f.escapement = std::clamp(f.escapement, -kLargestFontAngle, kLargestFontAngle);
@@ -82,13 +83,13 @@ void ClampSettingsToControls(SkyState& s, DisplayOptions& o) {
   ClampChoice(o.landscapeVerticalPosition, -kLandscapeSteps, kLandscapeSteps);
 
   for (ColorRef* c : {&o.constellationBordersColor, &o.constellationFiguresColor, &o.starNamesColor,
-                      &o.deepSkyNamesColor, &o.constellationNamesColor, &o.planetNamesColor, &o.ruleColor,
-                      &o.eclipticColor, &o.equatorColor, &o.cometNamesColor, &o.asteroidNamesColor,
-                      &o.gridsColor, &o.horizonColor})
+                      &o.deepSkyNamesColor, &o.constellationNamesColor, &o.planetNamesColor,
+                      &o.ruleColor, &o.eclipticColor, &o.equatorColor, &o.cometNamesColor,
+                      &o.asteroidNamesColor, &o.gridsColor, &o.horizonColor})
     *c &= 0x00FFFFFFu;
-  for (LogFont* f : {&o.starNamesFont, &o.deepSkyNamesFont, &o.constellationNamesFont, &o.planetNamesFont,
-                     &o.ruleFont, &o.eclipticFont, &o.equatorFont, &o.cometNamesFont,
-                     &o.asteroidNamesFont, &o.gridsFont})
+  for (LogFont* f : {&o.starNamesFont, &o.deepSkyNamesFont, &o.constellationNamesFont,
+                     &o.planetNamesFont, &o.ruleFont, &o.eclipticFont, &o.equatorFont,
+                     &o.cometNamesFont, &o.asteroidNamesFont, &o.gridsFont})
     ClampFont(*f);
 }
 

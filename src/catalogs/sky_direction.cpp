@@ -50,7 +50,8 @@ std::array<double, 3> HorizontalFrame::Horizontal(const SkyDirection& d) const {
   const double sd = z_[0] * d.x + z_[1] * d.y + z_[2] * d.z;
   // The azimuth below is atan2(sin h cos dec, ...) turned by pi: the same
   // components, negated, point north and east.
-  return {-(sinLatitude_ * chcd - cosLatitude_ * sd), -shcd, sinLatitude_ * sd + cosLatitude_ * chcd};
+  return {-(sinLatitude_ * chcd - cosLatitude_ * sd), -shcd,
+          sinLatitude_ * sd + cosLatitude_ * chcd};
 }
 
 void HorizontalFrame::FromVector(const SkyDirection& d, double& azimuth, double& altitude) const {

@@ -9,13 +9,13 @@
 #include "catalogs/config_file.h"
 #include "catalogs/constellations.h"
 #include "catalogs/deep_sky_pictures.h"
+#include "catalogs/display_options.h"
 #include "catalogs/element_files.h"
-#include "catalogs/user_folders.h"
 #include "catalogs/faint_stars.h"
 #include "catalogs/file_read.h"
 #include "catalogs/milky_way.h"
+#include "catalogs/user_folders.h"
 #include "catalogs/zone_catalogues.h"
-#include "catalogs/display_options.h"
 #include "core/clock.h"
 #include "core/planetary_theory.h"
 #include "core/satellites.h"
@@ -37,9 +37,9 @@ constexpr int kDataFolderMissing = 1008;
 
 // The Messier objects with a picture of their own, in picture-number order
 // after M42 and M31.
-constexpr int kMessierPictures[] = {1,   3,  27, 57, 33, 51, 104, 20, 8,  100, 101, 106, 109, 61,
+constexpr int kMessierPictures[] = {1,  3,  27, 57, 33, 51, 104, 20, 8,  100, 101, 106, 109, 61,
                                     63, 64, 65, 74, 81, 77, 83,  94, 97, 99,  87,  17,  96};
-constexpr const char* kPlanetPictures[] = {"mercure", "venus",   "mars",    "jupiter",
+constexpr const char* kPlanetPictures[] = {"mercure", "venus",  "mars",    "jupiter",
                                            "saturne", "uranus", "neptune", "pluton"};
 
 // Stands in for the user's messages once the data folder itself has been
@@ -135,7 +135,6 @@ void PrepareFaintCatalogues(DisplayOptions& o, CatalogueSet& c, const std::strin
 
 void LoadCatalogues(SkyState& s, DisplayOptions& o, CatalogueSet& c, const std::string& installPath,
                     StartupMessages& messages) {
-
   LoadBrightStarCatalogue(c, installPath);
 
   // The last deep-sky zone stands for the whole installation of the catalogues.
@@ -160,8 +159,8 @@ void LoadCatalogues(SkyState& s, DisplayOptions& o, CatalogueSet& c, const std::
   TellFileProblems(messages);
 }
 
-bool InitialiseSkyView(SkyState& s, DisplayOptions& o, CatalogueSet& c, const std::string& installPath,
-                       const std::string& configPath,
+bool InitialiseSkyView(SkyState& s, DisplayOptions& o, CatalogueSet& c,
+                       const std::string& installPath, const std::string& configPath,
                        StartupMessages& userMessages, PictureLoader& pictures,
                        const StartupHooks& hooks) {
   // A missing or empty data folder is told once, by its name and how to
@@ -177,8 +176,8 @@ bool InitialiseSkyView(SkyState& s, DisplayOptions& o, CatalogueSet& c, const st
   // Defaults of the observation and the links. The UT offset is the
   // computer's own until saved settings say otherwise.
   const std::int64_t startedAt = UtcNow(hooks);
-  s.timeZoneHours = hooks.utcOffsetHours ? hooks.utcOffsetHours(startedAt)
-                                         : ComputerUtcOffsetHours(startedAt);
+  s.timeZoneHours =
+      hooks.utcOffsetHours ? hooks.utcOffsetHours(startedAt) : ComputerUtcOffsetHours(startedAt);
   Run(hooks.landscapeDescription, s);
   Run(hooks.linkDefaults, s);
   Run(hooks.drawingObjects, s);
@@ -208,8 +207,8 @@ bool InitialiseSkyView(SkyState& s, DisplayOptions& o, CatalogueSet& c, const st
   s.planetLibrary = std::move(theory);
   // The satellite theories are built in; they count as loaded when they give
   // satellites at all.
-  s.satelliteLibraryLoaded = hooks.loadSatelliteTheory ? hooks.loadSatelliteTheory(installPath)
-                                                       : SatelliteCount(5) > 0;
+  s.satelliteLibraryLoaded =
+      hooks.loadSatelliteTheory ? hooks.loadSatelliteTheory(installPath) : SatelliteCount(5) > 0;
 
   // The configuration holds no date or time: start at the computer's clock,
   // in the observation's UT offset.

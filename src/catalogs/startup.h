@@ -57,11 +57,11 @@ class PictureLoader {
 // which tests replace.
 struct StartupHooks {
   std::function<void(SkyState&)> landscapeDescription;  // default landscape description
-  std::function<void(SkyState&)> linkDefaults;  // serial link and sky-survey request defaults
+  std::function<void(SkyState&)> linkDefaults;    // serial link and sky-survey request defaults
   std::function<void(SkyState&)> drawingObjects;  // the view's drawing objects and bitmaps
   std::function<void(SkyState&)> pensAndFonts;    // from the (possibly loaded) colours and fonts
   std::function<void(SkyState&)> initialViewDirection;
-  std::function<void(SkyState&)> orbitTables;  // the solar-system mode's planet orbits
+  std::function<void(SkyState&)> orbitTables;   // the solar-system mode's planet orbits
   std::function<bool(SkyState&)> readWorkUnit;  // run when showWorkUnit is on
   std::function<void(SkyState&)> finalTables;   // found-object marker, reference-line tables
   std::function<void(SkyState&)> finish;        // cursor and the like
@@ -82,8 +82,8 @@ struct StartupHooks {
 // message, with its name and how to build it, in place of the messages of
 // every file it lacks.
 // The options and the catalogues are the application's, beside the state.
-bool InitialiseSkyView(SkyState& s, DisplayOptions& o, CatalogueSet& c, const std::string& installPath,
-                       const std::string& configPath,
+bool InitialiseSkyView(SkyState& s, DisplayOptions& o, CatalogueSet& c,
+                       const std::string& installPath, const std::string& configPath,
                        StartupMessages& messages, PictureLoader& pictures,
                        const StartupHooks& hooks = {});
 

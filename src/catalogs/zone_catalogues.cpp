@@ -40,8 +40,9 @@ void StoreZoneRadius(CatalogueZone& z, const RecordArray<Record>& records, int b
   double minCos = 1.0;
   for (int i = std::max(begin, 0); i < z.end; ++i) {
     const double dec = records[i].declination;
-    const double c = sd0 * std::sin(dec) +
-                     cd0 * std::cos(dec) * std::cos(records[i].rightAscension - z.centreRightAscension);
+    const double c =
+        sd0 * std::sin(dec) +
+        cd0 * std::cos(dec) * std::cos(records[i].rightAscension - z.centreRightAscension);
     minCos = std::min(minCos, c);
   }
   z.radius = std::acos(std::clamp(minCos, -1.0, 1.0));
@@ -131,8 +132,8 @@ bool DecodeDeepSkyZone(CatalogueSet& c, std::span<const unsigned char> file, int
     const bool known = PlausibleMagnitude(magnitude, kFaintestDeepSkyMagnitude);
     const bool unknown = magnitude >= kUnknownMagnitude && magnitude <= kLargestUnknownMagnitude;
     if (!(known || unknown) || !PlausiblePosition(LoadF32(p), LoadF32(p + 4)) ||
-        !(large >= 0.0 && large <= kLargestSizeArcmin) || !(small >= 0.0 && small <= kLargestSizeArcmin) ||
-        !std::isfinite(LoadF32(p + 12))) {
+        !(large >= 0.0 && large <= kLargestSizeArcmin) ||
+        !(small >= 0.0 && small <= kLargestSizeArcmin) || !std::isfinite(LoadF32(p + 12))) {
       ++bad;
       continue;
     }

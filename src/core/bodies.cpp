@@ -9,8 +9,8 @@
 namespace orbisto {
 
 namespace {
-using units::kPi;
 using units::kKmPerAu;
+using units::kPi;
 
 // Magnitude polynomial in x = phase angle (degrees) / 100, by body number.
 struct MagnitudeLaw {
@@ -79,9 +79,9 @@ SaturnRingView SaturnRings(double julianDay, double lambda, double beta, double 
   double ra0, dec0, ra, dec;
   equatorial(node - kPi / 2 + nutationLongitude, kPi / 2 - i, ra0, dec0);
   equatorial(lambda + nutationLongitude, beta, ra, dec);
-  v.positionAngle = NormalizeAngle(
-      std::atan2(std::cos(dec0) * std::sin(ra0 - ra),
-                 std::sin(dec0) * std::cos(dec) - std::cos(dec0) * std::sin(dec) * std::cos(ra0 - ra)));
+  v.positionAngle = NormalizeAngle(std::atan2(
+      std::cos(dec0) * std::sin(ra0 - ra),
+      std::sin(dec0) * std::cos(dec) - std::cos(dec0) * std::sin(dec) * std::cos(ra0 - ra)));
   return v;
 }
 

@@ -17,7 +17,8 @@ void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
   days += 719468;  // days since 0000 March 1
   const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const std::int64_t dayOfEra = days - era * 146097;
-  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const std::int64_t m = (5 * dayOfYear + 2) / 153;  // 0 = March
   day = static_cast<int>(dayOfYear - (153 * m + 2) / 5 + 1);

@@ -9,10 +9,10 @@
 namespace orbisto {
 
 namespace {
+using units::kArcsecToRad;
+using units::kDegToRad;
 using units::kPi;
 using units::kTwoPi;
-using units::kDegToRad;
-using units::kArcsecToRad;
 }  // namespace
 
 double NormalizeAngle(double x) {
@@ -86,9 +86,13 @@ double Refraction(const SkyState& s, double altitude) {
   } else {
     double a, b, q;
     if (hDeg < 4.0) {
-      a = 2.6; b = 7.5262; q = -2.2204;
+      a = 2.6;
+      b = 7.5262;
+      q = -2.2204;
     } else {
-      a = -1.1; b = 4.401; q = -0.9603;
+      a = -1.1;
+      b = 4.401;
+      q = -0.9603;
     }
     const double t = q * std::log(hDeg + a) + b;  // square root of arcminutes
     r = t * t / 60.0;
@@ -96,8 +100,8 @@ double Refraction(const SkyState& s, double altitude) {
   return s.refractionFactor * r * kDegToRad;
 }
 
-void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec,
-                            double& azimuth, double& altitude) {
+void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec, double& azimuth,
+                            double& altitude) {
   const double h = lst - ra;
   const double ch = std::cos(h), sh = std::sin(h);
   const double cd = std::cos(dec), sd = std::sin(dec);
@@ -117,7 +121,7 @@ void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec
 void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRa, double pmDec) {
   const double years = (s.julianDay - 2451544.5) / 365.25;
   const double toRad = kArcsecToRad / 1000.0;  // per milliarcsecond
-  ra = ra + years * pmRa * toRad;  // added as it is, without 1/cos dec
+  ra = ra + years * pmRa * toRad;              // added as it is, without 1/cos dec
   dec = dec + years * pmDec * toRad;
 }
 

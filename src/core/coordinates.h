@@ -47,8 +47,8 @@ void ApplyParallax(const SkyState& s, double& ra, double& dec, double distance);
 // east, 0..2pi) and altitude for a local sidereal time lst and the observer's
 // latitude (Meeus eq. 13.5 and 13.6, azimuth turned to start from the north).
 // The altitude includes Refraction(s, altitude) when refraction is on.
-void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec,
-                            double& azimuth, double& altitude);
+void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec, double& azimuth,
+                            double& altitude);
 
 // Atmospheric refraction in radians to add to a true (airless) altitude; zero
 // when refraction is off and below a true altitude of 0.1 degree, so that a

@@ -29,7 +29,8 @@ std::size_t ParseRealPrefix(std::string_view text, double& value) {
   // A value beyond the range of a double reads, as with strtod, as infinity
   // (or zero when it is too small).
   if (error == std::errc::result_out_of_range) {
-    const std::string_view digits(text.data() + i, static_cast<std::size_t>(end - (text.data() + i)));
+    const std::string_view digits(text.data() + i,
+                                  static_cast<std::size_t>(end - (text.data() + i)));
     const bool negative = !digits.empty() && digits.front() == '-';
     const auto e = digits.find_first_of("eE");
     const bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';

@@ -7,8 +7,9 @@
 // every number goes through these.
 #pragma once
 
-#include <cstddef>
 #include <locale.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 

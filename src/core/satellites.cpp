@@ -13,7 +13,10 @@ constexpr int kCount[kSatellitePlanets] = {0, 0, 0, 0, 2, 4, 8, 5};
 
 // Labels, in the theories' order.
 const char* const kNames[kSatellitePlanets][8] = {
-    {}, {}, {}, {},
+    {},
+    {},
+    {},
+    {},
     {"Phobos", "Deimos"},
     {"Io", "Europe", "Ganym\u00e8de", "Callisto"},
     {"Mimas", "Enceladus", "Tethys", "Dione", "Rhea", "Titan", "Hyperion", "Iapetus"},
@@ -27,11 +30,20 @@ struct SatelliteMagnitudeLaw {
   double c0, c1, c2;
 };
 const SatelliteMagnitudeLaw kMagnitude[kSatellitePlanets][8] = {
-    {}, {}, {}, {},
+    {},
+    {},
+    {},
+    {},
     {{11.8, 0, 0}, {12.89, 0, 0}},
     {{-1.68, 4.6, -10.0}, {-1.41, 3.12, -12.5}, {-2.09, 3.23, -6.6}, {-1.05, 7.8, -27.4}},
-    {{3.3, 0, 0}, {2.1, 0, 0}, {0.6, 0, 0}, {0.88, 0, 0}, {0.16, 0, 0}, {-1.28, 0, 0},
-     {4.63, 0, 0}, {1.5, 0, 0}},
+    {{3.3, 0, 0},
+     {2.1, 0, 0},
+     {0.6, 0, 0},
+     {0.88, 0, 0},
+     {0.16, 0, 0},
+     {-1.28, 0, 0},
+     {4.63, 0, 0},
+     {1.5, 0, 0}},
     // Miranda, Ariel, Umbriel, Titania, Oberon. Miranda, the smallest, is
     // also the faintest.
     {{3.6, 0, 0}, {1.45, 0, 0}, {2.1, 0, 0}, {1.02, 0, 0}, {1.23, 0, 0}},
@@ -55,10 +67,18 @@ int Moonrel(const PlanetaryTheory& theory, double julianDay, int planet, double 
   if (n == 0) return 0;
   const satellites::PlanetView view = satellites::ViewPlanet(theory, julianDay, planet - 1);
   switch (planet) {
-    case kSatellitesOfMars: satellites::MartianSatellites(view, x, y); break;
-    case kSatellitesOfJupiter: satellites::GalileanSatellites(view, x, y); break;
-    case kSatellitesOfSaturn: satellites::SaturnianSatellites(view, x, y); break;
-    case kSatellitesOfUranus: satellites::UranianSatellites(view, x, y); break;
+    case kSatellitesOfMars:
+      satellites::MartianSatellites(view, x, y);
+      break;
+    case kSatellitesOfJupiter:
+      satellites::GalileanSatellites(view, x, y);
+      break;
+    case kSatellitesOfSaturn:
+      satellites::SaturnianSatellites(view, x, y);
+      break;
+    case kSatellitesOfUranus:
+      satellites::UranianSatellites(view, x, y);
+      break;
   }
   return n;
 }

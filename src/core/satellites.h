@@ -13,8 +13,12 @@ struct SkyState;
 class PlanetaryTheory;
 
 // Planet numbers of the satellite tables: the body number plus one.
-enum SatellitePlanet : int { kSatellitesOfMars = 4, kSatellitesOfJupiter = 5,
-                             kSatellitesOfSaturn = 6, kSatellitesOfUranus = 7 };
+enum SatellitePlanet : int {
+  kSatellitesOfMars = 4,
+  kSatellitesOfJupiter = 5,
+  kSatellitesOfSaturn = 6,
+  kSatellitesOfUranus = 7
+};
 
 // Fills x[k], y[k], k = 1..n (n = 2, 4, 8, 5 for planet 4 Mars, 5 Jupiter,
 // 6 Saturn, 7 Uranus) with the satellite's offset from the planet's centre in

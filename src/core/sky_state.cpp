@@ -11,21 +11,20 @@
 namespace orbisto {
 
 namespace {
-using units::kPi;
-using units::kDegToRad;
 using units::kArcsecToRad;
+using units::kDegToRad;
+using units::kPi;
 
 // Real diameters of the ten bodies, km.
-constexpr double kDiameterKm[kBodyCount] = {4878, 12104, 1392000, 6787, 142800,
-                                            120660, 51118, 49528, 2300, 3468};
+constexpr double kDiameterKm[kBodyCount] = {4878,   12104, 1392000, 6787, 142800,
+                                            120660, 51118, 49528,   2300, 3468};
 
 // Julian centuries from 1900 January 0.5, the epoch of the obliquity,
 // nutation and sidereal-time series used here.
 double CenturiesFrom1900(double jd) { return (jd - 2415020.0) / 36525.0; }
 }  // namespace
 
-SkyState::SkyState()
-    : latitude(44.8333333 * kDegToRad), longitude(0.5666667 * kDegToRad) {
+SkyState::SkyState() : latitude(44.8333333 * kDegToRad), longitude(0.5666667 * kDegToRad) {
   for (int i = 0; i < kBodyCount; ++i) bodies[i].diameterKm = kDiameterKm[i];
   UpdateObserverTerms(*this);
 }
@@ -55,7 +54,8 @@ double CalendarToJulianDay(double year, double month, double day, double dayFrac
     m += 12;
   }
   // Gregorian calendar from 1582 October 15 on (judged on the civil date).
-  const bool gregorian = year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
+  const bool gregorian =
+      year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
   double b = 0;
   if (gregorian) {
     const double a = TruncateToInt(y / 100.0);
@@ -79,23 +79,25 @@ void MeanObliquity(SkyState& s) {
 void Nutation(SkyState& s) {
   const double t = CenturiesFrom1900(s.julianDay);
   const double t2 = t * t;
-  const double l = (279.6967 + 36000.7689 * t + 0.000303 * t2) * kDegToRad;     // Sun's mean longitude
-  const double lp = (270.4342 + 481267.8831 * t - 0.001133 * t2) * kDegToRad;   // Moon's mean longitude
-  const double m = (358.4758 + 35999.0498 * t - 0.00015 * t2) * kDegToRad;      // Sun's mean anomaly
-  const double mp = (296.1046 + 477198.8491 * t + 0.009192 * t2) * kDegToRad;   // Moon's mean anomaly
-  const double om = (259.1833 - 1934.142 * t + 0.002078 * t2) * kDegToRad;      // Moon's node
-  using std::sin;
+  const double l = (279.6967 + 36000.7689 * t + 0.000303 * t2) * kDegToRad;  // Sun's mean longitude
+  const double lp =
+      (270.4342 + 481267.8831 * t - 0.001133 * t2) * kDegToRad;             // Moon's mean longitude
+  const double m = (358.4758 + 35999.0498 * t - 0.00015 * t2) * kDegToRad;  // Sun's mean anomaly
+  const double mp =
+      (296.1046 + 477198.8491 * t + 0.009192 * t2) * kDegToRad;             // Moon's mean anomaly
+  const double om = (259.1833 - 1934.142 * t + 0.002078 * t2) * kDegToRad;  // Moon's node
   using std::cos;
-  const double dpsi = -(17.2327 + 0.01737 * t) * sin(om) - (1.2729 + 0.00013 * t) * sin(2 * l) +
-                      0.2088 * sin(2 * om) - 0.2037 * sin(2 * lp) + (0.1261 - 0.00031 * t) * sin(m) +
-                      0.0675 * sin(mp) - (0.0497 - 0.00012 * t) * sin(2 * l + m) -
-                      0.0342 * sin(2 * lp - om) - 0.0261 * sin(2 * lp + mp) + 0.0214 * sin(2 * l - m) -
-                      0.0149 * sin(2 * l - 2 * lp + mp) + 0.0124 * sin(2 * l - om) +
-                      0.0114 * sin(2 * lp - mp);
+  using std::sin;
+  const double dpsi =
+      -(17.2327 + 0.01737 * t) * sin(om) - (1.2729 + 0.00013 * t) * sin(2 * l) +
+      0.2088 * sin(2 * om) - 0.2037 * sin(2 * lp) + (0.1261 - 0.00031 * t) * sin(m) +
+      0.0675 * sin(mp) - (0.0497 - 0.00012 * t) * sin(2 * l + m) - 0.0342 * sin(2 * lp - om) -
+      0.0261 * sin(2 * lp + mp) + 0.0214 * sin(2 * l - m) - 0.0149 * sin(2 * l - 2 * lp + mp) +
+      0.0124 * sin(2 * l - om) + 0.0114 * sin(2 * lp - mp);
   const double deps = (9.21 + 0.00091 * t) * cos(om) + (0.5522 - 0.00029 * t) * cos(2 * l) -
                       0.0904 * cos(2 * om) + 0.0884 * cos(2 * lp) + 0.0216 * cos(2 * l + m) +
-                      0.0183 * cos(2 * lp - om) + 0.0113 * cos(2 * lp + mp) - 0.0093 * cos(2 * l - m) -
-                      0.0066 * cos(2 * l - om);
+                      0.0183 * cos(2 * lp - om) + 0.0113 * cos(2 * lp + mp) -
+                      0.0093 * cos(2 * l - m) - 0.0066 * cos(2 * l - om);
   s.nutationLongitude = dpsi * kArcsecToRad;
   s.nutationObliquity = deps * kArcsecToRad;
 }
@@ -169,7 +171,8 @@ void ComputeBodiesAndSatellites(SkyState& s) {
 
 void UpdateTelescopeMark(SkyState& s) {
   TelescopeMark& t = s.telescope;
-  EquatorialToHorizontal(s, s.localSiderealTime, t.rightAscension, t.declination, t.azimuth, t.altitude);
+  EquatorialToHorizontal(s, s.localSiderealTime, t.rightAscension, t.declination, t.azimuth,
+                         t.altitude);
 }
 
 void ComputeTimeAndBodies(SkyState& s) {
@@ -205,7 +208,8 @@ void ComputeSkyState(SkyState& s, SmallBodiesShown shown) {
 }
 
 namespace {
-std::shared_ptr<const PlanetaryTheory> OwnTheory(const std::shared_ptr<const PlanetaryTheory>& theory) {
+std::shared_ptr<const PlanetaryTheory> OwnTheory(
+    const std::shared_ptr<const PlanetaryTheory>& theory) {
   if (!theory) return nullptr;
   auto own = theory->ForAnotherThread();
   return own ? own : theory;

@@ -26,8 +26,18 @@ class PlanetaryTheory;
 
 // Body numbers of the planet library and of SkyState::bodies.
 enum Body : int {
-  kMercury = 0, kVenus = 1, kSun = 2, kEarth = 2, kMars = 3, kJupiter = 4,
-  kSaturn = 5, kUranus = 6, kNeptune = 7, kPluto = 8, kMoon = 9, kBodyCount = 10
+  kMercury = 0,
+  kVenus = 1,
+  kSun = 2,
+  kEarth = 2,
+  kMars = 3,
+  kJupiter = 4,
+  kSaturn = 5,
+  kUranus = 6,
+  kNeptune = 7,
+  kPluto = 8,
+  kMoon = 9,
+  kBodyCount = 10
 };
 
 struct BodyState {
@@ -35,11 +45,11 @@ struct BodyState {
   double altitude = 0;           // refraction added when refractionOn
   double eclipticLongitude = 0;  // geocentric (Sun record: the Earth's heliocentric)
   double eclipticLatitude = 0;
-  double distance = 0;           // geocentric, AU
-  double sunDistance = 0;        // heliocentric, AU
+  double distance = 0;     // geocentric, AU
+  double sunDistance = 0;  // heliocentric, AU
   double diameterKm = 0;
-  double apparentDiameter = 0;   // radians
-  double rightAscension = 0;     // topocentric apparent
+  double apparentDiameter = 0;  // radians
+  double rightAscension = 0;    // topocentric apparent
   double declination = 0;
   double magnitude = 0;
   double phaseAngle = 0;
@@ -48,16 +58,16 @@ struct BodyState {
   double helioLatitude = 0;
   double geoRightAscension = 0;  // geocentric apparent (before parallax)
   double geoDeclination = 0;
-  double elongation = 0;         // 0..pi
+  double elongation = 0;  // 0..pi
 };
 
 // Where a connected telescope reports it points, for the chart's marker.
 struct TelescopeMark {
   bool connected = false;
-  bool positionRead = false;   // the last exchange with the mount read its position
-  double rightAscension = 0;   // radians, coordinates of the date
+  bool positionRead = false;  // the last exchange with the mount read its position
+  double rightAscension = 0;  // radians, coordinates of the date
   double declination = 0;
-  double azimuth = 0;          // ComputeSkyState turns the position to the horizon
+  double azimuth = 0;  // ComputeSkyState turns the position to the horizon
   double altitude = 0;
 };
 

@@ -13,8 +13,8 @@ namespace orbisto {
 
 namespace {
 
-using units::kPi;
 using units::kDegToRad;
+using units::kPi;
 // The Gaussian gravitational constant: the mean motion, radians per day, of a
 // body with a = 1 AU (0.98560769 degrees per day).
 constexpr double kGauss = 0.01720209895;
@@ -158,8 +158,8 @@ struct Place {
 // From the orbit's orientation (node, inclination, argument of perihelion,
 // referred to the J2000 ecliptic and equinox), the true anomaly and the
 // radius: the apparent geocentric place.
-Place Locate(const SkyState& s, double rSun, double node2000, double inc2000,
-             double argPeri2000, double v, double r) {
+Place Locate(const SkyState& s, double rSun, double node2000, double inc2000, double argPeri2000,
+             double v, double r) {
   const auto [node, inc, argPeri] = OfDate(s.julianDay, node2000, inc2000, argPeri2000);
   const double ce = s.cosObliquity, se = s.sinObliquity;
   const double cn = std::cos(node), sn = std::sin(node);

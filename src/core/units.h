@@ -35,5 +35,4 @@ inline constexpr double kSpeedOfLightKmPerS = 299792.458;
 // Light time across one astronomical unit, in days (499.004784 s).
 inline constexpr double kLightDaysPerAu = kKmPerAu / kSpeedOfLightKmPerS / kSecondsPerDay;
 
-
 }  // namespace orbisto::units

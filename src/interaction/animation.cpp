@@ -25,8 +25,8 @@ double AnimationStepDays(const DisplayOptions& o) {
   return o.stepSeconds / 86400.0 + o.stepMinutes / 1440.0 + o.stepHours / 24.0 + o.stepDays;
 }
 
-Animation::Animation(SkyState& sky, DisplayOptions& options, ViewGeometry& view, InteractionState& state,
-                     QObject* parent)
+Animation::Animation(SkyState& sky, DisplayOptions& options, ViewGeometry& view,
+                     InteractionState& state, QObject* parent)
     : QObject(parent), sky_(sky), options_(options), view_(view), state_(state) {
   utcClock = ComputerUtcSeconds;
   secondsNow = [] { return QDateTime::currentSecsSinceEpoch(); };
@@ -34,7 +34,9 @@ Animation::Animation(SkyState& sky, DisplayOptions& options, ViewGeometry& view,
   connect(&timer_, &QTimer::timeout, this, &Animation::Tick);
 }
 
-bool Animation::TelescopeConnected() const { return telescope != nullptr && telescope->Connected(); }
+bool Animation::TelescopeConnected() const {
+  return telescope != nullptr && telescope->Connected();
+}
 
 bool Animation::Running() const { return state_.animation.timerRunning; }
 
@@ -66,8 +68,10 @@ void Animation::Start(bool inverted) {
   // A start command while an animation runs is a stop switch, except that a
   // connected telescope keeps its real-time timer.
   if (a.timerRunning) {
-    if (!TelescopeConnected()) Stop();
-    else if (redraw) redraw();
+    if (!TelescopeConnected())
+      Stop();
+    else if (redraw)
+      redraw();
   }
 }
 
@@ -99,8 +103,10 @@ void Animation::Tick() {
   }
 
   if (telescope != nullptr) {
-    if (telescope->Connected()) telescope->Exchange();
-    else if (!telescope->ConnectionUnderway()) telescope->Release();
+    if (telescope->Connected())
+      telescope->Exchange();
+    else if (!telescope->ConnectionUnderway())
+      telescope->Release();
   }
   if (recompute) recompute();
   if (redraw) redraw();

@@ -36,7 +36,7 @@ class Animation : public QObject {
   // The computer's clock as a UTC instant; real time shows it in the
   // observation's UT offset.
   std::function<std::int64_t()> utcClock;
-  std::function<std::int64_t()> secondsNow;      // the clock the frame rate is measured on
+  std::function<std::int64_t()> secondsNow;  // the clock the frame rate is measured on
   TelescopeLink* telescope = nullptr;
 
   // "Sky rotation" (inverted false) and "Inverted sky rotation" (true).

@@ -17,11 +17,11 @@ namespace orbisto {
 namespace {
 
 // String-table numbers of the dialog's texts.
-constexpr int kCaption = 20100;          // "Animation..."
-constexpr int kLabels = 20101;           // 20101..20105: days .. pictures by second
-constexpr int kRealTimeText = 20106;     // "Real time"
-constexpr int kAutomaticText = 20107;    // "Automatic"
-constexpr int kHelpText = 20108;         // "Help"
+constexpr int kCaption = 20100;        // "Animation..."
+constexpr int kLabels = 20101;         // 20101..20105: days .. pictures by second
+constexpr int kRealTimeText = 20106;   // "Real time"
+constexpr int kAutomaticText = 20107;  // "Automatic"
+constexpr int kHelpText = 20108;       // "Help"
 constexpr int kNotANumber = 20110;
 constexpr int kRateNotPositive = 20111;
 constexpr int kErrorCaption = 1001;
@@ -80,9 +80,7 @@ AnimationDialog::AnimationDialog(const AnimationParameters& initial, QWidget* pa
   layout->addLayout(form);
   layout->addWidget(buttons);
 
-  showRefusal = [this](int textId) {
-    QMessageBox::warning(this, Q(kErrorCaption), Q(textId));
-  };
+  showRefusal = [this](int textId) { QMessageBox::warning(this, Q(kErrorCaption), Q(textId)); };
 }
 
 std::optional<AnimationParameters> AnimationDialog::Entered(int* refusal) const {

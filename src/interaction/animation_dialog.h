@@ -37,7 +37,9 @@ class AnimationDialog : public QDialog {
   // How a refusal is shown (a message box unless replaced).
   std::function<void(int textId)> showRefusal;
 
-  QLineEdit* field(int index) const { return fields_[index]; }  // days, hours, minutes, seconds, rate
+  QLineEdit* field(int index) const {
+    return fields_[index];
+  }  // days, hours, minutes, seconds, rate
   QCheckBox* realTimeBox() const { return realTime_; }
   QCheckBox* automaticBox() const { return automatic_; }
 

@@ -14,21 +14,20 @@
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/units.h"
 #include "objects/formatting.h"
 #include "objects/rise_set.h"
 #include "render/view_geometry.h"
-#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-using units::kPi;
 using units::kDegToRad;
+using units::kPi;
 
 // String-table numbers.
-constexpr int kStarPosition = 1031, kUniversalTime = 1033, kSiderealTime = 1034,
-              kJulianDay = 1035;
+constexpr int kStarPosition = 1031, kUniversalTime = 1033, kSiderealTime = 1034, kJulianDay = 1035;
 constexpr int kInfoCaption = 1027;
 constexpr int kCaption = 5900, kGroup = 5901, kFieldLabels = 5902;  // 5902..5909
 constexpr int kOk = 5910, kCancel = 5911, kNotANumber = 5912;
@@ -49,8 +48,8 @@ double DeclinationDegrees(const QString& degreesText, int arcminutes, double arc
 
 std::string HorizontalCoordinatesText(const SkyState& s, double raDegrees, double decDegrees) {
   double azimuth = 0, altitude = 0;
-  EquatorialToHorizontal(s, s.localSiderealTime, raDegrees * kDegToRad, decDegrees * kDegToRad, azimuth,
-                         altitude);
+  EquatorialToHorizontal(s, s.localSiderealTime, raDegrees * kDegToRad, decDegrees * kDegToRad,
+                         azimuth, altitude);
   return StrFormat(kStarPosition, FormatAngle(azimuth / kDegToRad, false, false).c_str(),
                    FormatAngle(altitude / kDegToRad, false, false).c_str());
 }
@@ -61,15 +60,16 @@ std::string SiderealTimeText(const SkyState& s) {
   if (turn < 0) turn += 2.0 * kPi;
   const double fraction = turn / (2.0 * kPi);
   return StrFormat(kUniversalTime, FormatTimeOfDay(360.0 * fraction, false).c_str()) +
-         StrFormat(kSiderealTime, FormatAngle(s.localSiderealTime / kDegToRad, true, false).c_str()) +
+         StrFormat(kSiderealTime,
+                   FormatAngle(s.localSiderealTime / kDegToRad, true, false).c_str()) +
          StrFormat(kJulianDay, s.julianDay);
 }
 
 bool LookInDirection(SkyState& s, ViewGeometry& view, double raDegrees, double decDegrees) {
   RefreshTimeState(s);
   double azimuth = 0, altitude = 0;
-  EquatorialToHorizontal(s, s.localSiderealTime, raDegrees * kDegToRad, decDegrees * kDegToRad, azimuth,
-                         altitude);
+  EquatorialToHorizontal(s, s.localSiderealTime, raDegrees * kDegToRad, decDegrees * kDegToRad,
+                         azimuth, altitude);
   if (altitude <= 0) return false;
   view.CentreOnPoint(azimuth, altitude);
   return true;
@@ -103,7 +103,7 @@ EnterCoordinatesDialog::EnterCoordinatesDialog(QWidget* parent) : QDialog(parent
 
 void EnterCoordinatesDialog::accept() {
   const QLocale c = QLocale::c();
-  int whole[4] = {};  // hours, minutes, degrees, arcminutes
+  int whole[4] = {};    // hours, minutes, degrees, arcminutes
   double real[2] = {};  // seconds, arcseconds
   const int wholeFields[4] = {0, 1, 3, 4}, realFields[2] = {2, 5};
   for (int i = 0; i < 4; ++i) {

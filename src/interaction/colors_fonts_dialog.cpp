@@ -23,12 +23,18 @@ QString Q(int id) { return QString::fromStdString(Str(id)); }
 
 // The items in list order: the first ten have a font, in the same order.
 constexpr ColorRef DisplayOptions::*kColours[kColourItems] = {
-    &DisplayOptions::starNamesColor,         &DisplayOptions::planetNamesColor,
-    &DisplayOptions::deepSkyNamesColor,      &DisplayOptions::constellationNamesColor,
-    &DisplayOptions::ruleColor,              &DisplayOptions::eclipticColor,
-    &DisplayOptions::equatorColor,           &DisplayOptions::cometNamesColor,
-    &DisplayOptions::asteroidNamesColor,     &DisplayOptions::constellationFiguresColor,
-    &DisplayOptions::constellationBordersColor, &DisplayOptions::gridsColor,
+    &DisplayOptions::starNamesColor,
+    &DisplayOptions::planetNamesColor,
+    &DisplayOptions::deepSkyNamesColor,
+    &DisplayOptions::constellationNamesColor,
+    &DisplayOptions::ruleColor,
+    &DisplayOptions::eclipticColor,
+    &DisplayOptions::equatorColor,
+    &DisplayOptions::cometNamesColor,
+    &DisplayOptions::asteroidNamesColor,
+    &DisplayOptions::constellationFiguresColor,
+    &DisplayOptions::constellationBordersColor,
+    &DisplayOptions::gridsColor,
     &DisplayOptions::horizonColor};
 constexpr LogFont DisplayOptions::*kFonts[kFontItems] = {
     &DisplayOptions::starNamesFont,     &DisplayOptions::planetNamesFont,
@@ -55,7 +61,8 @@ void SetDefaultColoursAndFonts(DisplayOptions& o) {
 ColorsFontsDialog::ColorsFontsDialog(const DisplayOptions& options, QWidget* parent)
     : QDialog(parent), options_(options) {
   setWindowTitle(Q(kCaption));
-  chooseColor = [this](const QColor& initial, const QList<QColor>& custom) -> std::optional<QColor> {
+  chooseColor = [this](const QColor& initial,
+                       const QList<QColor>& custom) -> std::optional<QColor> {
     for (int i = 0; i < custom.size() && i < QColorDialog::customCount(); ++i)
       QColorDialog::setCustomColor(i, custom[i]);
     const QColor c = QColorDialog::getColor(initial, this);
@@ -106,7 +113,8 @@ QList<QColor> ColorsFontsDialog::CustomColours() const {
 void ColorsFontsDialog::EditColour(int item) {
   if (item < 0 || item >= kColourItems) return;
   ColorRef& value = options_.*kColours[item];
-  if (const auto chosen = chooseColor(ColourOf(value), CustomColours())) value = ToColorRef(*chosen);
+  if (const auto chosen = chooseColor(ColourOf(value), CustomColours()))
+    value = ToColorRef(*chosen);
 }
 
 void ColorsFontsDialog::EditFont(int item) {

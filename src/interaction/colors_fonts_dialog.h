@@ -33,7 +33,8 @@ class ColorsFontsDialog : public QDialog {
 
   // The choosers; tests replace them. The colour chooser gets the item's
   // colour and the sixteen custom colours; nothing: cancelled.
-  std::function<std::optional<QColor>(const QColor& initial, const QList<QColor>& custom)> chooseColor;
+  std::function<std::optional<QColor>(const QColor& initial, const QList<QColor>& custom)>
+      chooseColor;
   std::function<std::optional<QFont>(const QFont& initial)> chooseFont;
 
   QTabWidget* tabs() const { return tabs_; }

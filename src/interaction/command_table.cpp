@@ -14,23 +14,50 @@ namespace {
 
 // Commands that need the sky of the observing place.
 constexpr int kPlanetariumOnly[] = {
-    cmd::kHorizontalCoordinates, cmd::kFindObject, cmd::kConfiguration,
-    cmd::kLookInDirection, cmd::kCatalogueInformation, cmd::kFontsAndColors,
-    cmd::kDssServer, cmd::kUpdateComets, cmd::kEyepieceField,
-    cmd::kUpdateAsteroids, cmd::kSerialConfiguration, cmd::kShowTelescopeModule,
-    cmd::kOpenTelescope, cmd::kHideTelescopeModule, cmd::kCloseTelescope,
-    cmd::kWeather, cmd::kSatellites, cmd::kQuickfinderShow,
-    cmd::kQuickfinderHide, cmd::kTelradShow, cmd::kTelradHide,
+    cmd::kHorizontalCoordinates,
+    cmd::kFindObject,
+    cmd::kConfiguration,
+    cmd::kLookInDirection,
+    cmd::kCatalogueInformation,
+    cmd::kFontsAndColors,
+    cmd::kDssServer,
+    cmd::kUpdateComets,
+    cmd::kEyepieceField,
+    cmd::kUpdateAsteroids,
+    cmd::kSerialConfiguration,
+    cmd::kShowTelescopeModule,
+    cmd::kOpenTelescope,
+    cmd::kHideTelescopeModule,
+    cmd::kCloseTelescope,
+    cmd::kWeather,
+    cmd::kSatellites,
+    cmd::kQuickfinderShow,
+    cmd::kQuickfinderHide,
+    cmd::kTelradShow,
+    cmd::kTelradHide,
     cmd::kIridiumFlares,
 };
 
 // Commands that would move the time or the pointing under a running
 // accelerated animation.
 constexpr int kBlockedByAccelerated[] = {
-    cmd::kTimeAndLocation, cmd::kHorizontalCoordinates, cmd::kAboutMercury,
-    32797, 32798, 32799, 32800, 32801, 32802, 32803, 32804, cmd::kAboutSun,
-    cmd::kFindObject, cmd::kConfiguration, cmd::kSiderealTime,
-    cmd::kLookInDirection, cmd::kEphemeris,
+    cmd::kTimeAndLocation,
+    cmd::kHorizontalCoordinates,
+    cmd::kAboutMercury,
+    32797,
+    32798,
+    32799,
+    32800,
+    32801,
+    32802,
+    32803,
+    32804,
+    cmd::kAboutSun,
+    cmd::kFindObject,
+    cmd::kConfiguration,
+    cmd::kSiderealTime,
+    cmd::kLookInDirection,
+    cmd::kEphemeris,
 };
 
 // Commands that change the animation parameters or the whole configuration.
@@ -50,7 +77,9 @@ CommandTable::CommandTable(const SkyState* sky, const AnimationState* animation,
 void CommandTable::Add(int id, Command command) { commands_[id] = std::move(command); }
 
 bool CommandTable::PlanetariumOnly(int id) { return Contains(kPlanetariumOnly, id); }
-bool CommandTable::BlockedByAcceleratedAnimation(int id) { return Contains(kBlockedByAccelerated, id); }
+bool CommandTable::BlockedByAcceleratedAnimation(int id) {
+  return Contains(kBlockedByAccelerated, id);
+}
 bool CommandTable::BlockedByAnyAnimation(int id) { return Contains(kBlockedByAny, id); }
 
 bool CommandTable::Enabled(int id) const {

@@ -24,8 +24,7 @@ class CommandTable {
  public:
   // The mode and animation flags that decide the menu state. Either may be
   // null (no sky view): then every command that needs one is disabled.
-  CommandTable(const SkyState* sky, const AnimationState* animation,
-               const DisplayOptions* options);
+  CommandTable(const SkyState* sky, const AnimationState* animation, const DisplayOptions* options);
 
   void Add(int id, Command command);
   bool Has(int id) const { return commands_.count(id) != 0; }

@@ -70,7 +70,8 @@ ConfigurationValues ReadConfigurationValues(const SkyState& s, const DisplayOpti
   return v;
 }
 
-void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, DisplayOptions& o, ViewGeometry& view) {
+void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, DisplayOptions& o,
+                        ViewGeometry& view) {
   o = v.options;
   o.projection = static_cast<std::uint8_t>(v.projection);
   s.refractionOn = v.refractionOn;
@@ -154,7 +155,8 @@ ConfigurationDialog::ConfigurationDialog(const ConfigurationValues& initial, QSt
     style->addItems({Q(kProperNames), Q(kBayer), Q(kFlamsteed)});
     form->addRow(names, style);
     form->addRow(check(kStarColors, kShowColors, p));
-    auto* bitmap = static_cast<QPushButton*>(add(kChooseBitmap, new QPushButton(Q(kChooseBitmapText), p)));
+    auto* bitmap =
+        static_cast<QPushButton*>(add(kChooseBitmap, new QPushButton(Q(kChooseBitmapText), p)));
     form->addRow(check(kRealistic, kRealisticText, p), bitmap);
     form->addRow(check(kUseSky2000, kSky2000Text, p));
     form->addRow(check(kUseTycho2, kTycho2Text, p));
@@ -216,8 +218,10 @@ ConfigurationDialog::ConfigurationDialog(const ConfigurationValues& initial, QSt
   {  // Coordinates
     QWidget* p = page(4);
     auto* layout = new QVBoxLayout(p);
-    for (auto [id, text] : {std::pair{kShowCoordinates, kCoordinatesText}, {kGridRaDec, kGridRaDecText},
-                            {kGridAzAlt, kGridAzAltText}, {kEquator, kEquatorText},
+    for (auto [id, text] : {std::pair{kShowCoordinates, kCoordinatesText},
+                            {kGridRaDec, kGridRaDecText},
+                            {kGridAzAlt, kGridAzAltText},
+                            {kEquator, kEquatorText},
                             {kEcliptic, kEclipticText}})
       layout->addWidget(check(id, text, p));
     layout->addStretch();
@@ -238,7 +242,8 @@ ConfigurationDialog::ConfigurationDialog(const ConfigurationValues& initial, QSt
     layout->addStretch();
     connect(browse, &QPushButton::clicked, this, [this, path] {
       const QString chosen = chooseSetiProgram(setiPath_);
-      if (QFileInfo(chosen).fileName().compare(QLatin1String(kSetiProgram), Qt::CaseInsensitive) != 0)
+      if (QFileInfo(chosen).fileName().compare(QLatin1String(kSetiProgram), Qt::CaseInsensitive) !=
+          0)
         return;
       setiPath_ = chosen;
       path->setText(chosen);
@@ -247,12 +252,14 @@ ConfigurationDialog::ConfigurationDialog(const ConfigurationValues& initial, QSt
   {  // Various
     QWidget* p = page(6);
     auto* layout = new QVBoxLayout(p);
-    for (auto [id, text] : {std::pair{kStatusLine, kStatusLineText}, {kNaturalSky, kNaturalSkyText},
+    for (auto [id, text] : {std::pair{kStatusLine, kStatusLineText},
+                            {kNaturalSky, kNaturalSkyText},
                             {kRefraction, kRefractionText}})
       layout->addWidget(check(id, text, p));
     auto* projectionGroup = new QGroupBox(Q(kProjectionGroup), p);
     auto* projection = static_cast<QComboBox*>(add(kProjection, new QComboBox(projectionGroup)));
-    for (int i = 1; i <= 3; ++i) projection->addItem(QString::fromStdString(StrFormat(kProjectionFormat, i)));
+    for (int i = 1; i <= 3; ++i)
+      projection->addItem(QString::fromStdString(StrFormat(kProjectionFormat, i)));
     (new QVBoxLayout(projectionGroup))->addWidget(projection);
     layout->addWidget(projectionGroup);
     auto* landscapeGroup = new QGroupBox(Q(kLandscapeGroup), p);
@@ -294,21 +301,37 @@ ConfigurationDialog::ConfigurationDialog(const ConfigurationValues& initial, QSt
 
 void ConfigurationDialog::ShowValues(const ConfigurationValues& v) {
   const DisplayOptions& o = v.options;
-  const std::pair<int, bool> boxes[] = {
-      {kShowConstellationNames, o.showConstellationNames}, {kBorders, o.showConstellationBorders},
-      {kFigures, o.showConstellationFigures}, {kShowStarNames, o.showStarNames},
-      {kStarColors, o.starColors}, {kRealistic, o.realisticStars}, {kUseSky2000, o.useSky2000},
-      {kUseTycho2, o.useTycho2}, {kShowDeepSky, o.showDeepSky}, {kDeepSkyNames, o.showDeepSkyNames},
-      {kDeepSkyPictures, o.showDeepSkyPictures}, {kShowMilkyWay, o.milkyWayMode != 0},
-      {kPlanetNames, o.showPlanetNames}, {kComets, o.showComets}, {kAsteroids, o.showAsteroids},
-      {kShowCoordinates, o.showCoordinates}, {kGridRaDec, o.showEquatorialGrid},
-      {kGridAzAlt, o.showHorizontalGrid}, {kEquator, o.showEquator}, {kEcliptic, o.showEcliptic},
-      {kShowWorkUnit, o.showWorkUnit}, {kStatusLine, o.showStatusLine},
-      {kNaturalSky, o.naturalSkyColors}, {kRefraction, v.refractionOn},
-      {kShowLandscape, o.showLandscape}, {kMilkyWay1, o.milkyWayMode == 1},
-      {kMilkyWay2, o.milkyWayMode == 2}};
-  for (const auto& [id, on] : boxes) static_cast<QAbstractButton*>(controls_.at(id))->setChecked(on);
-  control<QComboBox>(kConstellationStyle)->setCurrentIndex(std::clamp<int>(o.constellationNameStyle, 1, 3) - 1);
+  const std::pair<int, bool> boxes[] = {{kShowConstellationNames, o.showConstellationNames},
+                                        {kBorders, o.showConstellationBorders},
+                                        {kFigures, o.showConstellationFigures},
+                                        {kShowStarNames, o.showStarNames},
+                                        {kStarColors, o.starColors},
+                                        {kRealistic, o.realisticStars},
+                                        {kUseSky2000, o.useSky2000},
+                                        {kUseTycho2, o.useTycho2},
+                                        {kShowDeepSky, o.showDeepSky},
+                                        {kDeepSkyNames, o.showDeepSkyNames},
+                                        {kDeepSkyPictures, o.showDeepSkyPictures},
+                                        {kShowMilkyWay, o.milkyWayMode != 0},
+                                        {kPlanetNames, o.showPlanetNames},
+                                        {kComets, o.showComets},
+                                        {kAsteroids, o.showAsteroids},
+                                        {kShowCoordinates, o.showCoordinates},
+                                        {kGridRaDec, o.showEquatorialGrid},
+                                        {kGridAzAlt, o.showHorizontalGrid},
+                                        {kEquator, o.showEquator},
+                                        {kEcliptic, o.showEcliptic},
+                                        {kShowWorkUnit, o.showWorkUnit},
+                                        {kStatusLine, o.showStatusLine},
+                                        {kNaturalSky, o.naturalSkyColors},
+                                        {kRefraction, v.refractionOn},
+                                        {kShowLandscape, o.showLandscape},
+                                        {kMilkyWay1, o.milkyWayMode == 1},
+                                        {kMilkyWay2, o.milkyWayMode == 2}};
+  for (const auto& [id, on] : boxes)
+    static_cast<QAbstractButton*>(controls_.at(id))->setChecked(on);
+  control<QComboBox>(kConstellationStyle)
+      ->setCurrentIndex(std::clamp<int>(o.constellationNameStyle, 1, 3) - 1);
   control<QComboBox>(kStarStyle)->setCurrentIndex(std::clamp<int>(o.starNameStyle, 1, 3) - 1);
   control<QComboBox>(kProjection)->setCurrentIndex(std::clamp(v.projection, 1, 3) - 1);
   control<QDoubleSpinBox>(kSizeSpin)->setValue(o.starSizeScale);
@@ -326,8 +349,8 @@ void ConfigurationDialog::ShowValues(const ConfigurationValues& v) {
 }
 
 void ConfigurationDialog::UpdateSizeText() {
-  control<QLabel>(kSizeText)->setText(QString::fromStdString(
-      StrFormat(kSizeFormat, control<QDoubleSpinBox>(kSizeSpin)->value())));
+  control<QLabel>(kSizeText)->setText(
+      QString::fromStdString(StrFormat(kSizeFormat, control<QDoubleSpinBox>(kSizeSpin)->value())));
 }
 
 void ConfigurationDialog::SetDefaults() {
@@ -355,7 +378,7 @@ void ConfigurationDialog::SetDefaults() {
 void ConfigurationDialog::StarCatalogueClicked() {
   const double limit = control<QCheckBox>(kUseTycho2)->isChecked()    ? 13
                        : control<QCheckBox>(kUseSky2000)->isChecked() ? 10
-                                                                       : 7;
+                                                                      : 7;
   control<QDoubleSpinBox>(kStarLimit)->setValue(limit);
 }
 
@@ -406,7 +429,8 @@ void ConfigurationDialog::accept() {
   o.naturalSkyColors = on(kNaturalSky);
   v.refractionOn = on(kRefraction);
   o.showLandscape = on(kShowLandscape);
-  o.constellationNameStyle = static_cast<std::uint8_t>(control<QComboBox>(kConstellationStyle)->currentIndex() + 1);
+  o.constellationNameStyle =
+      static_cast<std::uint8_t>(control<QComboBox>(kConstellationStyle)->currentIndex() + 1);
   o.starNameStyle = static_cast<std::uint8_t>(control<QComboBox>(kStarStyle)->currentIndex() + 1);
   v.projection = control<QComboBox>(kProjection)->currentIndex() + 1;
   o.starSizeScale = control<QDoubleSpinBox>(kSizeSpin)->value();
@@ -415,7 +439,8 @@ void ConfigurationDialog::accept() {
   o.cometLimitMagnitude = control<QDoubleSpinBox>(kCometLimit)->value();
   o.asteroidLimitMagnitude = control<QDoubleSpinBox>(kAsteroidLimit)->value();
   o.milkyWayLuminosity = static_cast<std::uint8_t>(control<QSlider>(kLuminosity)->value() + 3);
-  o.landscapeVerticalPosition = static_cast<std::int8_t>(control<QSlider>(kLandscapePosition)->value());
+  o.landscapeVerticalPosition =
+      static_cast<std::int8_t>(control<QSlider>(kLandscapePosition)->value());
   o.starBitmapModel = static_cast<std::uint8_t>(bitmapModel_);
   o.landscapeFile = landscapeFile_.toStdString();
   o.workUnitProgramPath = setiPath_.toStdString();

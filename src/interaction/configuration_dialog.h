@@ -35,7 +35,8 @@ ConfigurationValues ReadConfigurationValues(const SkyState& s, const DisplayOpti
 // selection is forgotten so that the next drawing loads its zones anew; the
 // observer's terms follow the refraction switch. The caller recomputes the sky
 // and redraws.
-void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, DisplayOptions& o, ViewGeometry& view);
+void ApplyConfiguration(const ConfigurationValues& v, SkyState& s, DisplayOptions& o,
+                        ViewGeometry& view);
 
 // "Open..." of a configuration file: reads it into the options and the
 // observation and recomputes the observer's terms; false when it could not be
@@ -51,17 +52,52 @@ class ConfigurationDialog : public QDialog {
  public:
   // Control numbers of the pages (those tests and the layout refer to).
   enum Control {
-    kShowConstellationNames = 1130, kConstellationStyle = 1131, kBorders = 1132, kFigures = 1133,
-    kShowStarNames = 1134, kStarStyle = 1135, kStarColors = 1136, kRealistic = 1137,
-    kChooseBitmap = 1182, kUseSky2000 = 1138, kUseTycho2 = 1139, kSizeText = 1140,
-    kSizeSpin = 1141, kStarLimit = 1143, kShowDeepSky = 1144, kDeepSkyNames = 1145,
-    kDeepSkyPictures = 1146, kDeepSkyLimit = 1148, kShowMilkyWay = 1149, kMilkyWay1 = 1150,
-    kMilkyWay2 = 1151, kLuminosity = 1153, kPlanetNames = 1154, kComets = 1155,
-    kCometLimit = 1177, kAsteroids = 1156, kAsteroidLimit = 1180, kShowCoordinates = 1157,
-    kGridRaDec = 1158, kGridAzAlt = 1159, kEquator = 1160, kEcliptic = 1161, kSetiPath = 1165,
-    kSetiBrowse = 1166, kShowWorkUnit = 1167, kStatusLine = 1041, kNaturalSky = 1098,
-    kRefraction = 1046, kProjection = 1163, kShowLandscape = 1162, kSelectLandscape = 1174,
-    kLandscapePosition = 1183, kApply = 1, kByDefault = 1164, kCancel = 2, kHelp = 1187,
+    kShowConstellationNames = 1130,
+    kConstellationStyle = 1131,
+    kBorders = 1132,
+    kFigures = 1133,
+    kShowStarNames = 1134,
+    kStarStyle = 1135,
+    kStarColors = 1136,
+    kRealistic = 1137,
+    kChooseBitmap = 1182,
+    kUseSky2000 = 1138,
+    kUseTycho2 = 1139,
+    kSizeText = 1140,
+    kSizeSpin = 1141,
+    kStarLimit = 1143,
+    kShowDeepSky = 1144,
+    kDeepSkyNames = 1145,
+    kDeepSkyPictures = 1146,
+    kDeepSkyLimit = 1148,
+    kShowMilkyWay = 1149,
+    kMilkyWay1 = 1150,
+    kMilkyWay2 = 1151,
+    kLuminosity = 1153,
+    kPlanetNames = 1154,
+    kComets = 1155,
+    kCometLimit = 1177,
+    kAsteroids = 1156,
+    kAsteroidLimit = 1180,
+    kShowCoordinates = 1157,
+    kGridRaDec = 1158,
+    kGridAzAlt = 1159,
+    kEquator = 1160,
+    kEcliptic = 1161,
+    kSetiPath = 1165,
+    kSetiBrowse = 1166,
+    kShowWorkUnit = 1167,
+    kStatusLine = 1041,
+    kNaturalSky = 1098,
+    kRefraction = 1046,
+    kProjection = 1163,
+    kShowLandscape = 1162,
+    kSelectLandscape = 1174,
+    kLandscapePosition = 1183,
+    kApply = 1,
+    kByDefault = 1164,
+    kCancel = 2,
+    kHelp = 1187,
   };
 
   ConfigurationDialog(const ConfigurationValues& initial, QString imagesFolder,

@@ -5,8 +5,8 @@
 
 #include "core/coordinates.h"
 #include "core/sky_state.h"
-#include "render/view_geometry.h"
 #include "core/units.h"
+#include "render/view_geometry.h"
 
 namespace orbisto {
 
@@ -32,8 +32,10 @@ struct Search {
 
 void Fold(double& ra, double& dec) {
   ra = NormalizeAngle(ra);
-  if (dec > kPi / 2) dec = kPi - dec;
-  else if (dec < -kPi / 2) dec = -dec - kPi;
+  if (dec > kPi / 2)
+    dec = kPi - dec;
+  else if (dec < -kPi / 2)
+    dec = -dec - kPi;
 }
 
 }  // namespace

@@ -21,19 +21,19 @@ bool ViewCentreOnSky(const ViewGeometry& view, double& azimuth, double& altitude
 
 // (ra, dec) of the date whose horizontal position is (azimuth, altitude), by
 // three grid searches of the forward transform (refraction included when on).
-void HorizontalToEquatorialBySearch(const SkyState& s, double azimuth, double altitude,
-                                    double& ra, double& dec);
+void HorizontalToEquatorialBySearch(const SkyState& s, double azimuth, double altitude, double& ra,
+                                    double& dec);
 
 struct DssField {
   bool belowHorizon = false;
   bool viewTooLarge = false;  // for the survey: nothing past the view size is computed
   double widthDegrees = 0, heightDegrees = 0;  // the view
-  double raOfDate = 0, decOfDate = 0;    // radians, the chart's own frame
-  double raDegrees = 0, decDegrees = 0;  // the same point for J2000, as requested
-  double theta = 0;         // north on the screen, radians counter-clockwise from up
-  bool mirrored = false;    // the chart shows the sky mirrored (east clockwise of north)
-  double widthArcmin = 0;   // w
-  double sideArcmin = 0;    // s, the square that holds the view turned by theta
+  double raOfDate = 0, decOfDate = 0;          // radians, the chart's own frame
+  double raDegrees = 0, decDegrees = 0;        // the same point for J2000, as requested
+  double theta = 0;        // north on the screen, radians counter-clockwise from up
+  bool mirrored = false;   // the chart shows the sky mirrored (east clockwise of north)
+  double widthArcmin = 0;  // w
+  double sideArcmin = 0;   // s, the square that holds the view turned by theta
 };
 
 // The view alone: whether its centre is above the horizon, and its size.

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "interaction/dss_field.h"
 #include "core/units.h"
+#include "interaction/dss_field.h"
 
 namespace orbisto {
 

@@ -8,9 +8,9 @@
 namespace orbisto {
 
 struct AnimationState {
-  bool timerRunning = false;  // set by every tick, cleared by Stop
-  bool inverted = false;      // the step is subtracted
-  bool blink = false;         // inverted at every tick; "Sky rotation" shows while set
+  bool timerRunning = false;   // set by every tick, cleared by Stop
+  bool inverted = false;       // the step is subtracted
+  bool blink = false;          // inverted at every tick; "Sky rotation" shows while set
   std::int64_t startTime = 0;  // seconds since the epoch when the automatic animation started
 };
 

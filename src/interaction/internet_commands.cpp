@@ -55,14 +55,17 @@ InternetCommands::InternetCommands(SkyState& sky, ViewGeometry& view, std::strin
   updatesFolder = UpdatedElementsFolder();
   openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   showMessage = [this](const NetMessage& m) {
-    if (m.error) QMessageBox::critical(window_parent_, Q(m.caption), Q(m.text));
-    else QMessageBox::information(window_parent_, Q(m.caption), Q(m.text));
+    if (m.error)
+      QMessageBox::critical(window_parent_, Q(m.caption), Q(m.text));
+    else
+      QMessageBox::information(window_parent_, Q(m.caption), Q(m.text));
   };
   askYesNo = [this](const std::string& question) {
     return QMessageBox::question(window_parent_, Q(Str(kInfoCaption)), Q(question),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
-  askDss = [this](const DssChoice& current, const NetSettings& settings) -> std::optional<DssChoice> {
+  askDss = [this](const DssChoice& current,
+                  const NetSettings& settings) -> std::optional<DssChoice> {
     DssDialog dialog(current, settings, window_parent_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Result();
@@ -265,8 +268,10 @@ void InternetCommands::OnVersionPage(const DownloadResult& r) {
     if (v.value > kProgramVersion) {
       // Only pages are opened: the update program is for the user to run.
       const std::optional<int> choice = askUpdate ? askUpdate(NewVersionMessage(v)) : std::nullopt;
-      if (choice == 1) Open(JoinServer(settings_.homeServer, Str(kUpdateProgramPath)));
-      else if (choice == 2) Open(JoinServer(settings_.homeServer, Str(kDownloadPagePath)));
+      if (choice == 1)
+        Open(JoinServer(settings_.homeServer, Str(kUpdateProgramPath)));
+      else if (choice == 2)
+        Open(JoinServer(settings_.homeServer, Str(kDownloadPagePath)));
     } else {
       Tell({Str(kLastVersion), Str(kInfoCaption), false});
     }

@@ -75,10 +75,14 @@ void DssDialog::accept() {
     return;
   }
   result_.server = stsci ? kStsciServer : kEsoServer;
-  if (type.contains(QLatin1String("DSS1"))) result_.survey = kDss1;
-  else if (type.contains(QLatin1String("Red"))) result_.survey = kDss2Red;
-  else if (type.contains(QLatin1String("Blue"))) result_.survey = kDss2Blue;
-  else result_.survey = kDss2Infrared;
+  if (type.contains(QLatin1String("DSS1")))
+    result_.survey = kDss1;
+  else if (type.contains(QLatin1String("Red")))
+    result_.survey = kDss2Red;
+  else if (type.contains(QLatin1String("Blue")))
+    result_.survey = kDss2Blue;
+  else
+    result_.survey = kDss2Infrared;
   QDialog::accept();
 }
 

@@ -6,20 +6,20 @@
 #include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/units.h"
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
 #include "interaction/interaction_state.h"
 #include "interaction/telescope_link.h"
 #include "render/view_geometry.h"
-#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
-using units::kPi;
-using units::kHalfPi;
 using units::kDegToRad;
+using units::kHalfPi;
+using units::kPi;
 
 // Solar-system view: fixed steps of the 3-D view's angles.
 constexpr double kSolarAzimuthStep = 0.04;
@@ -41,11 +41,15 @@ double ReduceAngle(double x) {
 
 void StepFlagPair(bool& a, bool& b) {
   if (a) {
-    if (!b) b = true;
-    else a = false;
+    if (!b)
+      b = true;
+    else
+      a = false;
   } else {
-    if (b) b = false;
-    else a = true;
+    if (b)
+      b = false;
+    else
+      a = true;
   }
 }
 
@@ -77,7 +81,8 @@ EyepieceView ComputeEyepieceView(const EyepieceEntry& e) {
   return r;
 }
 
-Navigator::Navigator(SkyState& sky, DisplayOptions& options, ViewGeometry& view, InteractionState& state)
+Navigator::Navigator(SkyState& sky, DisplayOptions& options, ViewGeometry& view,
+                     InteractionState& state)
     : sky_(sky), options_(options), view_(view), state_(state) {}
 
 double Navigator::DegreeStep() const { return kDegToRad / view_.zoom; }
@@ -139,8 +144,10 @@ void Navigator::ZoomIn() {
 
 void Navigator::ZoomOut() {
   view_.zoom /= options_.zoomStep;
-  if (!sky_.planetariumMode) view_.zoom = std::max(view_.zoom, kSolarMinZoom);
-  else if (view_.projection == 3) view_.zoom = std::max(view_.zoom, kGnomonicMinZoom);
+  if (!sky_.planetariumMode)
+    view_.zoom = std::max(view_.zoom, kSolarMinZoom);
+  else if (view_.projection == 3)
+    view_.zoom = std::max(view_.zoom, kGnomonicMinZoom);
   Redraw();
 }
 
@@ -276,8 +283,10 @@ void Navigator::SolarSystem() {
 }
 
 void Navigator::Heliocentric() {
-  if (sky_.planetariumMode) SolarSystem();
-  else Planetarium();
+  if (sky_.planetariumMode)
+    SolarSystem();
+  else
+    Planetarium();
 }
 
 // ---- keys ---------------------------------------------------------------------
@@ -343,8 +352,10 @@ void Navigator::KeyDown(int key) {
 void Navigator::Wheel(int delta) {
   if (delta > 0) {
     view_.zoom /= options_.zoomStep;
-    if (!sky_.planetariumMode) view_.zoom = std::max(view_.zoom, kSolarMinZoom);
-    else if (view_.projection == 3) view_.zoom = std::max(view_.zoom, kGnomonicMinZoom);
+    if (!sky_.planetariumMode)
+      view_.zoom = std::max(view_.zoom, kSolarMinZoom);
+    else if (view_.projection == 3)
+      view_.zoom = std::max(view_.zoom, kGnomonicMinZoom);
   } else if (delta < 0) {
     view_.zoom *= options_.zoomStep;
   }
@@ -381,10 +392,14 @@ void Navigator::MouseMove(double x, double y, bool leftButtonAlone) {
     // other way in one half of the view.
     const bool reversed = view_.viewTilt < kHalfPi ? y > view_.centreY : y < view_.centreY;
     const double sign = reversed ? -1.0 : 1.0;
-    if (dx > 0) view_.viewAzimuth -= sign * kSolarAzimuthStep;
-    else if (dx < 0) view_.viewAzimuth += sign * kSolarAzimuthStep;
-    if (dy < 0) view_.viewTilt -= kSolarTiltStep;
-    else if (dy > 0) view_.viewTilt += kSolarTiltStep;
+    if (dx > 0)
+      view_.viewAzimuth -= sign * kSolarAzimuthStep;
+    else if (dx < 0)
+      view_.viewAzimuth += sign * kSolarAzimuthStep;
+    if (dy < 0)
+      view_.viewTilt -= kSolarTiltStep;
+    else if (dy > 0)
+      view_.viewTilt += kSolarTiltStep;
     view_.viewTilt = std::clamp(view_.viewTilt, 0.0, kPi);
     state_.previousX = x;
     state_.previousY = y;
@@ -435,8 +450,10 @@ void Navigator::RegisterCommands(CommandTable& t) {
   t.Add(cmd::kTelradShow, {[this] { SetFinder(false, true); }, {}, {}});
   t.Add(cmd::kQuickfinderHide, {[this] { SetFinder(false, false); }, {}, {}});
   t.Add(cmd::kTelradHide, {[this] { SetFinder(false, false); }, {}, {}});
-  t.Add(cmd::kPlanetarium, {[this] { Planetarium(); }, {}, [this] { return sky_.planetariumMode; }});
-  t.Add(cmd::kSolarSystem, {[this] { SolarSystem(); }, {}, [this] { return !sky_.planetariumMode; }});
+  t.Add(cmd::kPlanetarium,
+        {[this] { Planetarium(); }, {}, [this] { return sky_.planetariumMode; }});
+  t.Add(cmd::kSolarSystem,
+        {[this] { SolarSystem(); }, {}, [this] { return !sky_.planetariumMode; }});
   t.Add(cmd::kHeliocentric, {[this] { Heliocentric(); }, {}, {}});
 }
 

@@ -34,9 +34,9 @@ inline constexpr int kF12 = 123;
 
 // The three numbers of the eyepiece dialog.
 struct EyepieceEntry {
-  double eyepieceFocal = 0;    // mm
-  double apparentField = 0;    // degrees
-  double telescopeFocal = 0;   // mm
+  double eyepieceFocal = 0;   // mm
+  double apparentField = 0;   // degrees
+  double telescopeFocal = 0;  // mm
 };
 
 // Field of view (degrees) and magnification of an eyepiece on a telescope;

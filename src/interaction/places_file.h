@@ -7,17 +7,16 @@
 // shown as Unicode.
 #pragma once
 
+#include <QString>
 #include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <QString>
-
 namespace orbisto {
 
-inline constexpr int kPlaceCapacity = 1000;       // places the table holds
-inline constexpr int kPlaceNameLimit = 19;        // bytes of a name (20 with its terminator)
+inline constexpr int kPlaceCapacity = 1000;  // places the table holds
+inline constexpr int kPlaceNameLimit = 19;   // bytes of a name (20 with its terminator)
 inline constexpr std::size_t kPlaceRecordSize = 76;
 inline constexpr std::size_t kOldPlaceRecordSize = 40;
 inline constexpr char kPlacesFileName[] = "villes.dat";
@@ -26,7 +25,7 @@ struct PlaceRecord {
   std::string name;  // code page 1252 bytes, at most kPlaceNameLimit
   int longitudeDegrees = 0, longitudeMinutes = 0, longitudeSeconds = 0;  // magnitude
   int latitudeDegrees = 0, latitudeMinutes = 0, latitudeSeconds = 0;     // magnitude
-  int altitude = 0;  // metres
+  int altitude = 0;                                                      // metres
   bool west = true;   // longitude west of Greenwich (positive)
   bool north = true;  // latitude north of the equator (positive)
 

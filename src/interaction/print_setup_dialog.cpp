@@ -15,10 +15,10 @@ namespace orbisto {
 
 namespace {
 
-constexpr int kCaption = 20860;       // "Print setup"
-constexpr int kGroup = 20861;         // "Representation of the stars"
-constexpr int kLikeScreen = 20862;    // "Like on the screen"
-constexpr int kIncrease = 20863;      // "Increase size of the stars by :"
+constexpr int kCaption = 20860;     // "Print setup"
+constexpr int kGroup = 20861;       // "Representation of the stars"
+constexpr int kLikeScreen = 20862;  // "Like on the screen"
+constexpr int kIncrease = 20863;    // "Increase size of the stars by :"
 constexpr int kOutOfRange = 20864;
 constexpr int kOk = 20865, kCancel = 20866;
 constexpr int kErrorCaption = 1001;

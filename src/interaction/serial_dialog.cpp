@@ -18,7 +18,8 @@ constexpr int kDefaults = 20606;
 constexpr int kApply = 20607;
 constexpr int kCancel = 20608;
 
-const char* const kSpeeds[] = {"1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"};
+const char* const kSpeeds[] = {"1200",  "2400",  "4800",  "9600",  "14400",
+                               "19200", "38400", "57600", "115200"};
 const char* const kDataBits[] = {"4", "5", "6", "7", "8"};
 const char* const kParities[] = {"N", "E", "O"};
 const char* const kStopBits[] = {"1", "2"};
@@ -44,7 +45,8 @@ void Select(QComboBox* box, const QString& text) {
 
 }  // namespace
 
-SerialDialog::SerialDialog(const SerialSettings& current, const QStringList& detectedPorts, QWidget* parent)
+SerialDialog::SerialDialog(const SerialSettings& current, const QStringList& detectedPorts,
+                           QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(Q(kCaption));
   port_ = Box(kClassicPorts, this);

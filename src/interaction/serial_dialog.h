@@ -17,7 +17,8 @@ class SerialDialog : public QDialog {
 
  public:
   // detectedPorts: the device paths offered after the four classic ports.
-  SerialDialog(const SerialSettings& current, const QStringList& detectedPorts, QWidget* parent = nullptr);
+  SerialDialog(const SerialSettings& current, const QStringList& detectedPorts,
+               QWidget* parent = nullptr);
 
   // The settings as the boxes show them (what "Apply" stores).
   SerialSettings Result() const;

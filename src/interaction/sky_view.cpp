@@ -14,19 +14,30 @@ int VirtualKeyFor(int qtKey, Qt::KeyboardModifiers) {
   // The main keyboard's + and - and Page Up and Page Down zoom as the
   // keypad's + and - do.
   switch (qtKey) {
-    case Qt::Key_Escape: return vk::kEscape;
-    case Qt::Key_Left: return vk::kLeft;
-    case Qt::Key_Up: return vk::kUp;
-    case Qt::Key_Right: return vk::kRight;
-    case Qt::Key_Down: return vk::kDown;
-    case Qt::Key_Z: return vk::kZ;
+    case Qt::Key_Escape:
+      return vk::kEscape;
+    case Qt::Key_Left:
+      return vk::kLeft;
+    case Qt::Key_Up:
+      return vk::kUp;
+    case Qt::Key_Right:
+      return vk::kRight;
+    case Qt::Key_Down:
+      return vk::kDown;
+    case Qt::Key_Z:
+      return vk::kZ;
     case Qt::Key_Plus:
-    case Qt::Key_PageUp: return vk::kAdd;
+    case Qt::Key_PageUp:
+      return vk::kAdd;
     case Qt::Key_Minus:
-    case Qt::Key_PageDown: return vk::kSubtract;
-    case Qt::Key_F11: return vk::kF11;
-    case Qt::Key_F12: return vk::kF12;
-    default: return 0;
+    case Qt::Key_PageDown:
+      return vk::kSubtract;
+    case Qt::Key_F11:
+      return vk::kF11;
+    case Qt::Key_F12:
+      return vk::kF12;
+    default:
+      return 0;
   }
 }
 
@@ -53,7 +64,8 @@ void SkyView::resizeEvent(QResizeEvent*) {
 }
 
 void SkyView::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) navigator_.LeftButtonDown(e->position().x(), e->position().y());
+  if (e->button() == Qt::LeftButton)
+    navigator_.LeftButtonDown(e->position().x(), e->position().y());
 }
 
 void SkyView::mouseMoveEvent(QMouseEvent* e) {
@@ -84,8 +96,10 @@ void SkyView::keyPressEvent(QKeyEvent* e) {
   }
   navigator_.KeyDown(key);
   // Escape goes on to the frame too, which leaves full screen with it.
-  if (key == vk::kEscape) e->ignore();
-  else e->accept();
+  if (key == vk::kEscape)
+    e->ignore();
+  else
+    e->accept();
 }
 
 }  // namespace orbisto

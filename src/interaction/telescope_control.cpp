@@ -16,9 +16,10 @@ namespace orbisto {
 
 namespace {
 
-constexpr int kWillInitialise = 1077;  // "Attention, Orbisto will try to initialize your telescope. ..."
-constexpr int kInfoCaption = 1027;     // "Orbisto 1.0"
-constexpr int kErrorCaption = 1001;    // "Error !  Orbisto 1.0"
+constexpr int kWillInitialise =
+    1077;  // "Attention, Orbisto will try to initialize your telescope. ..."
+constexpr int kInfoCaption = 1027;   // "Orbisto 1.0"
+constexpr int kErrorCaption = 1001;  // "Error !  Orbisto 1.0"
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -34,11 +35,18 @@ void OpenBox(QWidget* parent, QMessageBox::Icon icon, int caption, const std::st
 
 TelescopeControl::TelescopeControl(SkyState& sky, DisplayOptions& options, InteractionState& state,
                                    Animation& animation, QWidget* parentWindow)
-    : sky_(sky), options_(options), state_(state), animation_(animation), parent_(parentWindow), link_(sky) {
+    : sky_(sky),
+      options_(options),
+      state_(state),
+      animation_(animation),
+      parent_(parentWindow),
+      link_(sky) {
   notify = [this](const std::string& text) {
     QMessageBox::information(parent_, Q(Str(kInfoCaption)), Q(text));
   };
-  showError = [this](const std::string& text) { OpenBox(parent_, QMessageBox::Warning, kErrorCaption, text); };
+  showError = [this](const std::string& text) {
+    OpenBox(parent_, QMessageBox::Warning, kErrorCaption, text);
+  };
   askSerialSettings = [this](SerialSettings& s) {
     SerialDialog dialog(s, DetectedSerialPorts(), parent_);
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -96,8 +104,10 @@ void TelescopeControl::RegisterCommands(CommandTable& t) {
         {[this] { OpenConnection(); }, [this] { return !link_.Connected() && link_.Idle(); }, {}});
   t.Add(cmd::kCloseTelescope,
         {[this] { CloseConnection(); }, [this] { return link_.Connected() || !link_.Idle(); }, {}});
-  t.Add(cmd::kShowTelescopeModule, {[this] { ShowModule(true); }, [this] { return link_.Connected(); }, {}});
-  t.Add(cmd::kHideTelescopeModule, {[this] { ShowModule(false); }, [this] { return link_.Connected(); }, {}});
+  t.Add(cmd::kShowTelescopeModule,
+        {[this] { ShowModule(true); }, [this] { return link_.Connected(); }, {}});
+  t.Add(cmd::kHideTelescopeModule,
+        {[this] { ShowModule(false); }, [this] { return link_.Connected(); }, {}});
 }
 
 }  // namespace orbisto

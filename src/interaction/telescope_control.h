@@ -27,8 +27,8 @@ class TelescopeWindow;
 class TelescopeControl : public TelescopeLink {
  public:
   // parentWindow: the main window, parent of the module window and the boxes.
-  TelescopeControl(SkyState& sky, DisplayOptions& options, InteractionState& state, Animation& animation,
-                   QWidget* parentWindow);
+  TelescopeControl(SkyState& sky, DisplayOptions& options, InteractionState& state,
+                   Animation& animation, QWidget* parentWindow);
   ~TelescopeControl() override;
 
   // ---- what the timer and Escape need ----------------------------------------

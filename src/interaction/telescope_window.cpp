@@ -17,7 +17,8 @@ namespace orbisto {
 namespace {
 
 constexpr int kCaption = 20620;  // "Telescope LX 200..."
-constexpr int kPositionGroup = 20621, kDirectionGroup = 20622, kSpeedGroup = 20623, kOptionGroup = 20624;
+constexpr int kPositionGroup = 20621, kDirectionGroup = 20622, kSpeedGroup = 20623,
+              kOptionGroup = 20624;
 constexpr int kFieldLabels = 20625;   // RA, Dec, AL, AZ
 constexpr int kMotionLabels = 20629;  // N, S, E, W, Stop
 constexpr int kSpeedLabels = 20634;   // Guide, Center, Find, Slew
@@ -47,14 +48,16 @@ TelescopeWindow::TelescopeWindow(Lx200Link& link, QWidget* parent) : QDialog(par
   // N above, W E beside Stop, S below, as on a hand pad.
   auto* direction = new QGroupBox(Q(kDirectionGroup), this);
   auto* dir = new QGridLayout(direction);
-  static constexpr lx200::Motion kMotions[] = {lx200::Motion::kNorth, lx200::Motion::kSouth, lx200::Motion::kEast,
-                                               lx200::Motion::kWest, lx200::Motion::kStop};
+  static constexpr lx200::Motion kMotions[] = {lx200::Motion::kNorth, lx200::Motion::kSouth,
+                                               lx200::Motion::kEast, lx200::Motion::kWest,
+                                               lx200::Motion::kStop};
   static constexpr int kRow[] = {0, 2, 1, 1, 1}, kColumn[] = {1, 1, 2, 0, 1};
   for (int i = 0; i < 5; ++i) {
     motion_[i] = new QPushButton(Q(kMotionLabels + i), direction);
     motion_[i]->setAutoDefault(false);
     dir->addWidget(motion_[i], kRow[i], kColumn[i]);
-    connect(motion_[i], &QPushButton::clicked, this, [this, m = kMotions[i]] { link_.RequestMotion(m); });
+    connect(motion_[i], &QPushButton::clicked, this,
+            [this, m = kMotions[i]] { link_.RequestMotion(m); });
   }
 
   auto* speed = new QGroupBox(Q(kSpeedGroup), this);

@@ -25,8 +25,8 @@ class TelescopeWindow : public QDialog {
   // Copies the four position texts into the fields.
   void Refresh();
 
-  QLineEdit* field(int i) const { return fields_[i]; }          // RA, Dec, AL, AZ
-  QPushButton* motionButton(int i) const { return motion_[i]; }  // N, S, E, W, Stop
+  QLineEdit* field(int i) const { return fields_[i]; }                 // RA, Dec, AL, AZ
+  QPushButton* motionButton(int i) const { return motion_[i]; }        // N, S, E, W, Stop
   QCheckBox* speedBox(int speed) const { return speeds_[speed - 1]; }  // 1 Guide .. 4 Slew
   QCheckBox* showPositionBox() const { return showPosition_; }
 

@@ -120,7 +120,8 @@ QString MapText(double value, int positive, int negative) {
   const double seconds = std::round(((magnitude - degrees) * 60.0 - minutes) * 600.0) / 10.0;
   if (seconds >= 60.0) ++minutes;
   if (minutes >= 60) minutes -= 60, ++degrees;
-  return QString::fromStdString(StrFormat(kDegreesFormat, degrees) + StrFormat(kMinutesFormat, minutes) +
+  return QString::fromStdString(StrFormat(kDegreesFormat, degrees) +
+                                StrFormat(kMinutesFormat, minutes) +
                                 Str(value >= 0 ? positive : negative));
 }
 
@@ -170,13 +171,17 @@ void WorldMapDialog::mousePressEvent(QMouseEvent* event) {
 
 TimeLocationDialog::TimeLocationDialog(const Observation& initial, PlacesFile places,
                                        QString worldMapPath, QWidget* parent)
-    : QDialog(parent), file_(std::move(places)), worldMapPath_(std::move(worldMapPath)),
+    : QDialog(parent),
+      file_(std::move(places)),
+      worldMapPath_(std::move(worldMapPath)),
       result_(initial) {
   setWindowTitle(Q(kCaption));
   utcClock = [] { return QDateTime::currentDateTimeUtc(); };
   message = [this](const QString& text, const QString& caption, bool error) {
-    if (error) QMessageBox::critical(this, caption, text);
-    else QMessageBox::information(this, caption, text);
+    if (error)
+      QMessageBox::critical(this, caption, text);
+    else
+      QMessageBox::information(this, caption, text);
   };
   ask = [this](const QString& question) {
     return QMessageBox::question(this, Q(kInfoCaption), question) == QMessageBox::Yes;
@@ -255,8 +260,10 @@ TimeLocationDialog::TimeLocationDialog(const Observation& initial, PlacesFile pl
   place->addWidget(altitude_, 3, 1, 1, 3);
   place->addWidget(new QLabel(Q(kMeters), this), 3, 4, 1, 3);
   auto* placeButtons = new QHBoxLayout;
-  for (auto [id, text] : {std::pair{kMapButton, kMap}, {kAddButton, kAddChange},
-                          {kDeleteButton, kDelete}, {kCoordinatesButton, kCoordinates}})
+  for (auto [id, text] : {std::pair{kMapButton, kMap},
+                          {kAddButton, kAddChange},
+                          {kDeleteButton, kDelete},
+                          {kCoordinatesButton, kCoordinates}})
     placeButtons->addWidget(makeButton(id, text));
   place->addLayout(placeButtons, 4, 0, 1, 8);
 
@@ -364,7 +371,8 @@ Observation TimeLocationDialog::ReadFields() const {
   const QTime time = time_->time();
   o.hour = time.hour(), o.minute = time.minute(), o.second = time.second();
   o.utOffset = utOffset_->value();
-  o.latitude = latitude_[0]->value() + latitude_[1]->value() / 60.0 + latitude_[2]->value() / 3600.0;
+  o.latitude =
+      latitude_[0]->value() + latitude_[1]->value() / 60.0 + latitude_[2]->value() / 3600.0;
   if (latitudeSide_->currentIndex() == 1) o.latitude = -o.latitude;
   o.longitude =
       longitude_[0]->value() + longitude_[1]->value() / 60.0 + longitude_[2]->value() / 3600.0;
@@ -404,7 +412,8 @@ void TimeLocationDialog::Now() {
   const QDateTime local =
       utcClock().toUTC().addSecs(static_cast<qint64>(std::llround(o.utOffset * 3600.0)));
   Observation shown = o;
-  shown.year = local.date().year(), shown.month = local.date().month(), shown.day = local.date().day();
+  shown.year = local.date().year(), shown.month = local.date().month(),
+  shown.day = local.date().day();
   shown.hour = local.time().hour(), shown.minute = local.time().minute();
   shown.second = local.time().second();
   ShowDateTime(shown);

@@ -73,8 +73,7 @@ void HttpDownload::Start(const QUrl& url, QIODevice* sink, const std::string& do
   // and port; anything else ends the transfer as an error.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::SameOriginRedirectPolicy);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                       QNetworkRequest::AlwaysNetwork);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   reply_ = session_.get(request);
   reply_->setReadBufferSize(0);

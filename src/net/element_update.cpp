@@ -15,10 +15,10 @@ namespace orbisto {
 
 namespace {
 
-constexpr int kErrorCaption = 1001;     // "Error !  Orbisto 1.0"
-constexpr int kInfoCaption = 1027;      // "Orbisto 1.0"
-constexpr int kClientCaption = 28020;   // "Orbisto"
-constexpr int kInitialisation = 7107;   // "Initialisation connection...    "
+constexpr int kErrorCaption = 1001;    // "Error !  Orbisto 1.0"
+constexpr int kInfoCaption = 1027;     // "Orbisto 1.0"
+constexpr int kClientCaption = 28020;  // "Orbisto"
+constexpr int kInitialisation = 7107;  // "Initialisation connection...    "
 constexpr int kImpossibleToConnect = 7108;
 constexpr int kTimedOut = 7112;
 constexpr int kCutShort = 7113;
@@ -40,9 +40,8 @@ bool PlausibleComet(const CometRecord& c) {
 }
 
 bool PlausibleAsteroid(const AsteroidRecord& a) {
-  return !a.name.empty() && a.semiMajorAxis > 0 && a.semiMajorAxis < 1e6 &&
-         a.eccentricity >= 0 && a.eccentricity < 1 && a.inclination >= 0 &&
-         a.inclination <= kPi && std::isfinite(a.epoch);
+  return !a.name.empty() && a.semiMajorAxis > 0 && a.semiMajorAxis < 1e6 && a.eccentricity >= 0 &&
+         a.eccentricity < 1 && a.inclination >= 0 && a.inclination <= kPi && std::isfinite(a.epoch);
 }
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
@@ -80,10 +79,9 @@ NetMessage DownloadFailureMessage(const DownloadResult& r, const QUrl& url,
     case DownloadOutcome::kBadUrl:
       return {Lines(Str(kImpossibleToConnect), consequence), Str(kErrorCaption), true};
     case DownloadOutcome::kHttpStatus:
-      return {Lines(Str(kImpossibleToConnect),
-                    Lines(StrFormat(kServerAnswered, r.httpStatus,
-                                    Utf8(url.toDisplayString()).c_str()),
-                          consequence)),
+      return {Lines(Str(kImpossibleToConnect), Lines(StrFormat(kServerAnswered, r.httpStatus,
+                                                               Utf8(url.toDisplayString()).c_str()),
+                                                     consequence)),
               Str(kErrorCaption), true};
     case DownloadOutcome::kNetworkError:
       return {Lines(Utf8(r.errorText), consequence), Str(kClientCaption), true};
@@ -136,9 +134,8 @@ void ElementUpdate::Start(ElementListKind kind) {
 void ElementUpdate::StartList() {
   List& list = lists_[current_];
   const QString folder = QString::fromStdString(updatesFolder_);
-  list.temp = std::make_unique<QTemporaryFile>(folder + QLatin1Char('/') +
-                                               QLatin1String(list.file) +
-                                               QStringLiteral(".XXXXXX"));
+  list.temp = std::make_unique<QTemporaryFile>(
+      folder + QLatin1Char('/') + QLatin1String(list.file) + QStringLiteral(".XXXXXX"));
   if (!QDir().mkpath(folder) || !list.temp->open()) {
     progress_.done = true;
     Finish({Lines(StrFormat(kNotWritten, Utf8(folder).c_str()), Str(kNotUpdated)),
@@ -180,8 +177,8 @@ void ElementUpdate::OnListDone(const DownloadResult& result) {
   }
   std::string error;
   if (!ReplaceFiles(&error)) {
-    Finish({Lines(StrFormat(kNotWritten, error.c_str()), Str(kNotUpdated)), Str(kErrorCaption),
-            true});
+    Finish(
+        {Lines(StrFormat(kNotWritten, error.c_str()), Str(kNotUpdated)), Str(kErrorCaption), true});
     return;
   }
   Finish(Reload());
@@ -194,14 +191,16 @@ bool ElementUpdate::CheckLists(NetMessage* refusal) {
     const QByteArray bytes = file.readAll();
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     std::size_t count = 0;
-    if (kind_ == ElementListKind::kComets) count = CheckCometList(text);
-    else count = CheckAsteroidList(text, i == 0 ? kMaxBrightAsteroids : kMaxAsteroids);
+    if (kind_ == ElementListKind::kComets)
+      count = CheckCometList(text);
+    else
+      count = CheckAsteroidList(text, i == 0 ? kMaxBrightAsteroids : kMaxAsteroids);
     if (count == 0) {
-      *refusal = {Lines(StrFormat(kNotAList,
-                                  Utf8(JoinServer(server_, lists_[i].path).toDisplayString())
-                                      .c_str()),
-                        Str(kNotUpdated)),
-                  Str(kErrorCaption), true};
+      *refusal = {
+          Lines(StrFormat(kNotAList,
+                          Utf8(JoinServer(server_, lists_[i].path).toDisplayString()).c_str()),
+                Str(kNotUpdated)),
+          Str(kErrorCaption), true};
       return false;
     }
   }
@@ -222,8 +221,10 @@ bool ElementUpdate::ReplaceFiles(std::string* error) {
   auto rollBack = [&] {
     std::error_code ignore;
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-      if (it->hadOld) fs::rename(it->kept, it->target, ignore);
-      else fs::remove(it->target, ignore);
+      if (it->hadOld)
+        fs::rename(it->kept, it->target, ignore);
+      else
+        fs::remove(it->target, ignore);
     }
   };
   for (List& list : lists_) {
@@ -268,8 +269,7 @@ NetMessage ElementUpdate::Reload() {
   if (kind_ == ElementListKind::kComets) {
     std::vector<CometRecord> comets;
     if (LoadComets(installPath_, comets, updatesFolder_)) sky_.comets.swap(comets);
-    return {StrFormat(kCometsDone, static_cast<int>(sky_.comets.size())), Str(kInfoCaption),
-            false};
+    return {StrFormat(kCometsDone, static_cast<int>(sky_.comets.size())), Str(kInfoCaption), false};
   }
   std::vector<AsteroidRecord> asteroids;
   if (LoadAsteroids(installPath_, asteroids, updatesFolder_)) sky_.asteroids.swap(asteroids);

@@ -8,8 +8,10 @@ namespace {
 
 void Bind(QSettings& settings, const char* key, std::string& value) {
   const QString k = QString::fromLatin1(key);
-  if (settings.contains(k)) value = settings.value(k).toString().toStdString();
-  else settings.setValue(k, QString::fromStdString(value));
+  if (settings.contains(k))
+    value = settings.value(k).toString().toStdString();
+  else
+    settings.setValue(k, QString::fromStdString(value));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace orbisto {
 
 struct NetSettings {
-  std::string homeServer;       // the program's home server; none yet
+  std::string homeServer;  // the program's home server; none yet
   std::string stsciServer = "https://archive.stsci.edu";
   std::string esoServer = "http://archive.eso.org";
   std::string elementServer = "https://www.minorplanetcenter.net";

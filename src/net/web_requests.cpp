@@ -1,16 +1,15 @@
 #include "net/web_requests.h"
 
+#include <QString>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include <QString>
-
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/units.h"
 #include "net/download.h"
 #include "net/net_settings.h"
-#include "core/units.h"
 
 namespace orbisto {
 
@@ -22,83 +21,17 @@ using units::kRadToDeg;
 
 // The codes of the time-zone rows, in the order of their names.
 constexpr const char* kTimeZoneCodes[kTimeZoneCount] = {
-    "UCT11",
-    "AlST",
-    "UCT10",
-    "NAST",
-    "PST",
-    "Arizona",
-    "MST",
-    "UCT7",
-    "CST",
-    "Sask",
-    "UCT6",
-    "ACRE",
-    "EST",
-    "Indiana",
-    "UCT5",
-    "AST",
-    "Chile",
-    "UCT4",
-    "WBST",
-    "NST",
-    "EBST",
-    "NAST3",
-    "SAT",
-    "NORO",
-    "EUT1",
-    "UCT1",
-    "GMT",
-    "PWT",
-    "UCT",
-    "WET",
-    "CET",
-    "UCTm1",
-    "EET",
-    "Egypt",
-    "EUTm2",
-    "Israel",
-    "JST",
-    "RFTm2",
-    "SAST",
-    "SST",
-    "UCTm2",
-    "IST",
-    "RFTm3",
-    "UCTm3",
-    "Iran",
-    "RFTm4",
-    "UAEST",
-    "UCTm4",
-    "AFG",
-    "RFTm5",
-    "UCTm5",
-    "UCTm5colon30",
-    "UCTm5colon45",
-    "RFTm6",
-    "UCTm6",
-    "UCTm6colon30",
-    "RFTm7",
-    "UCTm7",
-    "ChST",
-    "MALST",
-    "RFTm8",
-    "UCTm8",
-    "JapST",
-    "RFTm9",
-    "UCTm9",
-    "ACST",
-    "UCTm9colon30",
-    "AEST",
-    "RFTm10",
-    "TST",
-    "UCTm10",
-    "RFTm11",
-    "UCTm11",
-    "UCTm11colon30",
-    "NZST",
-    "RFTm12",
-    "UCTm12",
+    "UCT11",  "AlST",   "UCT10",        "NAST",          "PST",   "Arizona", "MST",
+    "UCT7",   "CST",    "Sask",         "UCT6",          "ACRE",  "EST",     "Indiana",
+    "UCT5",   "AST",    "Chile",        "UCT4",          "WBST",  "NST",     "EBST",
+    "NAST3",  "SAT",    "NORO",         "EUT1",          "UCT1",  "GMT",     "PWT",
+    "UCT",    "WET",    "CET",          "UCTm1",         "EET",   "Egypt",   "EUTm2",
+    "Israel", "JST",    "RFTm2",        "SAST",          "SST",   "UCTm2",   "IST",
+    "RFTm3",  "UCTm3",  "Iran",         "RFTm4",         "UAEST", "UCTm4",   "AFG",
+    "RFTm5",  "UCTm5",  "UCTm5colon30", "UCTm5colon45",  "RFTm6", "UCTm6",   "UCTm6colon30",
+    "RFTm7",  "UCTm7",  "ChST",         "MALST",         "RFTm8", "UCTm8",   "JapST",
+    "RFTm9",  "UCTm9",  "ACST",         "UCTm9colon30",  "AEST",  "RFTm10",  "TST",
+    "UCTm10", "RFTm11", "UCTm11",       "UCTm11colon30", "NZST",  "RFTm12",  "UCTm12",
 };
 
 // The decimal number at the start of `text` (sign, digits, point, digits), 0
@@ -143,8 +76,8 @@ std::string DssRequestPath(int server, int survey, double ra, double dec, double
     static constexpr const char* kVersion[] = {"1", "2r", "2b", "2b"};
     const std::string s = FixedNumber(side, 3, 2);
     return std::string("/cgi-bin/dss_search?v=") + kVersion[survey - 1] +
-           "&r=" + FixedNumber(ra, 10, 5) + "&d=" + FixedNumber(dec, 10, 5) +
-           "&e=J2000&h=" + s + "&w=" + s + "&f=gif&c=none&s=on&fov=NONE&v3=";
+           "&r=" + FixedNumber(ra, 10, 5) + "&d=" + FixedNumber(dec, 10, 5) + "&e=J2000&h=" + s +
+           "&w=" + s + "&f=gif&c=none&s=on&fov=NONE&v3=";
   }
   static constexpr const char* kSurvey[] = {"DSS1", "DSS2-red", "DSS2-blue", "DSS2-infrared"};
   const std::string s = FixedNumber(side, 3, 2);
@@ -213,8 +146,8 @@ std::string SatellitesQuery(const SkyState& s, int row) {
     date += 0.6875;
   }
   if (s.hour < 1) date -= 1;
-  return "/allsats.asp?" + PlaceQuery(s, row) + "&Date=" + FixedNumber(date, 5, 4) +
-         "&Mag=4.5" + morning;
+  return "/allsats.asp?" + PlaceQuery(s, row) + "&Date=" + FixedNumber(date, 5, 4) + "&Mag=4.5" +
+         morning;
 }
 
 std::string IridiumQuery(const SkyState& s, int row) {

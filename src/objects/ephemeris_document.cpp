@@ -81,7 +81,8 @@ std::string EphemerisTitle(const EphemerisRequest& r) {
   const bool alternate = r.month == 4 || r.month == 8 || r.month == 10;
   const std::string month = MonthName(r.month);
   const double year = r.year;
-  return alternate ? StrFormat(kMonthTitleAlternate, month, year) : StrFormat(kMonthTitle, month, year);
+  return alternate ? StrFormat(kMonthTitleAlternate, month, year)
+                   : StrFormat(kMonthTitle, month, year);
 }
 
 CalendarDay SpanDay(const EphemerisSpan& span, int d) {
@@ -133,9 +134,12 @@ std::vector<std::string> EventLines(const std::string& dayText) {
   return lines;
 }
 
-std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days, const std::string& stamp) {
+std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days,
+                              const std::string& stamp) {
   const EphemerisSpan span = SpanOf(request);
-  std::string out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orbisto//Ephemeris//EN\r\nCALSCALE:GREGORIAN\r\n";
+  std::string out =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orbisto//Ephemeris//"
+      "EN\r\nCALSCALE:GREGORIAN\r\n";
   out += Folded("X-WR-CALNAME:" + CalendarText(EphemerisTitle(request)));
   for (int d = 1; d <= span.days && d < static_cast<int>(days.dayTexts.size()); ++d) {
     const CalendarDay c = SpanDay(span, d);
@@ -147,7 +151,8 @@ std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDa
       std::snprintf(date, sizeof date, "%04d%02d%02d", c.year, c.month, c.day);
       std::snprintf(uid, sizeof uid, "%s-%02d@ephemeris.orbisto", date, n);
       std::string start, summary;
-      if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' && std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2) {
+      if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
+          std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2) {
         char time[32];
         std::snprintf(time, sizeof time, "DTSTART:%sT%02d%02d00Z", date, h, m);
         start = time;

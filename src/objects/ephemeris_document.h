@@ -46,7 +46,8 @@ std::vector<std::string> EventLines(const std::string& dayText);
 // event at its UT minute, each fixed-calendar line an all-day event; the rise
 // and set lines are not events. `stamp` is the creation time, UTC,
 // "YYYYMMDDTHHMMSSZ".
-std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days, const std::string& stamp);
+std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days,
+                              const std::string& stamp);
 
 // The viewer's copy of the document with its font sizes enlarged for a
 // screen of 96 dots per inch.

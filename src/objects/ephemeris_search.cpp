@@ -12,9 +12,9 @@
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/units.h"
 #include "objects/formatting.h"
 #include "objects/rise_set.h"
-#include "core/units.h"
 
 namespace orbisto {
 
@@ -25,15 +25,37 @@ using units::kRadToDeg;
 constexpr int kMinutesPerDay = 1440;
 
 enum Text : int {
-  kNewMoon = 2000, kFirstQuarter = 2001, kFullMoon = 2002, kLastQuarter = 2003,
-  kPasses = 2004, kInferior = 2008, kSuperior = 2009, kConjunction = 2010,
-  kConjunctionAtZero = 2011, kOpposition = 2012, kOccults = 2013, kNotVisible = 2014,
-  kAutumnEquinox = 2015, kWinterSolstice = 2016, kSpringEquinox = 2017, kSummerSolstice = 2018,
-  kGreatestElongation = 2019, kOneAstronomicalUnit = 2020, kPerihelion = 2021,
-  kAphelion = 2022, kNearestApproach = 2023, kPartial = 2024, kTotal = 2025,
-  kSolarEclipse = 2026, kLunarEclipse = 2027, kOccultationBegins = 2070,
-  kOccultationEnds = 2071, kSolarEclipseBegins = 2072, kSolarEclipseEnds = 2073,
-  kRiseSetLine = 2100, kSunRiseSetLine = 2101
+  kNewMoon = 2000,
+  kFirstQuarter = 2001,
+  kFullMoon = 2002,
+  kLastQuarter = 2003,
+  kPasses = 2004,
+  kInferior = 2008,
+  kSuperior = 2009,
+  kConjunction = 2010,
+  kConjunctionAtZero = 2011,
+  kOpposition = 2012,
+  kOccults = 2013,
+  kNotVisible = 2014,
+  kAutumnEquinox = 2015,
+  kWinterSolstice = 2016,
+  kSpringEquinox = 2017,
+  kSummerSolstice = 2018,
+  kGreatestElongation = 2019,
+  kOneAstronomicalUnit = 2020,
+  kPerihelion = 2021,
+  kAphelion = 2022,
+  kNearestApproach = 2023,
+  kPartial = 2024,
+  kTotal = 2025,
+  kSolarEclipse = 2026,
+  kLunarEclipse = 2027,
+  kOccultationBegins = 2070,
+  kOccultationEnds = 2071,
+  kSolarEclipseBegins = 2072,
+  kSolarEclipseEnds = 2073,
+  kRiseSetLine = 2100,
+  kSunRiseSetLine = 2101
 };
 
 constexpr const char* kTimePrefix = "%02.0fh%02.0f\t";
@@ -56,12 +78,11 @@ struct FixedDate {
   int month, day, text;
 };
 constexpr FixedDate kFixedCalendar[] = {
-    {1, 3, 2032},   {1, 18, 2033},  {1, 19, 2034},  {2, 7, 2035},   {2, 16, 2037},
-    {2, 24, 2038},  {3, 11, 2039},  {3, 24, 2040},  {4, 18, 2041},  {4, 22, 2042},
-    {5, 14, 2043},  {6, 22, 2044},  {6, 27, 2045},  {7, 10, 2046},  {7, 20, 2047},
-    {8, 10, 2048},  {8, 12, 2049},  {8, 18, 2050},  {8, 20, 2051},  {8, 25, 2052},
-    {9, 8, 2053},   {9, 16, 2054},  {9, 20, 2055},  {9, 27, 2056},  {10, 8, 2057},
-    {10, 18, 2058}, {10, 21, 2059}, {10, 31, 2060}, {11, 5, 2061},  {11, 12, 2062},
+    {1, 3, 2032},   {1, 18, 2033},  {1, 19, 2034},  {2, 7, 2035},   {2, 16, 2037},  {2, 24, 2038},
+    {3, 11, 2039},  {3, 24, 2040},  {4, 18, 2041},  {4, 22, 2042},  {5, 14, 2043},  {6, 22, 2044},
+    {6, 27, 2045},  {7, 10, 2046},  {7, 20, 2047},  {8, 10, 2048},  {8, 12, 2049},  {8, 18, 2050},
+    {8, 20, 2051},  {8, 25, 2052},  {9, 8, 2053},   {9, 16, 2054},  {9, 20, 2055},  {9, 27, 2056},
+    {10, 8, 2057},  {10, 18, 2058}, {10, 21, 2059}, {10, 31, 2060}, {11, 5, 2061},  {11, 12, 2062},
     {11, 17, 2063}, {11, 23, 2064}, {12, 12, 2065}, {12, 14, 2066}, {12, 18, 2067},
 };
 
@@ -90,8 +111,8 @@ struct Sample {
   double delta[kPlanetCount] = {};            // AU
   double occultation[kPlanetCount] = {};      // separation from the Moon, degrees
   double moonRadius = 0;
-  double solar = 0, solarRadii = 0;           // Sun-Moon separation, sum of radii
-  double lunar = 0;                           // Moon from the anti-Sun
+  double solar = 0, solarRadii = 0;  // Sun-Moon separation, sum of radii
+  double lunar = 0;                  // Moon from the anti-Sun
   double moonAltitude = 0;
 };
 
@@ -102,7 +123,8 @@ Sample Measure(const SkyState& s) {
   q.phase = d >= 0 ? 1.0 - d : -1.0 - d;
   int k = 0;
   for (int i = 0; i < kPairBodyCount; ++i)
-    for (int j = i + 1; j < kPairBodyCount; ++j) q.pair[k++] = Separation(b[kPairBodies[i]], b[kPairBodies[j]]);
+    for (int j = i + 1; j < kPairBodyCount; ++j)
+      q.pair[k++] = Separation(b[kPairBodies[i]], b[kPairBodies[j]]);
   for (int p = 0; p < kPlanetCount; ++p) {
     const BodyState& planet = b[kPlanets[p]];
     q.helioDifference[p] = NormalizeAngle(planet.helioLongitude - s.earthLongitude) * kRadToDeg;
@@ -129,8 +151,12 @@ Sample Measure(const SkyState& s) {
 // A least value has just passed: the quantity fell to the previous sample and
 // rose since. Both comparisons are needed: where sampling starts on a
 // quantity that is already growing, the growth alone is no minimum.
-bool Minimum(double before, double previous, double now) { return previous < before && now > previous; }
-bool Maximum(double before, double previous, double now) { return previous > before && now < previous; }
+bool Minimum(double before, double previous, double now) {
+  return previous < before && now > previous;
+}
+bool Maximum(double before, double previous, double now) {
+  return previous > before && now < previous;
+}
 
 // How wide an event flags the hours before it for the minute pass.
 enum class Flag { kNone, kCrossing, kTurn };
@@ -260,7 +286,8 @@ class Search {
         Take(m - 2, false);
         Take(m - 1, false);
       }
-      if (m % 60 == 0 && control_.progress) control_.progress(std::min(100, day * 100 / span_.days));
+      if (m % 60 == 0 && control_.progress)
+        control_.progress(std::min(100, day * 100 / span_.days));
       Take(m, true);
     }
     if (StopRequested()) return;
@@ -311,9 +338,12 @@ class Search {
 
     // 1. Moon phases.
     if (p.phase < 0 && q.phase >= 0) Write(minute, StrFormat(kNewMoon, hh, mm), Flag::kCrossing);
-    if (p.phase < 0.5 && q.phase >= 0.5) Write(minute, StrFormat(kFirstQuarter, hh, mm), Flag::kCrossing);
-    if (p.phase >= 0.9 && q.phase < -0.9) Write(minute, StrFormat(kFullMoon, hh, mm), Flag::kCrossing);
-    if (p.phase < -0.5 && q.phase >= -0.5) Write(minute, StrFormat(kLastQuarter, hh, mm), Flag::kCrossing);
+    if (p.phase < 0.5 && q.phase >= 0.5)
+      Write(minute, StrFormat(kFirstQuarter, hh, mm), Flag::kCrossing);
+    if (p.phase >= 0.9 && q.phase < -0.9)
+      Write(minute, StrFormat(kFullMoon, hh, mm), Flag::kCrossing);
+    if (p.phase < -0.5 && q.phase >= -0.5)
+      Write(minute, StrFormat(kLastQuarter, hh, mm), Flag::kCrossing);
 
     // 2. Close approaches of pairs, each once per pass.
     int k = 0;
@@ -324,7 +354,8 @@ class Search {
         const bool withMoon = kPairBodies[j] == kMoon;
         if (withMoon && sep <= 0.25) continue;  // the occultation test reports it
         Write(minute,
-              StrFormat(kPasses, hh, mm, kPlanetNames[kPairBodies[i]], sep, kPlanetNames[kPairBodies[j]]),
+              StrFormat(kPasses, hh, mm, kPlanetNames[kPairBodies[i]], sep,
+                        kPlanetNames[kPairBodies[j]]),
               Flag::kTurn);
         pairBlocked_[k] = true;
       }
@@ -335,12 +366,16 @@ class Search {
       const double was = p.helioDifference[n], is = q.helioDifference[n];
       const bool inner = body == kMercury || body == kVenus;
       const char* adjective =
-          inner ? Str(s_.bodies[body].distance < s_.bodies[kSun].distance ? kInferior : kSuperior).c_str() : "";
+          inner ? Str(s_.bodies[body].distance < s_.bodies[kSun].distance ? kInferior : kSuperior)
+                      .c_str()
+                : "";
       if ((was < 180.0) != (is < 180.0) && std::fabs(is - 180.0) < 20.0)
-        Write(minute, StrFormat(kConjunction, hh, mm, kPlanetNames[body], adjective), Flag::kCrossing);
+        Write(minute, StrFormat(kConjunction, hh, mm, kPlanetNames[body], adjective),
+              Flag::kCrossing);
       if ((was < 1.0 && is >= 359.0) || (was >= 359.0 && is < 1.0)) {
         if (inner)
-          Write(minute, StrFormat(kConjunctionAtZero, hh, mm, kPlanetNames[body], adjective), Flag::kCrossing);
+          Write(minute, StrFormat(kConjunctionAtZero, hh, mm, kPlanetNames[body], adjective),
+                Flag::kCrossing);
         else
           Write(minute, Prefix(minute) + kPlanetNames[body] + Str(kOpposition), Flag::kTurn);
       }
@@ -351,36 +386,48 @@ class Search {
     for (int n = 0; n < kPlanetCount; ++n) {
       const char* name = kPlanetNames[kPlanets[n]];
       const double sep = q.occultation[n], r = q.moonRadius;
-      if (sep <= r && p.occultation[n] > r) Write(minute, StrFormat(kOccultationBegins, hh, mm, name) + "\r\n", Flag::kNone);
-      if (sep >= r && p.occultation[n] < r) Write(minute, StrFormat(kOccultationEnds, hh, mm, name) + "\r\n", Flag::kNone);
+      if (sep <= r && p.occultation[n] > r)
+        Write(minute, StrFormat(kOccultationBegins, hh, mm, name) + "\r\n", Flag::kNone);
+      if (sep >= r && p.occultation[n] < r)
+        Write(minute, StrFormat(kOccultationEnds, hh, mm, name) + "\r\n", Flag::kNone);
       if (pass_ == 0 && !occultationDone_[n] && sep < r) {
         occultationDone_[n] = true;
-        Write(minute, StrFormat(kOccults, hh, mm, name) + (moonDown ? Str(kNotVisible) : "") + "\r\n", Flag::kTurn);
+        Write(minute,
+              StrFormat(kOccults, hh, mm, name) + (moonDown ? Str(kNotVisible) : "") + "\r\n",
+              Flag::kTurn);
       }
     }
 
     // 5. Equinoxes and solstices from the Earth's heliocentric longitude.
     const double wasL = p.earthLongitude, isL = q.earthLongitude;
-    if (isL <= 1.0 && wasL > 359.0) Write(minute, StrFormat(kAutumnEquinox, hh, mm), Flag::kCrossing);
-    if (wasL < 90.0 && 90.0 <= isL) Write(minute, StrFormat(kWinterSolstice, hh, mm), Flag::kCrossing);
-    if (wasL < 180.0 && 180.0 <= isL) Write(minute, StrFormat(kSpringEquinox, hh, mm), Flag::kCrossing);
-    if (wasL < 270.0 && 270.0 <= isL) Write(minute, StrFormat(kSummerSolstice, hh, mm), Flag::kCrossing);
+    if (isL <= 1.0 && wasL > 359.0)
+      Write(minute, StrFormat(kAutumnEquinox, hh, mm), Flag::kCrossing);
+    if (wasL < 90.0 && 90.0 <= isL)
+      Write(minute, StrFormat(kWinterSolstice, hh, mm), Flag::kCrossing);
+    if (wasL < 180.0 && 180.0 <= isL)
+      Write(minute, StrFormat(kSpringEquinox, hh, mm), Flag::kCrossing);
+    if (wasL < 270.0 && 270.0 <= isL)
+      Write(minute, StrFormat(kSummerSolstice, hh, mm), Flag::kCrossing);
 
     // 6. Greatest elongations of Mercury and Venus, once per pass each.
     for (int n = 0; n < 2; ++n) {
       const double e = q.elongation[n];
-      if (elongationDone_[n] || !(e > 10.0 && Maximum(b.elongation[n], p.elongation[n], e))) continue;
+      if (elongationDone_[n] || !(e > 10.0 && Maximum(b.elongation[n], p.elongation[n], e)))
+        continue;
       elongationDone_[n] = true;
       const int body = n == 0 ? kMercury : kVenus;
       // East of the Sun: the planet's longitude ahead of the Sun's, across 0.
-      const double ahead = NormalizeAngle(s_.bodies[body].eclipticLongitude - (s_.earthLongitude + kPi));
+      const double ahead =
+          NormalizeAngle(s_.bodies[body].eclipticLongitude - (s_.earthLongitude + kPi));
       const std::string side = std::string(ahead < kPi ? kEast : kWest) + kAdjectiveEnding;
-      Write(minute, StrFormat(kGreatestElongation, hh, mm, kPlanetNames[body], side.c_str(), e), Flag::kTurn);
+      Write(minute, StrFormat(kGreatestElongation, hh, mm, kPlanetNames[body], side.c_str(), e),
+            Flag::kTurn);
     }
 
     // 7. The Earth's distance from the Sun.
     const double wasR = p.sunDistance, isR = q.sunDistance;
-    if (wasR > 0 && (wasR < 1.0) != (isR < 1.0)) Write(minute, StrFormat(kOneAstronomicalUnit, hh, mm), Flag::kCrossing);
+    if (wasR > 0 && (wasR < 1.0) != (isR < 1.0))
+      Write(minute, StrFormat(kOneAstronomicalUnit, hh, mm), Flag::kCrossing);
     if (!perihelionDone_ && Minimum(b.sunDistance, wasR, isR)) {
       perihelionDone_ = true;
       Write(minute, StrFormat(kPerihelion, hh, mm, isR * units::kKmPerAu), Flag::kTurn);
@@ -395,7 +442,9 @@ class Search {
       const double delta = q.delta[n];
       if (nearestDone_[n] || !Minimum(b.delta[n], p.delta[n], delta)) continue;
       nearestDone_[n] = true;
-      Write(minute, StrFormat(kNearestApproach, hh, mm, kPlanetNames[kPlanets[n]], delta, delta * units::kMillionKmPerAu),
+      Write(minute,
+            StrFormat(kNearestApproach, hh, mm, kPlanetNames[kPlanets[n]], delta,
+                      delta * units::kMillionKmPerAu),
             Flag::kTurn);
     }
 
@@ -407,7 +456,8 @@ class Search {
     if (!solarDone_ && q.solar < 0.5 && Minimum(b.solar, p.solar, q.solar)) {
       solarDone_ = true;
       Write(minute,
-            StrFormat(kSolarEclipse, hh, mm, Str(q.solar < 0.07 ? kTotal : kPartial).c_str(), q.solar) +
+            StrFormat(kSolarEclipse, hh, mm, Str(q.solar < 0.07 ? kTotal : kPartial).c_str(),
+                      q.solar) +
                 (moonDown ? Str(kNotVisible) : "") + "\r\n",
             Flag::kTurn);
     }
@@ -416,7 +466,8 @@ class Search {
     if (!lunarDone_ && q.lunar < 0.9 && Minimum(b.lunar, p.lunar, q.lunar)) {
       lunarDone_ = true;
       Write(minute,
-            StrFormat(kLunarEclipse, hh, mm, Str(q.lunar < 0.5 ? kTotal : kPartial).c_str(), q.lunar) +
+            StrFormat(kLunarEclipse, hh, mm, Str(q.lunar < 0.5 ? kTotal : kPartial).c_str(),
+                      q.lunar) +
                 (moonDown ? Str(kNotVisible) : "") + "\r\n",
             Flag::kTurn);
     }
@@ -474,7 +525,8 @@ class Search {
 
 }  // namespace
 
-EphemerisDays SearchEphemerisEvents(const SkyState& sky, const EphemerisSpan& span, const EphemerisControl& control) {
+EphemerisDays SearchEphemerisEvents(const SkyState& sky, const EphemerisSpan& span,
+                                    const EphemerisControl& control) {
   if (span.days < 1 || !sky.planetLibrary) return {};
   return Search(sky, span, control).Run();
 }

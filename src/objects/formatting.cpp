@@ -11,14 +11,14 @@ namespace orbisto {
 namespace {
 
 // String-table numbers of the texts used here.
-constexpr int kMonthNames = 20001;      // 20001..20012
-constexpr int kWeekdayNames = 20020;    // 20020..20026
-constexpr int kHoursForm = 20030;       // "%2i h  %2i m  %3.1f s"
-constexpr int kDegreesField = 20031;    // "%3i °  "
-constexpr int kMinutesField = 20032;    // "%2i '  "
-constexpr int kSecondsField = 20033;    // "%3.1f ''"
-constexpr int kNoEvent = 20034;         // "-------"
-constexpr int kHoursMinutes = 20035;    // "%02i:%02i"
+constexpr int kMonthNames = 20001;           // 20001..20012
+constexpr int kWeekdayNames = 20020;         // 20020..20026
+constexpr int kHoursForm = 20030;            // "%2i h  %2i m  %3.1f s"
+constexpr int kDegreesField = 20031;         // "%3i °  "
+constexpr int kMinutesField = 20032;         // "%2i '  "
+constexpr int kSecondsField = 20033;         // "%3.1f ''"
+constexpr int kNoEvent = 20034;              // "-------"
+constexpr int kHoursMinutes = 20035;         // "%02i:%02i"
 constexpr int kHoursMinutesSeconds = 20036;  // "%02i:%02i:%02i"
 
 // Seconds of a non-negative count of seconds, to a tenth, with the minutes and

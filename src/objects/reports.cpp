@@ -9,44 +9,92 @@
 #include "core/satellites.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/units.h"
 #include "objects/find_object.h"
 #include "objects/formatting.h"
 #include "objects/name_resolver.h"
 #include "objects/report_blocks.h"
 #include "objects/rise_set.h"
-#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
+using units::kKmPerAu;
+using units::kMillionKmPerAu;
 using units::kPi;
 using units::kRadToDeg;
-using units::kMillionKmPerAu;
-using units::kKmPerAu;
 
 // Texts of the reports.
 enum : int {
-  kNorth = 1011, kSouth = 1012, kEast = 1013, kWest = 1014,
-  kAboutCometTitle = 3000, kDateLine = 3001, kJulianDayLine = 3002, kLocationLine = 3003,
-  kLocalHeading = 3004, kRaLine = 3005, kDecLine = 3006, kAzimuthLine = 3007, kAltitudeLine = 3008,
-  kRiseLine = 3009, kTransitLine = 3010, kSetLine = 3011,
-  kEarthCometDistance = 3012, kMillionKm = 3013, kSunCometDistance = 3014,
-  kPhysicalHeading = 3016, kMagnitudeLine = 3017, kPerihelionTime = 3018,
-  kPerihelionDistance = 3019, kInclination = 3020, kEccentricity = 3021,
-  kArgumentOfPerihelion = 3022, kAscendingNode = 3023,
-  kEarthAsteroidDistance = 3024, kSunAsteroidDistance = 3025, kPhaseAngle = 3026,
-  kAboutAsteroidTitle = 3027, kAboutBodyTitle = 3050, kGeocentricHeading = 3051,
-  kGeocentricLongitude = 3052, kGeocentricLatitude = 3053, kEarthDistance = 3054, kKm = 3055,
-  kHeliocentricHeading = 3056, kHeliocentricLongitude = 3057, kHeliocentricLatitude = 3058,
-  kSunDistance = 3059, kIlluminationPercent = 3060, kElongation = 3061, kRealDiameter = 3062,
-  kApparentDiameter = 3063, kPhaseLine = 3064, kNewMoon = 3065, kMoonIllumination = 3073,
-  kSatelliteBody = 3074, kSatellitesOfMarsHeading = 3075,
-  kApparentCoordinates = 3100, kNameLine = 3102, kAboutNamed = 3121, kPresentation = 3158,
-  kRecordingStart = 3200, kRecordingEnd = 3201, kAngleRange = 3202, kBaseFrequency = 3203,
-  kHeaderSmall = 24000, kHeaderLarge = 24001, kRule = 24002, kBodyText = 24003, kEnd = 24004,
-  kIlluminationFraction = 24005, kWorkUnitTitle = 24006, kWorkUnitRule = 24007,
-  kWorkUnitAbout = 24008, kParagraph = 24009,
+  kNorth = 1011,
+  kSouth = 1012,
+  kEast = 1013,
+  kWest = 1014,
+  kAboutCometTitle = 3000,
+  kDateLine = 3001,
+  kJulianDayLine = 3002,
+  kLocationLine = 3003,
+  kLocalHeading = 3004,
+  kRaLine = 3005,
+  kDecLine = 3006,
+  kAzimuthLine = 3007,
+  kAltitudeLine = 3008,
+  kRiseLine = 3009,
+  kTransitLine = 3010,
+  kSetLine = 3011,
+  kEarthCometDistance = 3012,
+  kMillionKm = 3013,
+  kSunCometDistance = 3014,
+  kPhysicalHeading = 3016,
+  kMagnitudeLine = 3017,
+  kPerihelionTime = 3018,
+  kPerihelionDistance = 3019,
+  kInclination = 3020,
+  kEccentricity = 3021,
+  kArgumentOfPerihelion = 3022,
+  kAscendingNode = 3023,
+  kEarthAsteroidDistance = 3024,
+  kSunAsteroidDistance = 3025,
+  kPhaseAngle = 3026,
+  kAboutAsteroidTitle = 3027,
+  kAboutBodyTitle = 3050,
+  kGeocentricHeading = 3051,
+  kGeocentricLongitude = 3052,
+  kGeocentricLatitude = 3053,
+  kEarthDistance = 3054,
+  kKm = 3055,
+  kHeliocentricHeading = 3056,
+  kHeliocentricLongitude = 3057,
+  kHeliocentricLatitude = 3058,
+  kSunDistance = 3059,
+  kIlluminationPercent = 3060,
+  kElongation = 3061,
+  kRealDiameter = 3062,
+  kApparentDiameter = 3063,
+  kPhaseLine = 3064,
+  kNewMoon = 3065,
+  kMoonIllumination = 3073,
+  kSatelliteBody = 3074,
+  kSatellitesOfMarsHeading = 3075,
+  kApparentCoordinates = 3100,
+  kNameLine = 3102,
+  kAboutNamed = 3121,
+  kPresentation = 3158,
+  kRecordingStart = 3200,
+  kRecordingEnd = 3201,
+  kAngleRange = 3202,
+  kBaseFrequency = 3203,
+  kHeaderSmall = 24000,
+  kHeaderLarge = 24001,
+  kRule = 24002,
+  kBodyText = 24003,
+  kEnd = 24004,
+  kIlluminationFraction = 24005,
+  kWorkUnitTitle = 24006,
+  kWorkUnitRule = 24007,
+  kWorkUnitAbout = 24008,
+  kParagraph = 24009,
 };
 
 // Satellite blocks: for each satellite its heading, then the X, Y and
@@ -124,18 +172,36 @@ void AppendSatellites(std::string& r, const SkyState& s, int body) {
   const int* headings = nullptr;
   int count = 0, heading = 0;
   switch (body) {
-    case kMars: headings = kMarsHeadings; count = 2; heading = kSatellitesOfMarsHeading; break;
-    case kJupiter: headings = kJupiterHeadings; count = 4; heading = kSatellitesOfMarsHeading + 1; break;
-    case kSaturn: headings = kSaturnHeadings; count = 8; heading = kSatellitesOfMarsHeading + 2; break;
-    case kUranus: headings = kUranusHeadings; count = 5; heading = kSatellitesOfMarsHeading + 3; break;
-    default: return;
+    case kMars:
+      headings = kMarsHeadings;
+      count = 2;
+      heading = kSatellitesOfMarsHeading;
+      break;
+    case kJupiter:
+      headings = kJupiterHeadings;
+      count = 4;
+      heading = kSatellitesOfMarsHeading + 1;
+      break;
+    case kSaturn:
+      headings = kSaturnHeadings;
+      count = 8;
+      heading = kSatellitesOfMarsHeading + 2;
+      break;
+    case kUranus:
+      headings = kUranusHeadings;
+      count = 5;
+      heading = kSatellitesOfMarsHeading + 3;
+      break;
+    default:
+      return;
   }
   const int planet = body + 1;  // the satellite tables' planet number
   r += Str(heading);
   r += Str(kSatelliteBody);
   for (int k = 1; k <= count; ++k) {
     r += Str(headings[k - 1]);
-    r += Str(body == kMars ? kMarsX : kOtherX) + FormatAngle(s.satelliteX[planet][k] / 3600.0, false, true);
+    r += Str(body == kMars ? kMarsX : kOtherX) +
+         FormatAngle(s.satelliteX[planet][k] / 3600.0, false, true);
     r += Str(kYText) + FormatAngle(s.satelliteY[planet][k] / 3600.0, false, true);
     r += StrFormat(kSatelliteMagnitude, s.satelliteMagnitude[planet][k - 1]);
   }
@@ -166,8 +232,9 @@ void AppendDistances(std::string& r, text_format::Text<double> earthText, double
   r += StrFormat(kMillionKm, sunDistance * kMillionKmPerAu);
 }
 
-void AppendElements(std::string& r, double perihelionTime, double perihelionDistance, double inclination,
-                    double eccentricity, double argumentOfPerihelion, double node) {
+void AppendElements(std::string& r, double perihelionTime, double perihelionDistance,
+                    double inclination, double eccentricity, double argumentOfPerihelion,
+                    double node) {
   r += StrFormat(kPerihelionTime, perihelionTime);
   r += StrFormat(kPerihelionDistance, perihelionDistance);
   r += StrFormat(kInclination, Deg(inclination));
@@ -181,19 +248,23 @@ void AppendElements(std::string& r, double perihelionTime, double perihelionDist
 std::string ToCodePage1252(const std::string& utf8) {
   // The characters of 0x80..0x9F in code page 1252.
   static constexpr char16_t kHigh[32] = {
-      0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     char32_t code = c;
     size_t length = 1;
-    if (c >= 0xF0) length = 4, code = c & 0x07;
-    else if (c >= 0xE0) length = 3, code = c & 0x0F;
-    else if (c >= 0xC0) length = 2, code = c & 0x1F;
-    else if (c >= 0x80) length = 0;  // a stray continuation byte
+    if (c >= 0xF0)
+      length = 4, code = c & 0x07;
+    else if (c >= 0xE0)
+      length = 3, code = c & 0x0F;
+    else if (c >= 0xC0)
+      length = 2, code = c & 0x1F;
+    else if (c >= 0x80)
+      length = 0;  // a stray continuation byte
     if (length == 0 || i + length > utf8.size()) {
       out += '?';
       ++i;
@@ -233,7 +304,8 @@ std::string BodyReport(SkyState& s, int body) {
   r += Str(kLocalHeading);
   AppendLocalPlace(r, b.rightAscension, b.declination, b.azimuth, b.altitude);
   RiseTransitSetTimes t;
-  const bool ok = RiseTransitSet(s, b.rightAscension, b.declination, body == kMoon, body == kSun, t);
+  const bool ok =
+      RiseTransitSet(s, b.rightAscension, b.declination, body == kMoon, body == kSun, t);
   AppendRiseTransitSet(r, ok, t);
 
   // Geocentric. The Sun's record holds the Earth's heliocentric longitude
@@ -308,8 +380,8 @@ std::string AsteroidReport(SkyState& s, int index) {
   r += StrFormat(kMagnitudeLine, a.magnitude);
   // An asteroid's elements are given at an epoch by its semi-major axis: the
   // "T" line shows the epoch, the perihelion line a (1 - e).
-  AppendElements(r, a.epoch, a.semiMajorAxis * (1.0 - a.eccentricity), a.inclination, a.eccentricity,
-                 a.argumentOfPerihelion, a.ascendingNode);
+  AppendElements(r, a.epoch, a.semiMajorAxis * (1.0 - a.eccentricity), a.inclination,
+                 a.eccentricity, a.argumentOfPerihelion, a.ascendingNode);
   r += Str(kEnd);
   return ToCodePage1252(r);
 }
@@ -319,14 +391,14 @@ std::string WorkUnitReport(SkyState& s, const WorkUnit& unit) {
   r += StrFormat(kAboutNamed, Str(kWorkUnitAbout).c_str());
   AppendDatePlace(r, s);
   double azimuth, altitude;
-  EquatorialToHorizontal(s, s.localSiderealTime, unit.startRightAscension, unit.startDeclination, azimuth,
-                         altitude);
+  EquatorialToHorizontal(s, s.localSiderealTime, unit.startRightAscension, unit.startDeclination,
+                         azimuth, altitude);
   AppendEquatorial(r, unit.startRightAscension, unit.startDeclination);
   r += Str(kAzimuthLine) + DegreesForm(azimuth);
   r += Str(kAltitudeLine) + DegreesForm(altitude);
   RiseTransitSetTimes t;
-  const bool ok =
-      FixedRiseTransitSet(s, unit.startRightAscension, unit.startDeclination, kSinStandardAltitude, t);
+  const bool ok = FixedRiseTransitSet(s, unit.startRightAscension, unit.startDeclination,
+                                      kSinStandardAltitude, t);
   AppendRiseTransitSet(r, ok, t);
   r += Str(kParagraph);
   r += Str(kPresentation);

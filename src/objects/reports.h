@@ -16,8 +16,14 @@ struct SkyState;
 
 // Picture shown beside a report, by kind of object.
 enum ReportPicture : int {
-  kPictureStar = 0, kPictureDeepSky = 1, kPicturePlanet = 2, kPictureMoon = 3,
-  kPictureSun = 4, kPictureComet = 5, kPictureAsteroid = 6, kPictureWorkUnit = 7,
+  kPictureStar = 0,
+  kPictureDeepSky = 1,
+  kPicturePlanet = 2,
+  kPictureMoon = 3,
+  kPictureSun = 4,
+  kPictureComet = 5,
+  kPictureAsteroid = 6,
+  kPictureWorkUnit = 7,
   kReportPictureCount = 8
 };
 

@@ -5,16 +5,16 @@
 #include "core/coordinates.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
-#include "objects/formatting.h"
 #include "core/units.h"
+#include "objects/formatting.h"
 
 namespace orbisto {
 
 namespace {
 
+using units::kDegToRad;
 using units::kPi;
 using units::kTwoPi;
-using units::kDegToRad;
 
 // The Moon's search: hour steps, minute steps, the gap between the first
 // and the second horizon crossing, and the shift from the crossing of the
@@ -30,7 +30,9 @@ constexpr int kCoarseStepLimit = 48;
 constexpr int kFineStepLimit = 75;
 
 // The clock fields set from a Julian day (local civil time, whole seconds).
-void SetClock(SkyState& s, double julianDay) { SetClockFields(s, JulianDayToCalendar(s, julianDay)); }
+void SetClock(SkyState& s, double julianDay) {
+  SetClockFields(s, JulianDayToCalendar(s, julianDay));
+}
 
 // The local time of the observation's instant as an angle.
 double LocalTimeAngle(const SkyState& s) {
@@ -133,8 +135,9 @@ void MoonHorizontal(SkyState& s, double& azimuth, double& altitude) {
   const double p = std::asin(6378.0 / (d * units::kKmPerAu));
   const double h = s.localSiderealTime - ra;
   const double raTopo = NormalizeAngle(ra - std::cos(s.latitude) * std::sin(h) * p / std::cos(dec));
-  const double decTopo =
-      dec - (std::sin(s.latitude) * std::cos(dec) - std::cos(h) * std::sin(dec) * std::cos(s.latitude)) * p;
+  const double decTopo = dec - (std::sin(s.latitude) * std::cos(dec) -
+                                std::cos(h) * std::sin(dec) * std::cos(s.latitude)) *
+                                   p;
   EquatorialToHorizontal(s, s.localSiderealTime, raTopo, decTopo, azimuth, altitude);
 }
 
@@ -195,8 +198,8 @@ void MoonRiseTransitSet(SkyState& s, RiseTransitSetTimes& out) {
   RefreshTimeState(s);
 }
 
-bool RiseTransitSet(SkyState& s, double rightAscension, double declination, bool isMoon,
-                    bool isSun, RiseTransitSetTimes& out) {
+bool RiseTransitSet(SkyState& s, double rightAscension, double declination, bool isMoon, bool isSun,
+                    RiseTransitSetTimes& out) {
   if (isMoon) {
     MoonRiseTransitSet(s, out);
     return true;

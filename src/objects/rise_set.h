@@ -69,7 +69,7 @@ void MoonRiseTransitSet(SkyState& s, RiseTransitSetTimes& out);
 // The general entry: the Moon's search for the Moon (the coordinates are then
 // not used), else the closed formula with the Sun's or the general standard
 // altitude. False when a fixed object never rises or never sets.
-bool RiseTransitSet(SkyState& s, double rightAscension, double declination, bool isMoon,
-                    bool isSun, RiseTransitSetTimes& out);
+bool RiseTransitSet(SkyState& s, double rightAscension, double declination, bool isMoon, bool isSun,
+                    RiseTransitSetTimes& out);
 
 }  // namespace orbisto

@@ -12,8 +12,6 @@
 //
 // catalogue_set.h names a parameter `slots`, which Qt defines as a macro:
 // it comes before any Qt header.
-#include "catalogs/catalogue_set.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
@@ -22,29 +20,30 @@
 #include <cmath>
 #include <cstring>
 
+#include "catalogs/catalogue_set.h"
 #include "catalogs/element_files.h"
 #include "catalogs/generated/constellation_tables.h"
 #include "core/bodies.h"
 #include "core/coordinates.h"
 #include "core/satellites.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 #include "render/chart_pass.h"
 #include "render/chart_pictures.h"
 #include "render/chart_style.h"
 #include "render/draw_shapes.h"
-#include "render/label_grid.h"
 #include "render/font_mapping.h"
+#include "render/label_grid.h"
 #include "render/picture_ops.h"
 #include "render/star_pictures.h"
-#include "core/units.h"
 
 namespace orbisto {
 
 namespace {
 
+using units::kKmPerAu;
 using units::kPi;
 using units::kTwoPi;
-using units::kKmPerAu;
 constexpr double kEarthRadiusKm = 6378.0;
 
 // Comets and asteroids are drawn while the Sun is lower than this (degrees),
@@ -116,13 +115,15 @@ void DrawComets(ChartPass& pass) {
   const ViewFrame& f = pass.frame;
   const QFont font = LogFontToQFont(o.cometNamesFont);
   const QColor colour = ColourOf(o.cometNamesColor);
-  const ScaledPicture* picture =
-      pass.inputs.pictures && !pass.inputs.pictures->Comet().isNull() ? &pass.inputs.pictures->Comet() : nullptr;
+  const ScaledPicture* picture = pass.inputs.pictures && !pass.inputs.pictures->Comet().isNull()
+                                     ? &pass.inputs.pictures->Comet()
+                                     : nullptr;
   for (const CometRecord& c : s.comets) {
     const double m = c.magnitude;
     if (c.altitude < 0 || m > o.cometLimitMagnitude) continue;
     double x, y;
-    if (!(f.ProjectToScreen(c.azimuth, c.altitude, x, y) > 0) || !InsideMargin(pass, x, y, kSmallBodyMargin))
+    if (!(f.ProjectToScreen(c.azimuth, c.altitude, x, y) > 0) ||
+        !InsideMargin(pass, x, y, kSmallBodyMargin))
       continue;
     // The picture grows with the zoom and shrinks with the magnitude; a comet
     // of magnitude -5 or brighter has none (q infinite or negative).
@@ -135,7 +136,8 @@ void DrawComets(ChartPass& pass) {
       place.darken = std::max(1.0, (m - 1.0) * 5.0 / f.zoom + 1.0);
       LayPicture(pass, *picture, place, RasterOp::kOr);
     }
-    WriteLabel(pass, font, colour, x, y, 6, -9, QString::fromStdString(SingleByteNameToUtf8(c.name)));
+    WriteLabel(pass, font, colour, x, y, 6, -9,
+               QString::fromStdString(SingleByteNameToUtf8(c.name)));
   }
 }
 
@@ -146,15 +148,18 @@ void DrawAsteroids(ChartPass& pass) {
   const ViewFrame& f = pass.frame;
   const QFont font = LogFontToQFont(o.asteroidNamesFont);
   const QColor colour = ColourOf(o.asteroidNamesColor);
-  const QImage& starPicture = StarPictures::Shared().Picture(o.starBitmapModel, StarPictures::kWhite);
+  const QImage& starPicture =
+      StarPictures::Shared().Picture(o.starBitmapModel, StarPictures::kWhite);
   const QPen greyPen(kGreyStarPen, 1);
   for (const AsteroidRecord& a : s.asteroids) {
     const double m = a.magnitude;
     if (a.altitude < 0 || m > o.asteroidLimitMagnitude) continue;
     double x, y;
-    if (!(f.ProjectToScreen(a.azimuth, a.altitude, x, y) > 0) || !InsideMargin(pass, x, y, kSmallBodyMargin))
+    if (!(f.ProjectToScreen(a.azimuth, a.altitude, x, y) > 0) ||
+        !InsideMargin(pass, x, y, kSmallBodyMargin))
       continue;
-    WriteLabel(pass, font, colour, x, y, 6, -9, QString::fromStdString(SingleByteNameToUtf8(a.name)));
+    WriteLabel(pass, font, colour, x, y, 6, -9,
+               QString::fromStdString(SingleByteNameToUtf8(a.name)));
     const double folded = m > 0 ? m : m / 1.6;
     double size = std::pow(1.45, -folded) * pass.stars.starScale * 0.9;
     const int v = static_cast<int>(std::min(255.0, RoundHalfAway(50.0 * size)));
@@ -240,7 +245,8 @@ class BodyPainter {
     const BodyState& b = s_.bodies[i];
     if (!(b.altitude > 0) && i != kSun) return;
     double x, y;
-    if (!(f_.ProjectToScreen(b.azimuth, b.altitude, x, y) > 0) || !InsideMargin(pass_, x, y, kBodyMargin))
+    if (!(f_.ProjectToScreen(b.azimuth, b.altitude, x, y) > 0) ||
+        !InsideMargin(pass_, x, y, kBodyMargin))
       return;
     if (i == kMoon) {
       DrawMoon(x, y);
@@ -301,8 +307,8 @@ class BodyPainter {
         // Black out the lit part first, out to the edge of the picture's
         // disc, so that the picture laid by OR shows its own colours there
         // and not the sky's added to them.
-        DrawPhaseShape(p_, x, y, size / 2 * kMoonDiscFraction, 1 - moon.illumination, angle + kPi, -phase,
-                       1.0);
+        DrawPhaseShape(p_, x, y, size / 2 * kMoonDiscFraction, 1 - moon.illumination, angle + kPi,
+                       -phase, 1.0);
       } else {
         // The Moon hides what is behind it: its disc (0.9 of the picture)
         // is blacked out before the picture goes on.
@@ -318,11 +324,13 @@ class BodyPainter {
         p_.setBrush(pass_.skyColour.colour);
       } else {
         p_.setPen(QPen(Qt::black, 1));
-        p_.setBrush(std::fabs(phase) > 0.1 && std::fabs(phase) < 0.3 ? kEarthshine : QColor(Qt::black));
+        p_.setBrush(std::fabs(phase) > 0.1 && std::fabs(phase) < 0.3 ? kEarthshine
+                                                                     : QColor(Qt::black));
       }
       DrawPhaseShape(p_, x, y, size / 2, moon.illumination, angle + kPi, phase, 1.02);
     }
-    if (o_.showPlanetNames) WriteLabel(pass_, nameFont_, nameColour_, x, y, 10, -10, BodyName(kMoon));
+    if (o_.showPlanetNames)
+      WriteLabel(pass_, nameFont_, nameColour_, x, y, 10, -10, BodyName(kMoon));
   }
 
   void DrawSunOrPlanet(int i, double px, double py) {
@@ -345,11 +353,14 @@ class BodyPainter {
       s = 0;
     }
 
-    const bool disc = (s > trueSize && f_.zoom > 0.5) ||
-                      (i == kSun && ((natural && sunAltitudeDeg > -2) || (!natural && f_.zoom > 1)));
+    const bool disc =
+        (s > trueSize && f_.zoom > 0.5) ||
+        (i == kSun && ((natural && sunAltitudeDeg > -2) || (!natural && f_.zoom > 1)));
     // On paper the planets are black discs (Mars in its colour), the Sun white.
     const bool paper = pass_.target.print;
-    const QColor planetBrush = i == kMars ? kMarsColour : paper && i != kSun ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor planetBrush = i == kMars           ? kMarsColour
+                               : paper && i != kSun ? QColor(Qt::black)
+                                                    : QColor(Qt::white);
     if (disc) {
       p_.setPen(greyPen_);
       p_.setBrush(planetBrush);
@@ -386,7 +397,8 @@ class BodyPainter {
       DrawPlanetPicture(i, px, py, x, y, trueSize);
     }
 
-    if (o_.showPlanetNames && b.altitude > 0) WriteLabel(pass_, nameFont_, nameColour_, x, y, 5, -10, BodyName(i));
+    if (o_.showPlanetNames && b.altitude > 0)
+      WriteLabel(pass_, nameFont_, nameColour_, x, y, 5, -10, BodyName(i));
     if (s_.satelliteLibraryLoaded && f_.zoom > 3) DrawSatellites(i, trueSize);
   }
 
@@ -539,11 +551,12 @@ class BodyPainter {
       if (d == 0) {
         SetPixel(p_, static_cast<int>(x), static_cast<int>(y), kSatelliteDot);
       } else if (d > 0) {
-        p_.drawEllipse(QRect(static_cast<int>(x - d), static_cast<int>(y - d), static_cast<int>(2 * d) - 1,
-                             static_cast<int>(2 * d) - 1));
+        p_.drawEllipse(QRect(static_cast<int>(x - d), static_cast<int>(y - d),
+                             static_cast<int>(2 * d) - 1, static_cast<int>(2 * d) - 1));
       }
       if (o_.showPlanetNames && f_.zoom > labelZoom) {
-        WriteLabel(pass_, nameFont_, nameColour_, x, y, 5, -10, QString::fromUtf8(SatelliteName(planet, k)));
+        WriteLabel(pass_, nameFont_, nameColour_, x, y, 5, -10,
+                   QString::fromUtf8(SatelliteName(planet, k)));
         p_.setPen(greyPen_);
       }
     }

@@ -29,8 +29,8 @@ class ChartPictures;
 
 // What the pass needs from outside the sky state and the view.
 struct DrawingPassInputs {
-  std::string installPath;         // the data folder, for faint-star zone loads
-  bool animationRunning = false;   // the animation timer runs: reload faint zones every pass
+  std::string installPath;            // the data folder, for faint-star zone loads
+  bool animationRunning = false;      // the animation timer runs: reload faint zones every pass
   ChartPictures* pictures = nullptr;  // the view's pictures; null: no picture is drawn
   // Antialiased lines, discs and text and smoothly scaled pictures, at the
   // same positions and sizes; off draws hard-edged pixels.
@@ -85,8 +85,8 @@ struct ChartPass {
   const DrawingPassInputs& inputs;
   const ChartTarget& target;
   QPainter& painter;
-  ViewFrame frame;           // the pointing's trigonometry
-  int width = 0, height = 0; // viewWidth, viewHeight
+  ViewFrame frame;            // the pointing's trigonometry
+  int width = 0, height = 0;  // viewWidth, viewHeight
   // The Sun's altitude in degrees that gates the layers: -90 when natural sky
   // colours are off, so that every layer is drawn.
   double sunAltitudeDeg = -90;
@@ -148,7 +148,6 @@ void DrawLandscape(ChartPass& pass);               // the panorama on the horizo
 void DrawHorizonAndScales(ChartPass& pass);        // horizon line and rulers
 void DrawOverlays(ChartPass& pass);                // texts over the chart
 
-
 // Lays a placed picture on the chart's pixels; nothing on a printer.
 void LayPicture(const ChartPass& pass, const ScaledPicture& picture, const Placement& placement,
                 RasterOp op);
@@ -163,7 +162,7 @@ void LoadFaintStarZones(SkyState& s, DisplayOptions& options, ViewGeometry& view
                         double sunAltitudeDeg, StarSelection& stars);
 // Loads the landscape and selects its mask for the Sun's altitude when the
 // pass draws it (sky_background.cpp).
-void PrepareLandscape(DisplayOptions& options, const ViewFrame& frame, const DrawingPassInputs& inputs,
-                      double sunAltitudeDeg);
+void PrepareLandscape(DisplayOptions& options, const ViewFrame& frame,
+                      const DrawingPassInputs& inputs, double sunAltitudeDeg);
 
 }  // namespace orbisto

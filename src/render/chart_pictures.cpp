@@ -33,8 +33,8 @@ QImage DrawHalo() {
   for (int y = 0; y < halo.height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(halo.scanLine(y));
     for (int x = 0; x < halo.width(); ++x) {
-      const double r = std::hypot(x + 0.5 - ChartPictures::kHaloCentreX,
-                                  y + 0.5 - ChartPictures::kHaloCentreY);
+      const double r =
+          std::hypot(x + 0.5 - ChartPictures::kHaloCentreX, y + 0.5 - ChartPictures::kHaloCentreY);
       const int v = ChartPictures::HaloLevel(r);
       row[x] = qRgb(v, v, v);
     }
@@ -82,8 +82,10 @@ DeepSkyField ReadDeepSkyField(const std::string& installPath, const std::string&
     const QStringList f = line.simplified().split(' ');
     if (f.size() != 4 || f[0].startsWith('#') || f[0] != name) continue;
     bool ok[3];
-    const double ra = f[1].toDouble(&ok[0]), dec = f[2].toDouble(&ok[1]), width = f[3].toDouble(&ok[2]);
-    if (!ok[0] || !ok[1] || !ok[2] || !(std::fabs(dec) <= 90) || !(width > 0 && width < 90)) return field;
+    const double ra = f[1].toDouble(&ok[0]), dec = f[2].toDouble(&ok[1]),
+                 width = f[3].toDouble(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || !(std::fabs(dec) <= 90) || !(width > 0 && width < 90))
+      return field;
     field = {true, ra * SkyState::degToRad, dec * SkyState::degToRad, width * SkyState::degToRad};
     return field;
   }
@@ -115,8 +117,10 @@ ChartPictures::ChartPictures(const std::string& installPath)
 bool ChartPictures::LoadPicture(const StartupPicture& picture) {
   const QImage image = ReadPicture(picture.path);
   SetPicture(picture.kind, picture.number, image);
-  if (picture.kind == PictureKind::DeepSky && picture.number >= 0 && picture.number < kDeepSkyPictures)
-    deepSkyFields_[static_cast<size_t>(picture.number)] = ReadDeepSkyField(installPath_, picture.path);
+  if (picture.kind == PictureKind::DeepSky && picture.number >= 0 &&
+      picture.number < kDeepSkyPictures)
+    deepSkyFields_[static_cast<size_t>(picture.number)] =
+        ReadDeepSkyField(installPath_, picture.path);
   return !image.isNull();
 }
 
@@ -141,10 +145,12 @@ void ChartPictures::SetPicture(PictureKind kind, int number, const QImage& pictu
       }
       break;
     case PictureKind::MoonPhase:
-      if (number >= 1 && number <= kMoonPhases) moon_[static_cast<size_t>(number)] = ScaledPicture(image);
+      if (number >= 1 && number <= kMoonPhases)
+        moon_[static_cast<size_t>(number)] = ScaledPicture(image);
       break;
     case PictureKind::Planet:
-      if (number >= 0 && number < kPlanetPictures) planets_[static_cast<size_t>(number)] = ScaledPicture(image);
+      if (number >= 0 && number < kPlanetPictures)
+        planets_[static_cast<size_t>(number)] = ScaledPicture(image);
       break;
     case PictureKind::Comet:
       comet_ = ScaledPicture(image);

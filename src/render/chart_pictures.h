@@ -64,7 +64,7 @@ class ChartPictures : public PictureLoader {
   const QImage& NightGlow() const { return nightGlow_; }
   // The part of the night strip that is not black: the rest adds nothing.
   const QRect& NightGlowLit() const { return nightGlowLit_; }
-  const ScaledPicture& DeepSky(int n) const;    // 0..28; null when absent
+  const ScaledPicture& DeepSky(int n) const;  // 0..28; null when absent
   // The field of deep-sky picture n as the data folder lists it; not known
   // when the list or the picture's line is missing.
   const DeepSkyField& DeepSkyFieldOf(int n) const;

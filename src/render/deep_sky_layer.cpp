@@ -7,8 +7,6 @@
 //
 // catalogue_set.h names a parameter `slots`, which Qt defines as a macro:
 // it comes before any Qt header.
-#include "catalogs/catalogue_set.h"
-
 #include <QPainter>
 #include <QString>
 #include <algorithm>
@@ -17,9 +15,11 @@
 #include <cstring>
 #include <vector>
 
+#include "catalogs/catalogue_set.h"
 #include "catalogs/deep_sky_pictures.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 #include "render/chart_pass.h"
 #include "render/chart_pictures.h"
 #include "render/chart_style.h"
@@ -27,7 +27,6 @@
 #include "render/font_mapping.h"
 #include "render/label_grid.h"
 #include "render/picture_ops.h"
-#include "core/units.h"
 
 namespace orbisto {
 
@@ -98,7 +97,8 @@ class DeepSkyPainter {
       return;
     double x, y;
     if (!(f_.ProjectToScreen(r.azimuth, r.altitude, x, y) > 0)) return;
-    if (!(x > -margin_ && x < pass_.width + margin_ && y > -margin_ && y < pass_.height + margin_)) return;
+    if (!(x > -margin_ && x < pass_.width + margin_ && y > -margin_ && y < pass_.height + margin_))
+      return;
 
     const double a = r.largeSize * f_.R / 2, b = r.smallSize * f_.R / 2;
     if (!IsOpenCluster(r.typeCode) && a > 1 && b > 1) DrawShape(index, r, x, y, a, b);
@@ -114,7 +114,8 @@ class DeepSkyPainter {
     p_.setFont(nameFont_);
     p_.setPen(nameColour_);
     for (const Pending& n : names_)
-      WriteName(p_, pass_.names, n.x, n.x + 6, n.y - 9, QString::fromLatin1(c_.deepSky[n.index].name));
+      WriteName(p_, pass_.names, n.x, n.x + 6, n.y - 9,
+                QString::fromLatin1(c_.deepSky[n.index].name));
   }
 
   void DrawShape(int index, const DeepSkyRecord& r, double x, double y, double a, double b) {
@@ -161,8 +162,8 @@ class DeepSkyPainter {
   // spanning 1 / 1.3 of their width: turned so that their west (right) lies
   // along the chart's west, scaled to 1.3 times the major axis, flipped
   // with one mirror, and darkened for faint objects at low zoom.
-  void DrawPicture(const ScaledPicture& picture, const DeepSkyRecord& r, double x, double y, double a,
-                   double east) {
+  void DrawPicture(const ScaledPicture& picture, const DeepSkyRecord& r, double x, double y,
+                   double a, double east) {
     const double half = a * kPictureFrame;
     if (!(half < f_.centreX)) return;  // larger than half the window: only the name
     Placement place = CentredSquare(x, y, static_cast<int>(2 * half));
@@ -200,7 +201,8 @@ class DeepSkyPainter {
     Placement place = CentredSquare(cx, cy, static_cast<int>(2 * half));
     place.left = cx - half;
     place.top = cy - half;
-    place.degrees = NormalizeAngle(flipped ? kPi / 2 - north : north + kPi / 2) * SkyState::radToDeg;
+    place.degrees =
+        NormalizeAngle(flipped ? kPi / 2 - north : north + kPi / 2) * SkyState::radToDeg;
     place.flip = flipped;
     place.darken = std::max(1.0, (r.magnitude - 1.0) * 5.0 / f_.zoom + 1.0);
     LayPicture(pass_, picture, place, RasterOp::kOr);
@@ -215,7 +217,9 @@ class DeepSkyPainter {
   void DrawEllipse(const DeepSkyRecord& r, double x, double y, double a, double b, double angle) {
     // On paper a mid grey, whatever the zoom, with a light core.
     const bool paper = pass_.target.print;
-    const int g = paper ? kPaperGrey : Contains(r.typeCode, "Drk") ? std::min(grey_, kBrightestDarkNebula) : grey_;
+    const int g = paper                         ? kPaperGrey
+                  : Contains(r.typeCode, "Drk") ? std::min(grey_, kBrightestDarkNebula)
+                                                : grey_;
     if (!(g > 3)) return;
     // The mirrors turn an ellipse's axis to its mirror image.
     if (f_.invertHorizontal) angle = kPi - angle;
@@ -223,8 +227,8 @@ class DeepSkyPainter {
     const QColor colour(g, g, g);
     p_.setPen(QPen(colour, 1));
     p_.setBrush(colour);
-    DrawRotatedEllipse(p_, static_cast<int>(x - a), static_cast<int>(y - b), static_cast<int>(x + a),
-                       static_cast<int>(y + b), angle);
+    DrawRotatedEllipse(p_, static_cast<int>(x - a), static_cast<int>(y - b),
+                       static_cast<int>(x + a), static_cast<int>(y + b), angle);
     // A galaxy's brighter core, half its size; irregular galaxies have none.
     if (Contains(r.typeCode, "Gx") && !Contains(r.objectClass, "Ir")) {
       const int v = paper ? kPaperCore : g + kCoreBrightening;
@@ -261,7 +265,8 @@ class DeepSkyPainter {
 
 // Deep-sky symbols, pictures and names, while the sky is dark.
 void DrawDeepSkyObjects(ChartPass& pass) {
-  if (!pass.catalogues || !pass.options.showDeepSky || !(pass.sunAltitudeDeg < kDeepSkySunDeg)) return;
+  if (!pass.catalogues || !pass.options.showDeepSky || !(pass.sunAltitudeDeg < kDeepSkySunDeg))
+    return;
   DeepSkyPainter(pass).DrawAll();
   pass.painter.setBrush(Qt::NoBrush);
 }

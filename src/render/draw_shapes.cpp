@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+
 #include "core/units.h"
 
 namespace orbisto {
@@ -20,8 +21,8 @@ long long ToPixel(double v) {
 }
 }  // namespace
 
-ClippedSegment ClipSegment(double x1, double y1, double x2, double y2, int xmin, int ymin,
-                           int xmax, int ymax) {
+ClippedSegment ClipSegment(double x1, double y1, double x2, double y2, int xmin, int ymin, int xmax,
+                           int ymax) {
   ClippedSegment out;
   if ((x1 < xmin && x2 < xmin) || (x1 > xmax && x2 > xmax) || (y1 < ymin && y2 < ymin) ||
       (y1 > ymax && y2 > ymax))

@@ -25,8 +25,8 @@ struct ClippedSegment {
 // edges in that order, truncating toward zero. A segment with both ends beyond
 // the same edge is rejected. The ends are reals holding whole values so that
 // far points of the gnomonic projection cannot overflow.
-ClippedSegment ClipSegment(double x1, double y1, double x2, double y2, int xmin, int ymin,
-                           int xmax, int ymax);
+ClippedSegment ClipSegment(double x1, double y1, double x2, double y2, int xmin, int ymin, int xmax,
+                           int ymax);
 
 // Draws the part of the segment inside the rectangle with the current pen.
 void DrawClippedLine(QPainter& p, double x1, double y1, double x2, double y2, int xmin, int ymin,

@@ -46,7 +46,8 @@ SkyColour ComputeSkyColour(const SkyState& s, const DisplayOptions& options) {
 
 void LayPicture(const ChartPass& pass, const ScaledPicture& picture, const Placement& placement,
                 RasterOp op) {
-  if (pass.target.pixels) DrawPlacedPicture(*pass.target.pixels, picture, placement, op, pass.target.area);
+  if (pass.target.pixels)
+    DrawPlacedPicture(*pass.target.pixels, picture, placement, op, pass.target.area);
 }
 
 QSize ChartPictureSize(const ViewGeometry& view) {
@@ -101,8 +102,19 @@ void DrawChart(const SkyState& s, const ViewGeometry& view, const CatalogueSet* 
   painter.setRenderHint(QPainter::SmoothPixmapTransform, inputs.smooth);
   if (inputs.smooth) painter.setRenderHint(QPainter::TextAntialiasing, true);
   painter.setBackgroundMode(Qt::TransparentMode);
-  ChartPass pass{s, view, catalogues, options, inputs, target, painter, view.Frame(), width, height,
-                 prepared.skyColour.sunAltitudeDeg, prepared.skyColour, prepared.stars,
+  ChartPass pass{s,
+                 view,
+                 catalogues,
+                 options,
+                 inputs,
+                 target,
+                 painter,
+                 view.Frame(),
+                 width,
+                 height,
+                 prepared.skyColour.sunAltitudeDeg,
+                 prepared.skyColour,
+                 prepared.stars,
                  LabelGrid(width + kExtraWidth, height + kExtraHeight)};
 
   // The layers, back to front.

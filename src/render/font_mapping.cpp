@@ -21,20 +21,26 @@ constexpr Substitute kSubstitutes[] = {
 };
 
 // LOGFONT pitch-and-family: the family is in the high nibble.
-constexpr int kFamilyRoman = 0x10, kFamilySwiss = 0x20, kFamilyModern = 0x30,
-              kFamilyScript = 0x40, kFamilyDecorative = 0x50;
+constexpr int kFamilyRoman = 0x10, kFamilySwiss = 0x20, kFamilyModern = 0x30, kFamilyScript = 0x40,
+              kFamilyDecorative = 0x50;
 constexpr int kFixedPitch = 0x01;
 // LOGFONT output quality.
 constexpr int kNonAntialiasedQuality = 3, kAntialiasedQuality = 4;
 
 QFont::StyleHint StyleHintOf(int pitchAndFamily) {
   switch (pitchAndFamily & 0xF0) {
-    case kFamilyRoman: return QFont::Serif;
-    case kFamilySwiss: return QFont::SansSerif;
-    case kFamilyModern: return QFont::TypeWriter;
-    case kFamilyScript: return QFont::Cursive;
-    case kFamilyDecorative: return QFont::Decorative;
-    default: return QFont::AnyStyle;
+    case kFamilyRoman:
+      return QFont::Serif;
+    case kFamilySwiss:
+      return QFont::SansSerif;
+    case kFamilyModern:
+      return QFont::TypeWriter;
+    case kFamilyScript:
+      return QFont::Cursive;
+    case kFamilyDecorative:
+      return QFont::Decorative;
+    default:
+      return QFont::AnyStyle;
   }
 }
 

@@ -64,7 +64,8 @@ std::vector<QRectF> NamePlaces(double objectX, const QRectF& usual) {
           QRectF(centredX, below + h, w, h)};
 }
 
-bool WriteName(QPainter& p, LabelGrid& grid, double objectX, double x, double y, const QString& text) {
+bool WriteName(QPainter& p, LabelGrid& grid, double objectX, double x, double y,
+               const QString& text) {
   // Names side by side keep a little space between them.
   constexpr double kGap = 2.0;
   for (const QRectF& r : NamePlaces(objectX, NameRect(p, x, y, text))) {

@@ -45,6 +45,7 @@ std::vector<QRectF> NamePlaces(double objectX, const QRectF& usual);
 // Writes the name, in the painter's current font and pen, at the first of its
 // places that covers no name written before, and keeps that place; false when
 // every place is taken and the name is left out.
-bool WriteName(QPainter& p, LabelGrid& grid, double objectX, double x, double y, const QString& text);
+bool WriteName(QPainter& p, LabelGrid& grid, double objectX, double x, double y,
+               const QString& text);
 
 }  // namespace orbisto

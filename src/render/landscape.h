@@ -57,8 +57,8 @@ class Landscape {
 
   // Reads the description named by the options (the default one when that
   // cannot be read, and the built-in default when the data folder has none:
-  // the default mountains for day, twilight and night), selects and loads the mask, and loads the colour
-  // picture (the default colour picture when the named one cannot be read).
+  // the default mountains for day, twilight and night), selects and loads the mask, and loads the
+  // colour picture (the default colour picture when the named one cannot be read).
   void Load(DisplayOptions& o, double sunAltitudeDeg);
 
   // Loads the description named by the options when it is not the one in use

@@ -3,9 +3,9 @@
 namespace orbisto {
 
 namespace {
-constexpr double kMargin = 10;         // page edge to chart box, both sides together
-constexpr double kCaptionStrip = 50;   // window pixels under the chart for the caption
-constexpr double kThickPenScale = 4;   // above this scale the rule pen doubles
+constexpr double kMargin = 10;        // page edge to chart box, both sides together
+constexpr double kCaptionStrip = 50;  // window pixels under the chart for the caption
+constexpr double kThickPenScale = 4;  // above this scale the rule pen doubles
 }  // namespace
 
 PageLayout PageLayout::For(double pageWidth, double pageHeight, double viewWidth) {

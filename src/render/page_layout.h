@@ -10,14 +10,14 @@
 namespace orbisto {
 
 struct PageLayout {
-  double W = 0;       // right edge of the chart box
-  double H = 0;       // bottom of the page less the margin
-  double k = 1;       // printer pixels per window pixel
-  double x0 = 5;      // left edge of the chart box
-  double y0 = 5;      // top edge
-  double Hc = 0;      // bottom edge of the chart box
-  double d = 0;       // portrait pages: the shift of the box down the page
-  int penWidth = 2;   // the page's rule pen: 2 pixels, 4 when k > 4
+  double W = 0;      // right edge of the chart box
+  double H = 0;      // bottom of the page less the margin
+  double k = 1;      // printer pixels per window pixel
+  double x0 = 5;     // left edge of the chart box
+  double y0 = 5;     // top edge
+  double Hc = 0;     // bottom edge of the chart box
+  double d = 0;      // portrait pages: the shift of the box down the page
+  int penWidth = 2;  // the page's rule pen: 2 pixels, 4 when k > 4
 
   // The layout for a page of pageWidth x pageHeight printer pixels and a
   // window viewWidth pixels wide.

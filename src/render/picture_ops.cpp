@@ -7,6 +7,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
 #include "core/units.h"
 #endif
 
@@ -55,9 +56,11 @@ inline void Combine(std::uint32_t& d, std::uint32_t s) {
 // Four pixels at once.
 template <RasterOp op>
 inline __m128i Combine4(__m128i d, __m128i s) {
-  if constexpr (op == RasterOp::kCopy) return _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(kOpaque)));
+  if constexpr (op == RasterOp::kCopy)
+    return _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(kOpaque)));
   if constexpr (op == RasterOp::kOr) return _mm_or_si128(d, s);
-  if constexpr (op == RasterOp::kAnd) return _mm_and_si128(d, _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(kOpaque))));
+  if constexpr (op == RasterOp::kAnd)
+    return _mm_and_si128(d, _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(kOpaque))));
   if constexpr (op == RasterOp::kAdd) return _mm_adds_epu8(d, s);
 }
 #endif
@@ -118,12 +121,16 @@ bool ClipAxis(std::int64_t c0, std::int64_t c1, std::int64_t at, std::int64_t p0
 bool ClipTransfer(const QRect& chartRect, QPoint at, const QRect& pictureRect, const QRect& source,
                   QRect& src, QRect& dst) {
   std::int64_t x0 = source.left(), x1 = source.right(), y0 = source.top(), y1 = source.bottom();
-  if (!ClipAxis(chartRect.left(), chartRect.right(), at.x(), pictureRect.left(), pictureRect.right(), x0, x1) ||
-      !ClipAxis(chartRect.top(), chartRect.bottom(), at.y(), pictureRect.top(), pictureRect.bottom(), y0, y1))
+  if (!ClipAxis(chartRect.left(), chartRect.right(), at.x(), pictureRect.left(),
+                pictureRect.right(), x0, x1) ||
+      !ClipAxis(chartRect.top(), chartRect.bottom(), at.y(), pictureRect.top(),
+                pictureRect.bottom(), y0, y1))
     return false;
   // Every value is now inside the picture, and the shifted ones inside the chart.
-  src = QRect(QPoint(static_cast<int>(x0), static_cast<int>(y0)), QPoint(static_cast<int>(x1), static_cast<int>(y1)));
-  const std::int64_t dx = std::int64_t{at.x()} - source.left(), dy = std::int64_t{at.y()} - source.top();
+  src = QRect(QPoint(static_cast<int>(x0), static_cast<int>(y0)),
+              QPoint(static_cast<int>(x1), static_cast<int>(y1)));
+  const std::int64_t dx = std::int64_t{at.x()} - source.left(),
+                     dy = std::int64_t{at.y()} - source.top();
   dst = QRect(static_cast<int>(x0 + dx), static_cast<int>(y0 + dy), src.width(), src.height());
   return true;
 }
@@ -198,12 +205,21 @@ void CombinePicture(QImage& chart, QPoint at, const QImage& picture, const QRect
   const QImage in = ToChartFormat(picture);
   for (int y = 0; y < dst.height(); ++y) {
     auto* d = reinterpret_cast<std::uint32_t*>(chart.scanLine(dst.top() + y)) + dst.left();
-    const auto* s = reinterpret_cast<const std::uint32_t*>(in.constScanLine(src.top() + y)) + src.left();
+    const auto* s =
+        reinterpret_cast<const std::uint32_t*>(in.constScanLine(src.top() + y)) + src.left();
     switch (op) {
-      case RasterOp::kCopy: CombineRow<RasterOp::kCopy>(d, s, dst.width()); break;
-      case RasterOp::kOr: CombineRow<RasterOp::kOr>(d, s, dst.width()); break;
-      case RasterOp::kAnd: CombineRow<RasterOp::kAnd>(d, s, dst.width()); break;
-      case RasterOp::kAdd: CombineRow<RasterOp::kAdd>(d, s, dst.width()); break;
+      case RasterOp::kCopy:
+        CombineRow<RasterOp::kCopy>(d, s, dst.width());
+        break;
+      case RasterOp::kOr:
+        CombineRow<RasterOp::kOr>(d, s, dst.width());
+        break;
+      case RasterOp::kAnd:
+        CombineRow<RasterOp::kAnd>(d, s, dst.width());
+        break;
+      case RasterOp::kAdd:
+        CombineRow<RasterOp::kAdd>(d, s, dst.width());
+        break;
     }
   }
 }
@@ -221,8 +237,10 @@ void CombineOrThenAnd(QImage& chart, QPoint at, const QImage& orPicture, const Q
   const QImage a = ToChartFormat(orPicture), b = ToChartFormat(andPicture);
   for (int y = 0; y < dst.height(); ++y) {
     auto* d = reinterpret_cast<std::uint32_t*>(chart.scanLine(dst.top() + y)) + dst.left();
-    const auto* s1 = reinterpret_cast<const std::uint32_t*>(a.constScanLine(src.top() + y)) + src.left();
-    const auto* s2 = reinterpret_cast<const std::uint32_t*>(b.constScanLine(src.top() + y)) + src.left();
+    const auto* s1 =
+        reinterpret_cast<const std::uint32_t*>(a.constScanLine(src.top() + y)) + src.left();
+    const auto* s2 =
+        reinterpret_cast<const std::uint32_t*>(b.constScanLine(src.top() + y)) + src.left();
     CombineRowTwice<RasterOp::kOr, RasterOp::kAnd>(d, s1, s2, dst.width());
   }
 }
@@ -234,7 +252,8 @@ QImage Padded(const QImage& level) {
   const int w = level.width(), h = level.height();
   QImage out(w + 2, h + 2, QImage::Format_RGB32);
   for (int y = 0; y < h + 2; ++y) {
-    const auto* s = reinterpret_cast<const std::uint32_t*>(level.constScanLine(std::clamp(y - 1, 0, h - 1)));
+    const auto* s =
+        reinterpret_cast<const std::uint32_t*>(level.constScanLine(std::clamp(y - 1, 0, h - 1)));
     auto* d = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
     d[0] = s[0];
     for (int x = 0; x < w; ++x) d[x + 1] = s[x];
@@ -248,7 +267,8 @@ QImage Padded(const QImage& level) {
 ScaledPicture::ScaledPicture(const QImage& picture) {
   if (picture.isNull()) return;
   levels_.push_back(ToChartFormat(picture));
-  while (levels_.back().width() >= 2 * kSmallestLevel && levels_.back().height() >= 2 * kSmallestLevel) {
+  while (levels_.back().width() >= 2 * kSmallestLevel &&
+         levels_.back().height() >= 2 * kSmallestLevel) {
     const QImage& last = levels_.back();
     levels_.push_back(Rescaled(last, last.width() / 2, last.height() / 2));
   }
@@ -257,12 +277,15 @@ ScaledPicture::ScaledPicture(const QImage& picture) {
 
 size_t ScaledPicture::LevelIndex(int width, int height) const {
   size_t i = 0;
-  while (i + 1 < levels_.size() && levels_[i + 1].width() >= width && levels_[i + 1].height() >= height)
+  while (i + 1 < levels_.size() && levels_[i + 1].width() >= width &&
+         levels_[i + 1].height() >= height)
     ++i;
   return i;
 }
 
-const QImage& ScaledPicture::ForSize(int width, int height) const { return levels_[LevelIndex(width, height)]; }
+const QImage& ScaledPicture::ForSize(int width, int height) const {
+  return levels_[LevelIndex(width, height)];
+}
 
 const QImage& ScaledPicture::PaddedForSize(int width, int height) const {
   return padded_[LevelIndex(width, height)];
@@ -283,8 +306,8 @@ namespace {
 // (16 fractional bits), stepping by (du, dv).
 template <RasterOp op, bool darken>
 void SampleRow(std::uint32_t* __restrict row, int from, int to, std::int32_t su, std::int32_t sv,
-               std::int32_t du, std::int32_t dv, const std::uint32_t* __restrict bits, qsizetype stride,
-               std::uint32_t k) {
+               std::int32_t du, std::int32_t dv, const std::uint32_t* __restrict bits,
+               qsizetype stride, std::uint32_t k) {
   for (int px = from; px < to; ++px, su += du, sv += dv) {
     // (su, sv) is measured on the grid of source pixel centres; the padding
     // moves every index up by one.
@@ -301,9 +324,9 @@ void SampleRow(std::uint32_t* __restrict row, int from, int to, std::int32_t su,
 }
 
 template <RasterOp op>
-void SampleRowAny(bool darken, std::uint32_t* row, int from, int to, std::int32_t su, std::int32_t sv,
-                  std::int32_t du, std::int32_t dv, const std::uint32_t* bits, qsizetype stride,
-                  std::uint32_t k) {
+void SampleRowAny(bool darken, std::uint32_t* row, int from, int to, std::int32_t su,
+                  std::int32_t sv, std::int32_t du, std::int32_t dv, const std::uint32_t* bits,
+                  qsizetype stride, std::uint32_t k) {
   if (darken) {
     SampleRow<op, true>(row, from, to, su, sv, du, dv, bits, stride, k);
   } else {
@@ -386,10 +409,18 @@ void DrawTurned(QImage& chart, const QImage& padded, int left, int top, int w, i
     const auto v0 = static_cast<std::int32_t>(sv + first * dv);
     const int from = static_cast<int>(first), to = static_cast<int>(end);
     switch (op) {
-      case RasterOp::kCopy: SampleRowAny<RasterOp::kCopy>(darken, row, from, to, u0, v0, du, dv, bits, stride, k); break;
-      case RasterOp::kOr: SampleRowAny<RasterOp::kOr>(darken, row, from, to, u0, v0, du, dv, bits, stride, k); break;
-      case RasterOp::kAnd: SampleRowAny<RasterOp::kAnd>(darken, row, from, to, u0, v0, du, dv, bits, stride, k); break;
-      case RasterOp::kAdd: SampleRowAny<RasterOp::kAdd>(darken, row, from, to, u0, v0, du, dv, bits, stride, k); break;
+      case RasterOp::kCopy:
+        SampleRowAny<RasterOp::kCopy>(darken, row, from, to, u0, v0, du, dv, bits, stride, k);
+        break;
+      case RasterOp::kOr:
+        SampleRowAny<RasterOp::kOr>(darken, row, from, to, u0, v0, du, dv, bits, stride, k);
+        break;
+      case RasterOp::kAnd:
+        SampleRowAny<RasterOp::kAnd>(darken, row, from, to, u0, v0, du, dv, bits, stride, k);
+        break;
+      case RasterOp::kAdd:
+        SampleRowAny<RasterOp::kAdd>(darken, row, from, to, u0, v0, du, dv, bits, stride, k);
+        break;
     }
   }
 }
@@ -446,13 +477,22 @@ void DrawUpright(QImage& chart, const QImage& padded, int left, int top, int w, 
     const auto fy = static_cast<std::uint32_t>(fixed & 0xFF);
     const std::uint32_t* r0 = bits + y0 * stride;
     const std::uint32_t* r1 = r0 + stride;
-    for (int x = firstColumn; x <= lastColumn; ++x) mixed[static_cast<size_t>(x)] = Mix(r0[x], r1[x], fy);
+    for (int x = firstColumn; x <= lastColumn; ++x)
+      mixed[static_cast<size_t>(x)] = Mix(r0[x], r1[x], fy);
     auto* row = reinterpret_cast<std::uint32_t*>(chart.scanLine(py)) + area.left();
     switch (op) {
-      case RasterOp::kCopy: ScaledRowAny<RasterOp::kCopy>(darken, row, n, mixed.data(), xs.data(), fx.data(), k); break;
-      case RasterOp::kOr: ScaledRowAny<RasterOp::kOr>(darken, row, n, mixed.data(), xs.data(), fx.data(), k); break;
-      case RasterOp::kAnd: ScaledRowAny<RasterOp::kAnd>(darken, row, n, mixed.data(), xs.data(), fx.data(), k); break;
-      case RasterOp::kAdd: ScaledRowAny<RasterOp::kAdd>(darken, row, n, mixed.data(), xs.data(), fx.data(), k); break;
+      case RasterOp::kCopy:
+        ScaledRowAny<RasterOp::kCopy>(darken, row, n, mixed.data(), xs.data(), fx.data(), k);
+        break;
+      case RasterOp::kOr:
+        ScaledRowAny<RasterOp::kOr>(darken, row, n, mixed.data(), xs.data(), fx.data(), k);
+        break;
+      case RasterOp::kAnd:
+        ScaledRowAny<RasterOp::kAnd>(darken, row, n, mixed.data(), xs.data(), fx.data(), k);
+        break;
+      case RasterOp::kAdd:
+        ScaledRowAny<RasterOp::kAdd>(darken, row, n, mixed.data(), xs.data(), fx.data(), k);
+        break;
     }
   }
 }
@@ -475,8 +515,10 @@ void DrawPlacedPicture(QImage& chart, const ScaledPicture& picture, const Placem
   // Now -w < left <= bounds.right() and the same for top: both fit an int.
   const int left = static_cast<int>(leftEdge), top = static_cast<int>(topEdge);
   const int x0 = std::max(left, bounds.left()), y0 = std::max(top, bounds.top());
-  const int x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{left} + w - 1, bounds.right()));
-  const int y1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{top} + h - 1, bounds.bottom()));
+  const int x1 =
+      static_cast<int>(std::min<std::int64_t>(std::int64_t{left} + w - 1, bounds.right()));
+  const int y1 =
+      static_cast<int>(std::min<std::int64_t>(std::int64_t{top} + h - 1, bounds.bottom()));
   const QRect area(QPoint(x0, y0), QPoint(x1, y1));
   if (area.isEmpty()) return;
 

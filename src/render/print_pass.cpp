@@ -33,8 +33,9 @@ void DrawPageCaptionAndFrame(QPainter& p, const PageLayout& page, const DisplayO
   p.drawRect(QRectF(QPointF(page.x0, page.y0), QPointF(page.W, page.Hc)));
 }
 
-void PrintChartPage(QPainter& p, QSizeF size, SkyState& sky, ViewGeometry& view, CatalogueSet* catalogues,
-                    const DisplayOptions& options, const DrawingPassInputs& inputs, double printStarFactor) {
+void PrintChartPage(QPainter& p, QSizeF size, SkyState& sky, ViewGeometry& view,
+                    CatalogueSet* catalogues, const DisplayOptions& options,
+                    const DrawingPassInputs& inputs, double printStarFactor) {
   const PageLayout page = PageLayout::For(size.width(), size.height(), view.ViewWidth());
   // White paper: no sky colour, and the horizon is a line, not a picture.
   DisplayOptions paper = options;
@@ -47,7 +48,8 @@ void PrintChartPage(QPainter& p, QSizeF size, SkyState& sky, ViewGeometry& view,
   p.scale(page.k, page.k);
   ChartTarget target;
   target.print = true;
-  target.area = QRect(0, 0, static_cast<int>(view.ViewWidth()), static_cast<int>(view.ViewHeight()));
+  target.area =
+      QRect(0, 0, static_cast<int>(view.ViewWidth()), static_cast<int>(view.ViewHeight()));
   target.starFactor = printStarFactor;
   DrawChart(sky, view, catalogues, paper, inputs, prepared, p, target);
   p.restore();

@@ -28,8 +28,9 @@ void DrawPageCaptionAndFrame(QPainter& p, const PageLayout& page, const DisplayO
 // horizon line instead), the Milky Way in greys, stars ringed in grey with
 // their diameters multiplied by printStarFactor. The preparation runs first
 // with these paper options, as a repaint would (it may load faint-star zones).
-void PrintChartPage(QPainter& p, QSizeF page, SkyState& sky, ViewGeometry& view, CatalogueSet* catalogues,
-                    const DisplayOptions& options, const DrawingPassInputs& inputs, double printStarFactor);
+void PrintChartPage(QPainter& p, QSizeF page, SkyState& sky, ViewGeometry& view,
+                    CatalogueSet* catalogues, const DisplayOptions& options,
+                    const DrawingPassInputs& inputs, double printStarFactor);
 
 // One page of the solar-system view on a painter whose device is page pixels
 // (origin at the top-left corner of the printable area). printStarFactor

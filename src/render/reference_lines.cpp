@@ -10,13 +10,13 @@
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/units.h"
 #include "render/chart_pass.h"
 #include "render/chart_style.h"
-#include "render/font_mapping.h"
 #include "render/draw_shapes.h"
+#include "render/font_mapping.h"
 #include "render/label_grid.h"
 #include "render/reference_tables.h"
-#include "core/units.h"
 
 namespace orbisto {
 
@@ -110,7 +110,8 @@ PieceEnd DrawHorizonCutPiece(ChartPass& pass, double a1, double h1, double a2, d
 
 // ---- equator and ecliptic --------------------------------------------------------
 
-void DrawDottedCircle(ChartPass& pass, const std::array<ReferencePoint, ReferenceTables::kLinePoints>& points,
+void DrawDottedCircle(ChartPass& pass,
+                      const std::array<ReferencePoint, ReferenceTables::kLinePoints>& points,
                       ColorRef colour, const LogFont& font, int textId) {
   QPainter& p = pass.painter;
   const QColor c = ColourOf(colour);
@@ -145,14 +146,16 @@ void DrawDottedCircle(ChartPass& pass, const std::array<ReferencePoint, Referenc
 // give way to the stars in close views.
 QColor FadedColour(ColorRef colour, double zoom, int step, bool paper) {
   const QColor c = ColourOf(colour);
-  return QColor(FadedComponent(c.red(), zoom, step, paper), FadedComponent(c.green(), zoom, step, paper),
+  return QColor(FadedComponent(c.red(), zoom, step, paper),
+                FadedComponent(c.green(), zoom, step, paper),
                 FadedComponent(c.blue(), zoom, step, paper));
 }
 
 bool IsBlack(const QColor& c) { return c.red() == 0 && c.green() == 0 && c.blue() == 0; }
 
 void DrawBorders(ChartPass& pass, const CatalogueSet& c) {
-  const QColor colour = FadedColour(pass.options.constellationBordersColor, pass.view.zoom, 10, pass.target.print);
+  const QColor colour =
+      FadedColour(pass.options.constellationBordersColor, pass.view.zoom, 10, pass.target.print);
   if (IsBlack(colour)) return;
   pass.painter.setPen(QPen(colour, 1, Qt::DotLine));
   const int points = static_cast<int>(c.borderPoints.size());
@@ -167,7 +170,8 @@ void DrawBorders(ChartPass& pass, const CatalogueSet& c) {
 }
 
 void DrawFigures(ChartPass& pass, const CatalogueSet& c) {
-  const QColor colour = FadedColour(pass.options.constellationFiguresColor, pass.view.zoom, 20, pass.target.print);
+  const QColor colour =
+      FadedColour(pass.options.constellationFiguresColor, pass.view.zoom, 20, pass.target.print);
   if (IsBlack(colour)) return;
   pass.painter.setPen(QPen(colour, 1, Qt::SolidLine));
   const std::vector<FigurePointRecord>& f = c.figurePoints;
@@ -195,7 +199,9 @@ void DrawConstellationNames(ChartPass& pass, const CatalogueSet& c) {
 
 // ---- grids ---------------------------------------------------------------------------
 
-QString Format(text_format::Text<double> text, double v) { return QString::fromStdString(StrFormat(text, v)); }
+QString Format(text_format::Text<double> text, double v) {
+  return QString::fromStdString(StrFormat(text, v));
+}
 
 void DrawEquatorialGrid(ChartPass& pass) {
   const ReferenceTables& t = pass.view.referenceTables;
@@ -222,12 +228,13 @@ void DrawEquatorialGrid(ChartPass& pass) {
     for (int i = 0; i <= 47; ++i) {
       const ReferencePoint& a = t.equatorialGrid[i][j];
       const ReferencePoint& b = t.equatorialGrid[i + 1][j];
-      const PieceEnd h = DrawHorizonCutPiece(pass, a.azimuth, a.altitude, b.azimuth, b.altitude,
-                                             PieceKind::kGrid);
+      const PieceEnd h =
+          DrawHorizonCutPiece(pass, a.azimuth, a.altitude, b.azimuth, b.altitude, PieceKind::kGrid);
       if (!h.visible) continue;
       const ReferencePoint& high = (b.altitude > a.altitude) ? b : a;
       const double raDeg = RoundHalfAway(high.rightAscension * kRadToDeg);
-      if (std::fmod(raDeg, 15.0) == 0) label(h.x - 35, h.y - 15, Format(kGridHoursFormat, raDeg / 15.0));
+      if (std::fmod(raDeg, 15.0) == 0)
+        label(h.x - 35, h.y - 15, Format(kGridHoursFormat, raDeg / 15.0));
     }
   }
 }
@@ -255,8 +262,8 @@ void DrawHorizontalGrid(ChartPass& pass) {
     for (int i = 0; i <= 47; ++i) {
       const ReferencePoint& a = t.horizontalGrid[i][j];
       const ReferencePoint& b = t.horizontalGrid[i + 1][j];
-      const PieceEnd h = DrawHorizonCutPiece(pass, a.azimuth, a.altitude, b.azimuth, b.altitude,
-                                             PieceKind::kGrid);
+      const PieceEnd h =
+          DrawHorizonCutPiece(pass, a.azimuth, a.altitude, b.azimuth, b.altitude, PieceKind::kGrid);
       if (h.visible && i % 2 == 0)
         label(h.x + 3, h.y + 3, Format(kGridDegreesFormat, RoundHalfAway(a.altitude * kRadToDeg)));
     }
@@ -301,9 +308,15 @@ void DrawAltitudeRuler(ChartPass& pass) {
     const double ar = a * kDeg;
     double y;
     switch (v.projection) {
-      case 1: y = std::fabs((1.0 - a / 90.0) * R) + pass.frame.polarShift + cy; break;
-      case 2: y = cy + R * std::cos(ar - t); break;
-      default: y = cy - R * std::tan(ar - t); break;
+      case 1:
+        y = std::fabs((1.0 - a / 90.0) * R) + pass.frame.polarShift + cy;
+        break;
+      case 2:
+        y = cy + R * std::cos(ar - t);
+        break;
+      default:
+        y = cy - R * std::tan(ar - t);
+        break;
     }
     if (v.invertVertical) y = pass.height - y;
     if (!(y > 0 && y < pass.height)) continue;
@@ -316,7 +329,8 @@ void DrawAltitudeRuler(ChartPass& pass) {
     if (a == 90)
       labels.push_back({cx + 20, iy - 10.0, Text(kZenithText), 0});
     else if (a % 10 == 0)
-      labels.push_back({cx + 20, iy - 10.0, QString::fromStdString(StrFormat(kRulerDegreesFormat, a)), 1});
+      labels.push_back(
+          {cx + 20, iy - 10.0, QString::fromStdString(StrFormat(kRulerDegreesFormat, a)), 1});
   }
   WriteScaleLabels(p, std::move(labels));
 }
@@ -360,10 +374,18 @@ void DrawAzimuthScale(ChartPass& pass) {
       QString text;
       int rank = 0;
       switch (a) {
-        case 0: text = Text(kNorthText); break;
-        case 90: text = Text(kEastText); break;
-        case 180: text = Text(kSouthText); break;
-        case 270: text = Text(kWestText); break;
+        case 0:
+          text = Text(kNorthText);
+          break;
+        case 90:
+          text = Text(kEastText);
+          break;
+        case 180:
+          text = Text(kSouthText);
+          break;
+        case 270:
+          text = Text(kWestText);
+          break;
         default:
           text = QString::fromStdString(StrFormat(kScaleDegreesFormat, a));
           rank = 2;
@@ -375,10 +397,18 @@ void DrawAzimuthScale(ChartPass& pass) {
       p.drawLine(ix, h - 15, ix, h);
       int id = 0;
       switch (a) {
-        case 45: id = kNorthEastText; break;
-        case 135: id = kSouthEastText; break;
-        case 225: id = kSouthWestText; break;
-        case 315: id = kNorthWestText; break;
+        case 45:
+          id = kNorthEastText;
+          break;
+        case 135:
+          id = kSouthEastText;
+          break;
+        case 225:
+          id = kSouthWestText;
+          break;
+        case 315:
+          id = kNorthWestText;
+          break;
       }
       if (id) labels.push_back({x - 15, h - 40.0, Text(id), 1});
     }

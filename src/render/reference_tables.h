@@ -17,8 +17,8 @@ struct ReferencePoint {
 };
 
 struct ReferenceTables {
-  static constexpr int kLinePoints = 361;  // one per degree, 0..360
-  static constexpr int kGridRows = 49;     // every 7.5 degrees, row 48 = row 0 at 360
+  static constexpr int kLinePoints = 361;           // one per degree, 0..360
+  static constexpr int kGridRows = 49;              // every 7.5 degrees, row 48 = row 0 at 360
   static constexpr int kEquatorialGridPoints = 26;  // declination -90..+97.5 by 7.5
   static constexpr int kHorizontalGridPoints = 20;  // altitude -15..+127.5 by 7.5
 

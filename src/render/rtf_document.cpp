@@ -37,8 +37,8 @@ constexpr int kMaxTableEntries = 4096;
 enum class Destination { kText, kFontTable, kColourTable, kSkip };
 
 struct CharacterState {
-  int font = -1;   // index into the font table; -1 the default font
-  int size = 24;   // half-points
+  int font = -1;  // index into the font table; -1 the default font
+  int size = 24;  // half-points
   bool bold = false, italic = false, underline = false;
   int colour = 0;  // index into the colour table; 0 the automatic colour
   int unicodeSkip = 1;
@@ -51,12 +51,42 @@ struct GroupState {
 
 // Destinations whose content is not text of the document.
 bool IsHiddenDestination(std::string_view word) {
-  static constexpr std::string_view kHidden[] = {
-      "info", "stylesheet", "pict", "header", "footer", "headerl", "headerr", "headerf",
-      "footerl", "footerr", "footerf", "footnote", "object", "xe", "tc", "listtable",
-      "listoverridetable", "revtbl", "rsidtbl", "generator", "themedata", "colorschememapping",
-      "datastore", "latentstyles", "filetbl", "author", "operator", "title", "subject",
-      "keywords", "comment", "doccomm", "fldinst", "nonshppict", "bkmkstart", "bkmkend"};
+  static constexpr std::string_view kHidden[] = {"info",
+                                                 "stylesheet",
+                                                 "pict",
+                                                 "header",
+                                                 "footer",
+                                                 "headerl",
+                                                 "headerr",
+                                                 "headerf",
+                                                 "footerl",
+                                                 "footerr",
+                                                 "footerf",
+                                                 "footnote",
+                                                 "object",
+                                                 "xe",
+                                                 "tc",
+                                                 "listtable",
+                                                 "listoverridetable",
+                                                 "revtbl",
+                                                 "rsidtbl",
+                                                 "generator",
+                                                 "themedata",
+                                                 "colorschememapping",
+                                                 "datastore",
+                                                 "latentstyles",
+                                                 "filetbl",
+                                                 "author",
+                                                 "operator",
+                                                 "title",
+                                                 "subject",
+                                                 "keywords",
+                                                 "comment",
+                                                 "doccomm",
+                                                 "fldinst",
+                                                 "nonshppict",
+                                                 "bkmkstart",
+                                                 "bkmkend"};
   return std::find(std::begin(kHidden), std::end(kHidden), word) != std::end(kHidden);
 }
 
@@ -104,10 +134,20 @@ class Reader {
       // Control symbols.
       ++i;
       switch (c) {
-        case '\\': case '{': case '}': Text(QChar(c)); break;
-        case '~': Text(QChar(0x00A0)); break;
-        case '_': Text(QChar(0x2011)); break;
-        case '*': state_.destination = Destination::kSkip; break;
+        case '\\':
+        case '{':
+        case '}':
+          Text(QChar(c));
+          break;
+        case '~':
+          Text(QChar(0x00A0));
+          break;
+        case '_':
+          Text(QChar(0x2011));
+          break;
+        case '*':
+          state_.destination = Destination::kSkip;
+          break;
         case '\'': {
           int value = 0, digits = 0;
           while (digits < 2 && i < rtf.size() && HexValue(rtf[i]) >= 0) {
@@ -118,8 +158,12 @@ class Reader {
           if (digits > 0) Byte(static_cast<unsigned char>(value));
           break;
         }
-        case '\r': case '\n': Paragraph(); break;  // "\" before a line end is \par
-        default: break;                             // \- \| \: and the rest
+        case '\r':
+        case '\n':
+          Paragraph();
+          break;  // "\" before a line end is \par
+        default:
+          break;  // \- \| \: and the rest
       }
       return i;
     }
@@ -141,7 +185,8 @@ class Reader {
     }
     if (negative) value = -value;
     if (i < rtf.size() && rtf[i] == ' ') ++i;  // the delimiting space belongs to the word
-    Word(word, hasValue, static_cast<int>(std::clamp<long long>(value, -1000000000, 1000000000)), groupStart);
+    Word(word, hasValue, static_cast<int>(std::clamp<long long>(value, -1000000000, 1000000000)),
+         groupStart);
     if (word == "u" && hasValue) i = SkipFallback(rtf, i);
     return i;
   }
@@ -255,7 +300,8 @@ class Reader {
         break;
       case Destination::kColourTable:
         if (c == ';') {
-          if (colours_.size() < kMaxTableEntries) colours_.push_back(colourGiven_ ? colourPending_ : QColor());
+          if (colours_.size() < kMaxTableEntries)
+            colours_.push_back(colourGiven_ ? colourPending_ : QColor());
           colourPending_ = QColor(0, 0, 0);
           colourGiven_ = false;
         }
@@ -266,7 +312,8 @@ class Reader {
   }
 
   void FlushFontName() {
-    if (fontPending_ >= 0 && fonts_.size() < kMaxTableEntries) fonts_[fontPending_] = fontName_.trimmed();
+    if (fontPending_ >= 0 && fonts_.size() < kMaxTableEntries)
+      fonts_[fontPending_] = fontName_.trimmed();
     fontPending_ = -1;
     fontName_.clear();
   }
@@ -280,7 +327,8 @@ class Reader {
     f.setFontWeight(ch.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(ch.italic);
     f.setFontUnderline(ch.underline);
-    if (ch.colour > 0 && ch.colour < static_cast<int>(colours_.size()) && colours_[ch.colour].isValid())
+    if (ch.colour > 0 && ch.colour < static_cast<int>(colours_.size()) &&
+        colours_[ch.colour].isValid())
       f.setForeground(colours_[ch.colour]);
     return f;
   }

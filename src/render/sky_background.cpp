@@ -11,8 +11,6 @@
 //
 // catalogue_set.h names a parameter `slots`, which Qt defines as a macro:
 // it comes before any Qt header.
-#include "catalogs/catalogue_set.h"
-
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
@@ -20,12 +18,13 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "catalogs/catalogue_set.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
+#include "core/units.h"
 #include "render/chart_pass.h"
 #include "render/chart_pictures.h"
 #include "render/picture_ops.h"
-#include "core/units.h"
 
 namespace orbisto {
 
@@ -70,7 +69,9 @@ bool HorizonPicturesShown(const ViewFrame& f, const DisplayOptions& o) {
          f.zoom > 0.7 && f.zoom < 2;
 }
 
-bool HorizonPicturesShown(const ChartPass& pass) { return HorizonPicturesShown(pass.frame, pass.options); }
+bool HorizonPicturesShown(const ChartPass& pass) {
+  return HorizonPicturesShown(pass.frame, pass.options);
+}
 
 // Whether the horizon point straight ahead lies in front of the viewer:
 // projection 2 faces the view centre at altitude tilt + pi/2, projection 3 at
@@ -106,7 +107,8 @@ void DrawNightGlow(ChartPass& pass, double y) {
   const int top = static_cast<int>(y - kNightGlowHorizonRow);
   const QPoint offset = source.topLeft() - used.topLeft();
   for (int k = 0; k <= pass.width / kNightGlowWidth; ++k)
-    CombinePicture(*pass.target.pixels, QPoint(kNightGlowWidth * k, top) + offset, night, source, RasterOp::kAdd);
+    CombinePicture(*pass.target.pixels, QPoint(kNightGlowWidth * k, top) + offset, night, source,
+                   RasterOp::kAdd);
 }
 
 // ---- Milky Way ----------------------------------------------------------------
@@ -162,7 +164,9 @@ Direction HorizontalDirection(double azimuth, double altitude) {
   return {ch * std::cos(azimuth), ch * std::sin(azimuth), std::sin(altitude)};
 }
 
-double Dot(const Direction& a, const Direction& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dot(const Direction& a, const Direction& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 Direction Normalized(const Direction& v) {
   const double n = std::sqrt(Dot(v, v));
@@ -208,7 +212,8 @@ void ClipToHalfSpace(const std::vector<Direction>& polygon, const Direction& nor
     const int steps = static_cast<int>(std::ceil(std::fabs(turn) / kArcStep));
     for (int k = 1; k < steps; ++k) {
       const double a = turn * k / steps, c = radius * std::cos(a), s = radius * std::sin(a);
-      out.push_back({height * normal[0] + c * u[0] + s * w[0], height * normal[1] + c * u[1] + s * w[1],
+      out.push_back({height * normal[0] + c * u[0] + s * w[0],
+                     height * normal[1] + c * u[1] + s * w[1],
                      height * normal[2] + c * u[2] + s * w[2]});
     }
   };
@@ -269,8 +274,7 @@ void ClipToHalfSpace(const std::vector<Direction>& polygon, const Direction& nor
 // projection shows, then projected. The window clips the rest.
 class MilkyWayPolygon {
  public:
-  explicit MilkyWayPolygon(ChartPass& pass)
-      : pass_(pass), centre_(pass.frame.CentreDirection()) {
+  explicit MilkyWayPolygon(ChartPass& pass) : pass_(pass), centre_(pass.frame.CentreDirection()) {
     points_.reserve(2 * kMilkyWay1Points);
   }
 
@@ -303,7 +307,8 @@ class MilkyWayPolygon {
       }
       // Back at an earlier point: the chain from there on is a closed loop.
       const std::size_t from = found->second;
-      if (chain_.size() - from >= 3) FillLoop(chain_.begin() + static_cast<std::ptrdiff_t>(from), chain_.end());
+      if (chain_.size() - from >= 3)
+        FillLoop(chain_.begin() + static_cast<std::ptrdiff_t>(from), chain_.end());
       for (std::size_t k = from + 1; k < chain_.size(); ++k) seen_.erase(chain_[k]);
       chain_.resize(from + 1);
     }
@@ -318,7 +323,8 @@ class MilkyWayPolygon {
     }
   };
 
-  void FillLoop(std::vector<Direction>::const_iterator begin, std::vector<Direction>::const_iterator end) {
+  void FillLoop(std::vector<Direction>::const_iterator begin,
+                std::vector<Direction>::const_iterator end) {
     loop_.assign(begin, end);
     ClipToHalfSpace(loop_, {0.0, 0.0, 1.0}, 0.0, clipped_);
     // Orthographic: the near hemisphere. Gnomonic: a little short of 90
@@ -375,8 +381,8 @@ void DrawHorizonGlow(ChartPass& pass) {
     if (day.isNull() || !pass.target.pixels) return;
     const int top = static_cast<int>(y - kDayGlowHorizonRow);
     for (int k = 0; k <= pass.width / kGlowWidth; ++k)
-      CombinePicture(*pass.target.pixels, QPoint(kGlowWidth * k, top), day, QRect(0, 0, kGlowWidth, kGlowHeight),
-                     RasterOp::kCopy);
+      CombinePicture(*pass.target.pixels, QPoint(kGlowWidth * k, top), day,
+                     QRect(0, 0, kGlowWidth, kGlowHeight), RasterOp::kCopy);
   } else {
     DrawNightGlow(pass, y);
   }
@@ -414,7 +420,8 @@ void DrawMilkyWay(ChartPass& pass) {
       polygon.Fill();
     }
   }
-  if (o.milkyWayMode == 2 && SelectMilkyWayColour(pass, paper ? Rgb{150, 150, 150} : MilkyWayColour(2, pass))) {
+  if (o.milkyWayMode == 2 &&
+      SelectMilkyWayColour(pass, paper ? Rgb{150, 150, 150} : MilkyWayColour(2, pass))) {
     for (const MilkyWayContour& k : c.milkyWay2.contours) {
       if (!k.visible || k.count < 2) continue;
       polygon.Begin();
@@ -460,8 +467,8 @@ void PrepareLandscape(DisplayOptions& o, const ViewFrame& frame, const DrawingPa
 void DrawHorizonGlowOverStars(ChartPass& pass) {
   const SkyState& s = pass.sky;
   if (!pass.inputs.pictures || !s.milkyWayActive ||
-      !(pass.options.milkyWayLuminosity < kMiddleLuminosity) || !(pass.sunAltitudeDeg < kDaylightDeg) ||
-      !HorizonPicturesShown(pass))
+      !(pass.options.milkyWayLuminosity < kMiddleLuminosity) ||
+      !(pass.sunAltitudeDeg < kDaylightDeg) || !HorizonPicturesShown(pass))
     return;
   double y = 0;
   if (!LandscapeRow(pass, y) || y >= pass.height + 200) return;
@@ -493,7 +500,8 @@ void DrawLandscape(ChartPass& pass) {
   for (double column : firstColumns) {
     const QRect source(static_cast<int>(column), 0, pass.width, Landscape::kHeight);
     if (pass.target.pixels)
-      CombineOrThenAnd(*pass.target.pixels, QPoint(0, top), landscape.colour(), landscape.mask(), source);
+      CombineOrThenAnd(*pass.target.pixels, QPoint(0, top), landscape.colour(), landscape.mask(),
+                       source);
   }
   // Below the pictures the ground goes on, black, when the sky is not.
   const QColor c = pass.skyColour.colour;

@@ -131,7 +131,8 @@ SolarSystemScene LayOutSolarSystem(const SolarSystemInputs& in, const SolarSyste
       const double Y = rp * std::cos(q[1]) * std::sin(q[0]);
       const double Z = rp * std::sin(q[1]);
       const ViewPoint p = frame.Rotate(X, Y, Z);
-      const double dist = std::hypot(X - rp * std::cos(view.azimuth), Y - rp * std::sin(view.azimuth), Z);
+      const double dist =
+          std::hypot(X - rp * std::cos(view.azimuth), Y - rp * std::sin(view.azimuth), Z);
       int grey = kBrightestOrbit;
       if (dist != 0) {
         const double g = std::trunc(rp * 90.0 / dist + 10.0);
@@ -184,11 +185,13 @@ void DrawSolarSystem(const SolarSystemInputs& in, const SolarSystemView& view, Q
   const StarPictures& glows = StarPictures::Shared();
   for (const SolarSystemScene::Star& star : scene.stars) {
     const double m = star.magnitude;
-    const StarMark mark = MarkForStar(StarCatalogue::kBright, m, in.starScale - 2.0, o.realisticStars, star.hr1949);
+    const StarMark mark =
+        MarkForStar(StarCatalogue::kBright, m, in.starScale - 2.0, o.realisticStars, star.hr1949);
     switch (mark.kind) {
       case StarMark::kPicture:
         if (pixels != nullptr) {
-          const StarPictures::Tint tint = o.starColors ? StarPictures::TintOf(star.spectral) : StarPictures::kWhite;
+          const StarPictures::Tint tint =
+              o.starColors ? StarPictures::TintOf(star.spectral) : StarPictures::kWhite;
           const double half = mark.pictureSize / 2.0;
           p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
           p.drawImage(QRect(static_cast<int>(star.x - half), static_cast<int>(star.y - half),
@@ -199,8 +202,10 @@ void DrawSolarSystem(const SolarSystemInputs& in, const SolarSystemView& view, Q
         break;
       case StarMark::kDisc: {
         p.setBrush(StarBrush(star.spectral, o.starColors && mark.radius >= 2.0));
-        const int left = static_cast<int>(star.x - mark.radius), top = static_cast<int>(star.y - mark.radius);
-        const int right = static_cast<int>(star.x + mark.radius), bottom = static_cast<int>(star.y + mark.radius);
+        const int left = static_cast<int>(star.x - mark.radius),
+                  top = static_cast<int>(star.y - mark.radius);
+        const int right = static_cast<int>(star.x + mark.radius),
+                  bottom = static_cast<int>(star.y + mark.radius);
         p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
         break;
       }
@@ -227,7 +232,8 @@ void DrawSolarSystem(const SolarSystemInputs& in, const SolarSystemView& view, Q
     if (orbit.size() > 1) {
       const int g = orbit.back().grey;
       p.setPen(QPen(QColor(g, g, g), 1));
-      DrawClippedLine(p, orbit.front().x, orbit.front().y, orbit.back().x, orbit.back().y, 0, 0, w, h);
+      DrawClippedLine(p, orbit.front().x, orbit.front().y, orbit.back().x, orbit.back().y, 0, 0, w,
+                      h);
     }
   }
 
@@ -244,7 +250,8 @@ void DrawSolarSystem(const SolarSystemInputs& in, const SolarSystemView& view, Q
             ? &in.pictures->PlanetOfBody(body)
             : nullptr;
     if (picture != nullptr && !picture->isNull()) {
-      DrawPlacedPicture(*pixels, *picture, CentredSquare(planet.x, planet.y, d), RasterOp::kOr, clip);
+      DrawPlacedPicture(*pixels, *picture, CentredSquare(planet.x, planet.y, d), RasterOp::kOr,
+                        clip);
     } else if (body == kPluto) {
       p.setPen(QPen(kGreyPen, 1));
       p.setBrush(QColor(255, 255, 255));
@@ -253,7 +260,8 @@ void DrawSolarSystem(const SolarSystemInputs& in, const SolarSystemView& view, Q
       p.setPen(Qt::NoPen);
       p.setBrush(body == kEarth ? kEarthColour : QColor(200, 200, 200));
       const int half = d / 2;
-      p.drawEllipse(QRect(static_cast<int>(planet.x) - half, static_cast<int>(planet.y) - half, d, d));
+      p.drawEllipse(
+          QRect(static_cast<int>(planet.x) - half, static_cast<int>(planet.y) - half, d, d));
     }
     if (o.showPlanetNames && NameShown(body, view.zoom)) {
       p.setPen(nameColour);
@@ -263,9 +271,11 @@ void DrawSolarSystem(const SolarSystemInputs& in, const SolarSystemView& view, Q
 
   // The Sun: its halo growing with the zoom.
   const int side = static_cast<int>(50.0 * view.zoom);
-  const ScaledPicture* halo = pixels != nullptr && in.pictures != nullptr ? &in.pictures->SunHalo() : nullptr;
+  const ScaledPicture* halo =
+      pixels != nullptr && in.pictures != nullptr ? &in.pictures->SunHalo() : nullptr;
   if (halo != nullptr && !halo->isNull()) {
-    DrawPlacedPicture(*pixels, *halo, CentredSquare(view.centreX, view.centreY, side), RasterOp::kOr, clip);
+    DrawPlacedPicture(*pixels, *halo, CentredSquare(view.centreX, view.centreY, side),
+                      RasterOp::kOr, clip);
   } else {
     p.setPen(Qt::NoPen);
     p.setBrush(kSunColour);

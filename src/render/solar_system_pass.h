@@ -67,13 +67,13 @@ class SolarSystemFrame {
 
 // What the pass reads besides the view.
 struct SolarSystemInputs {
-  const SkyState& sky;            // planets' places, orbit tables, brightStarsActive
-  const DisplayOptions& options;  // names, star look, status line
+  const SkyState& sky;                       // planets' places, orbit tables, brightStarsActive
+  const DisplayOptions& options;             // names, star look, status line
   const CatalogueSet* catalogues = nullptr;  // the bright stars of the backdrop; may be null
   const ChartPictures* pictures = nullptr;   // planets and the Sun's halo; null: plain discs
-  double starScale = 0;  // the star scale of the last chart pass (S)
-  bool smooth = false;   // antialiased lines, discs and text
-  bool skyRotation = false;  // write "Sky rotation" (the animation runs and blinks)
+  double starScale = 0;                      // the star scale of the last chart pass (S)
+  bool smooth = false;                       // antialiased lines, discs and text
+  bool skyRotation = false;                  // write "Sky rotation" (the animation runs and blinks)
 };
 
 // The star scale a chart pass at zoom 1 on a black sky gives: the solar-system
@@ -83,8 +83,8 @@ double DefaultSolarSystemStarScale(const DisplayOptions& options);
 // Everything placed, before drawing: window pixels of the view.
 struct SolarSystemScene {
   struct Star {
-    double x, y;      // rounded to whole pixels
-    double size;      // s = 1.5^-m' x (S - 2), before rounding
+    double x, y;  // rounded to whole pixels
+    double size;  // s = 1.5^-m' x (S - 2), before rounding
     double magnitude;
     char spectral;
     bool hr1949;

@@ -29,7 +29,7 @@ namespace {
 // (divided) so that the brightest stars do not swamp the chart. Above the
 // picture threshold a realistic star is a glow picture of the given size.
 struct CatalogueLook {
-  double sunBelowDeg;       // drawn only while the Sun is lower than this
+  double sunBelowDeg;  // drawn only while the Sun is lower than this
   double base;
   double factor;
   double foldDivisor;       // 0: no fold
@@ -51,13 +51,26 @@ const CatalogueLook& LookOf(StarCatalogue c) { return kLooks[static_cast<int>(c)
 // O and B, white A, greenish F, yellow G, orange-pink K, red M.
 QColor DiscColour(char letter) {
   switch (letter) {
-    case 'O': case 'o': return QColor(170, 170, 255);
-    case 'B': case 'b': return QColor(200, 200, 255);
-    case 'F': case 'f': return QColor(160, 255, 160);
-    case 'G': case 'g': return QColor(255, 255, 150);
-    case 'K': case 'k': return QColor(255, 190, 190);
-    case 'M': case 'm': return QColor(255, 160, 160);
-    default: return QColor(255, 255, 255);
+    case 'O':
+    case 'o':
+      return QColor(170, 170, 255);
+    case 'B':
+    case 'b':
+      return QColor(200, 200, 255);
+    case 'F':
+    case 'f':
+      return QColor(160, 255, 160);
+    case 'G':
+    case 'g':
+      return QColor(255, 255, 150);
+    case 'K':
+    case 'k':
+      return QColor(255, 190, 190);
+    case 'M':
+    case 'm':
+      return QColor(255, 160, 160);
+    default:
+      return QColor(255, 255, 255);
   }
 }
 
@@ -102,8 +115,8 @@ class StarPainter {
     if (magnitude > limit_ || altitude < 0) return false;
     double px, py;
     const double flag = pass_.frame.ProjectToScreen(azimuth, altitude, px, py);
-    if (!(flag > 0) || !(px > -kStarMargin && px < pass_.width + kStarMargin &&
-                         py > -kStarMargin && py < pass_.height + kStarMargin))
+    if (!(flag > 0) || !(px > -kStarMargin && px < pass_.width + kStarMargin && py > -kStarMargin &&
+                         py < pass_.height + kStarMargin))
       return false;
     const CatalogueLook& look = LookOf(catalogue);
     const StarMark mark = MarkForStar(catalogue, magnitude, scale_, realistic_, hr1949);
@@ -132,7 +145,8 @@ class StarPainter {
         FlushPixels();
         p_.setBrush(coloured ? DiscColour(spectral) : QColor(255, 255, 255));
         const int left = static_cast<int>(x - mark.radius), top = static_cast<int>(y - mark.radius);
-        const int right = static_cast<int>(x + mark.radius), bottom = static_cast<int>(y + mark.radius);
+        const int right = static_cast<int>(x + mark.radius),
+                  bottom = static_cast<int>(y + mark.radius);
         // The box's right and bottom edges are outside the disc.
         p_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
         break;
@@ -152,8 +166,8 @@ class StarPainter {
   // A star on paper: a disc of the printed diameter (the screen's times the
   // print factor) in printer pixels, white or in its colour, or below two
   // printer pixels one grey dot, darker for a brighter star.
-  void DrawOnPaper(const CatalogueLook& look, const StarMark& mark, bool bright, char spectral, double x,
-                   double y) {
+  void DrawOnPaper(const CatalogueLook& look, const StarMark& mark, bool bright, char spectral,
+                   double x, double y) {
     const double k = p_.worldTransform().m11();  // printer pixels per window pixel
     const double d = RoundHalfAway(mark.size * factor_ * k);
     if (d > 1) {
@@ -191,7 +205,8 @@ class StarPainter {
     points_.resize(pixels_.size());
     std::array<int, 256> next{};
     std::copy(start.begin(), start.end() - 1, next.begin());
-    for (const PendingPixel& px : pixels_) points_[static_cast<size_t>(next[static_cast<size_t>(px.grey)]++)] = px.at;
+    for (const PendingPixel& px : pixels_)
+      points_[static_cast<size_t>(next[static_cast<size_t>(px.grey)]++)] = px.at;
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, false);  // a point is its pixel
     p_.setCompositionMode(QPainter::CompositionMode_Lighten);
@@ -293,10 +308,14 @@ bool HasName(const StarRecord& star, int style) {
     return v;
   }();
   switch (style) {
-    case 1: return star.hr != 0 && std::binary_search(kNamedHr.begin(), kNamedHr.end(), star.hr);
-    case 2: return star.bayer[0] != 0 && GreekLetterIndex(std::string_view(star.bayer)) >= 0;
-    case 3: return star.flamsteed != 0;
-    default: return false;
+    case 1:
+      return star.hr != 0 && std::binary_search(kNamedHr.begin(), kNamedHr.end(), star.hr);
+    case 2:
+      return star.bayer[0] != 0 && GreekLetterIndex(std::string_view(star.bayer)) >= 0;
+    case 3:
+      return star.flamsteed != 0;
+    default:
+      return false;
   }
 }
 
@@ -333,14 +352,13 @@ constexpr double kSky2000ZoneMarginDeg = 10.62;
 constexpr double kTycho2ZoneMarginDeg = 5.31;
 
 // Lists the zones of a grid whose centres project into the enlarged window.
-void BuildVisibleZoneList(FaintZoneCache& fz, const ViewFrame& frame, const FaintZoneCentre* centres,
-                          int zones, double marginDeg) {
+void BuildVisibleZoneList(FaintZoneCache& fz, const ViewFrame& frame,
+                          const FaintZoneCentre* centres, int zones, double marginDeg) {
   const double m = marginDeg * SkyState::degToRad * frame.R;
   fz.visibleCount = 0;
   for (int zone = 1; zone <= zones && fz.visibleCount < FaintZoneCache::kCapacity; ++zone) {
     double x, y;
-    if (!(frame.ProjectToScreen(centres[zone].azimuth, centres[zone].altitude, x, y) > 0))
-      continue;
+    if (!(frame.ProjectToScreen(centres[zone].azimuth, centres[zone].altitude, x, y) > 0)) continue;
     if (x > -m && x < frame.width + m && y > -m && y < frame.height + m)
       fz.visible[static_cast<size_t>(fz.visibleCount++)] = zone;
   }
@@ -357,7 +375,8 @@ bool VisibleZonesChanged(const FaintZoneCache& fz, FaintZoneCache::Catalogue cat
 
 void KeepVisibleZones(FaintZoneCache& fz, FaintZoneCache::Catalogue catalogue) {
   if (fz.visibleCount == 0) return;
-  for (int i = 0; i < fz.visibleCount; ++i) fz.kept[static_cast<size_t>(i)] = fz.visible[static_cast<size_t>(i)];
+  for (int i = 0; i < fz.visibleCount; ++i)
+    fz.kept[static_cast<size_t>(i)] = fz.visible[static_cast<size_t>(i)];
   fz.keptCatalogue = catalogue;
 }
 
@@ -376,7 +395,8 @@ template <class Record>
 void ConvertLoaded(const SkyState& s, RecordArray<Record>& stars) {
   ClearUpperVectorHalves();
   const HorizontalFrame frame(s);
-  for (Record& r : stars.loaded()) frame.Convert(r.rightAscension, r.declination, r.azimuth, r.altitude);
+  for (Record& r : stars.loaded())
+    frame.Convert(r.rightAscension, r.declination, r.azimuth, r.altitude);
 }
 
 // Loads the listed zones into a catalogue's selection; false when a zone could
@@ -406,7 +426,8 @@ void DrawLoaded(StarPainter& painter, StarCatalogue catalogue, const RecordArray
 QColor SpectralDiscColour(char letter) { return DiscColour(letter); }
 
 void LoadFaintStarZones(SkyState& s, DisplayOptions& o, ViewGeometry& view, CatalogueSet& c,
-                        const DrawingPassInputs& inputs, double sunAltitudeDeg, StarSelection& stars) {
+                        const DrawingPassInputs& inputs, double sunAltitudeDeg,
+                        StarSelection& stars) {
   if (!(sunAltitudeDeg < kLooks[1].sunBelowDeg)) return;
   FaintZoneCache& fz = view.faintZones;
   const ViewFrame frame = view.Frame();
@@ -517,7 +538,8 @@ void DrawStars(ChartPass& pass) {
       // The faint zones were loaded by the preparation (LoadFaintStarZones).
       if (pass.stars.sky2000Drawn) DrawLoaded(painter, StarCatalogue::kSky2000, c.sky2000);
       if (pass.stars.tycho2Drawn) DrawLoaded(painter, StarCatalogue::kTycho2, c.tycho2);
-      if (pass.stars.tycho2FaintDrawn) DrawLoaded(painter, StarCatalogue::kTycho2Faint, c.tycho2Faint);
+      if (pass.stars.tycho2FaintDrawn)
+        DrawLoaded(painter, StarCatalogue::kTycho2Faint, c.tycho2Faint);
     }
   }
   if (sun < kLooks[1].sunBelowDeg && !s.brightStarsActive) NameBrightStarsOverFaint(pass);

@@ -18,11 +18,11 @@ enum class StarCatalogue { kBright, kSky2000, kTycho2, kTycho2Faint };
 struct StarMark {
   enum Kind { kNothing, kPicture, kDisc, kPixel };
   Kind kind = kNothing;
-  double size = 0;        // diameter in pixels before rounding
-  int intensity = 0;      // grey level of a one-pixel star
-  double radius = 0;      // disc radius (the rounded size / 2)
-  double pictureSize = 0; // side of a picture's square
-  int picturePixels = 0;  // the side truncated: width and height drawn
+  double size = 0;         // diameter in pixels before rounding
+  int intensity = 0;       // grey level of a one-pixel star
+  double radius = 0;       // disc radius (the rounded size / 2)
+  double pictureSize = 0;  // side of a picture's square
+  int picturePixels = 0;   // the side truncated: width and height drawn
 };
 
 // hr1949: the bright star HR 1949, which is never drawn as a disc: it sits

@@ -30,11 +30,11 @@ constexpr Rgb kTintColour[StarPictures::kTintCount] = {
 // mostly drawn much smaller than they are, by dropping rows and columns: a core
 // of a few pixels would be missed by the sampling.
 struct GlowModel {
-  double coreRadius;   // radius of the white core
-  double haloLevel;    // halo brightness at the centre, 0..1
-  double haloScale;    // e-folding distance of the halo
-  double reach;        // no light beyond this distance
-  double spikeLevel;   // brightness of the spikes next to the core
+  double coreRadius;  // radius of the white core
+  double haloLevel;   // halo brightness at the centre, 0..1
+  double haloScale;   // e-folding distance of the halo
+  double reach;       // no light beyond this distance
+  double spikeLevel;  // brightness of the spikes next to the core
 };
 
 constexpr GlowModel kGlowModels[StarPictures::kModels] = {
@@ -80,7 +80,8 @@ QImage MakeGlow(const GlowModel& m, const Rgb& tint) {
 
 StarPictures::StarPictures() {
   for (int model = 0; model < kModels; ++model)
-    for (int t = 0; t < kTintCount; ++t) pictures_[model][t] = MakeGlow(kGlowModels[model], kTintColour[t]);
+    for (int t = 0; t < kTintCount; ++t)
+      pictures_[model][t] = MakeGlow(kGlowModels[model], kTintColour[t]);
 }
 
 const QImage& StarPictures::Picture(int model, Tint tint) const {
@@ -89,13 +90,26 @@ const QImage& StarPictures::Picture(int model, Tint tint) const {
 
 StarPictures::Tint StarPictures::TintOf(char letter) {
   switch (letter) {
-    case 'O': case 'o': return kO;
-    case 'B': case 'b': return kB;
-    case 'F': case 'f': return kF;
-    case 'G': case 'g': return kG;
-    case 'K': case 'k': return kK;
-    case 'M': case 'm': return kM;
-    default: return kWhite;
+    case 'O':
+    case 'o':
+      return kO;
+    case 'B':
+    case 'b':
+      return kB;
+    case 'F':
+    case 'f':
+      return kF;
+    case 'G':
+    case 'g':
+      return kG;
+    case 'K':
+    case 'k':
+      return kK;
+    case 'M':
+    case 'm':
+      return kM;
+    default:
+      return kWhite;
   }
 }
 

@@ -15,16 +15,16 @@ struct CatalogueSet;
 struct ViewGeometry;
 
 struct StarSelection {
-  bool sky2000Used = false;        // the Sky2000 layer is drawn in this pass
-  bool tycho2Used = false;         // Tycho-2 part 1 (and part 2 when active)
-  bool partTwoReload = false;      // Tycho-2 part 2 must reload this pass
+  bool sky2000Used = false;    // the Sky2000 layer is drawn in this pass
+  bool tycho2Used = false;     // Tycho-2 part 1 (and part 2 when active)
+  bool partTwoReload = false;  // Tycho-2 part 2 must reload this pass
   // The layers of loaded faint-star zones drawn in this pass (set when the
   // zones are loaded, before a failed zone can switch a catalogue off).
   bool sky2000Drawn = false;
   bool tycho2Drawn = false;
   bool tycho2FaintDrawn = false;
-  double passStarLimit = 6.5;      // faintest magnitude drawn, all catalogues
-  double starScale = 0;            // diameter in pixels of a magnitude-0 star before the colour
+  double passStarLimit = 6.5;  // faintest magnitude drawn, all catalogues
+  double starScale = 0;        // diameter in pixels of a magnitude-0 star before the colour
 };
 
 // Decides the four active flags of the state (bright stars, Sky2000, Tycho-2
@@ -32,7 +32,7 @@ struct StarSelection {
 // faint catalogue is switched on or off (ComputeSky, with the catalogues and
 // the view) so that the zone centres (and the bright stars, when they come
 // back) have fresh horizontal coordinates.
-StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& options, CatalogueSet* catalogues,
-                                   ViewGeometry& view);
+StarSelection SelectStarCatalogues(SkyState& s, const DisplayOptions& options,
+                                   CatalogueSet* catalogues, ViewGeometry& view);
 
 }  // namespace orbisto

@@ -12,10 +12,10 @@
 namespace orbisto {
 
 namespace {
-using units::kPi;
-using units::kHalfPi;
-using units::kRadToDeg;
 using units::kDegToRad;
+using units::kHalfPi;
+using units::kPi;
+using units::kRadToDeg;
 
 // Projection 1 shifts the whole chart vertically by 10 pixels per degree of
 // tilt at zoom 1: the tilt of the polar chart is a scroll, not a rotation.
@@ -178,9 +178,12 @@ bool ViewFrame::ScreenToSky(double x, double y, double& a, double& h) const {
 double ViewFrame::FacingAzimuth() const {
   // CentreOnPoint solved for the azimuth.
   switch (projection) {
-    case 1: return NormalizeAngle(kHalfPi - viewAzimuth);
-    case 2: return NormalizeAngle(viewAzimuth);
-    default: return NormalizeAngle(viewAzimuth - kPi);
+    case 1:
+      return NormalizeAngle(kHalfPi - viewAzimuth);
+    case 2:
+      return NormalizeAngle(viewAzimuth);
+    default:
+      return NormalizeAngle(viewAzimuth - kPi);
   }
 }
 
@@ -230,10 +233,12 @@ void FollowObject(const SkyState& s, ViewGeometry& view) {
   if (FollowedPlace(s, a, h) && h >= 0) view.CentreOnPoint(a, h);
 }
 
-void ComputeSky(SkyState& s, const DisplayOptions& o, CatalogueSet* catalogues, ViewGeometry& view) {
+void ComputeSky(SkyState& s, const DisplayOptions& o, CatalogueSet* catalogues,
+                ViewGeometry& view) {
   ComputeSkyState(s, ShownSmallBodies(o));
   if (!s.planetariumMode) return;
-  if (catalogues) ComputeCatalogueSteps(s, o, *catalogues, view.projection == 2 || view.projection == 3);
+  if (catalogues)
+    ComputeCatalogueSteps(s, o, *catalogues, view.projection == 2 || view.projection == 3);
   UpdateReferenceTables(s, o, view.referenceTables);
   FollowObject(s, view);
 }

@@ -15,8 +15,8 @@
 #include <array>
 
 #include "catalogs/startup.h"
-#include "render/reference_tables.h"
 #include "core/units.h"
+#include "render/reference_tables.h"
 
 namespace orbisto {
 
@@ -90,13 +90,13 @@ class ViewFrame {
 
 struct ViewGeometry {
   // ---- pointing and scale ---------------------------------------------------
-  int projection = 3;             // 1 polar, 2 orthographic, 3 gnomonic
-  double viewAzimuth = 0;         // radians, meaning by projection
+  int projection = 3;      // 1 polar, 2 orthographic, 3 gnomonic
+  double viewAzimuth = 0;  // radians, meaning by projection
   double viewTilt = -170.0 * units::kDegToRad;
-  double zoom = 1.0;              // shown as "Zoom=1x"
+  double zoom = 1.0;                    // shown as "Zoom=1x"
   double centreX = 640, centreY = 400;  // half the client area, pixels
-  bool invertHorizontal = false;  // "Invert chart horizontally"
-  bool invertVertical = false;    // "Invert chart vertically"
+  bool invertHorizontal = false;        // "Invert chart horizontally"
+  bool invertVertical = false;          // "Invert chart vertically"
 
   double ViewWidth() const { return 2.0 * centreX; }
   double ViewHeight() const { return 2.0 * centreY; }

@@ -20,11 +20,11 @@ namespace {
 
 constexpr int kFirstAnswerWaitMs = 2000;  // after the first ACK
 constexpr int kAckRetries = 4;
-constexpr int kRetryHalfWaitMs = 500;     // before and after each look
-constexpr int kResponseDelayMs = 100;     // before collecting the replies of a tick
+constexpr int kRetryHalfWaitMs = 500;  // before and after each look
+constexpr int kResponseDelayMs = 100;  // before collecting the replies of a tick
 constexpr int kPositionWaitMs = 2 * kResponseDelayMs;
-constexpr int kReadCapacity = 499;        // of a cleared 500-byte buffer
-constexpr int kSliceMs = 20;              // how often a wait looks at the cancel flag
+constexpr int kReadCapacity = 499;  // of a cleared 500-byte buffer
+constexpr int kSliceMs = 20;        // how often a wait looks at the cancel flag
 constexpr std::string_view kToMount = "\r\nOrbisto : ";
 
 enum Outcome { kConnectedOutcome, kPortFailed, kNoAnswer, kCancelled };
@@ -39,8 +39,10 @@ QString DefaultTelescopeLogPath() {
   QString base = qEnvironmentVariable("XDG_STATE_HOME");
   if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + "/.local/state";
   QString dir = base;
-  if (!QCoreApplication::organizationName().isEmpty()) dir += "/" + QCoreApplication::organizationName();
-  if (!QCoreApplication::applicationName().isEmpty()) dir += "/" + QCoreApplication::applicationName();
+  if (!QCoreApplication::organizationName().isEmpty())
+    dir += "/" + QCoreApplication::organizationName();
+  if (!QCoreApplication::applicationName().isEmpty())
+    dir += "/" + QCoreApplication::applicationName();
 #endif
   return dir + QStringLiteral("/Telescope.log");
 }
@@ -113,11 +115,11 @@ class Lx200Session {
         static_cast<qint64>(std::lround(site.timeZoneHours * 3600.0)));
     const QDate d = c.clock.date();
     const QTime t = c.clock.time();
-    const std::string commands[] = {
-        lx200::LatitudeCommand(site.latitude), lx200::LongitudeCommand(site.longitude),
-        lx200::UtOffsetCommand(site.timeZoneHours),
-        lx200::LocalTimeCommand(t.hour(), t.minute(), t.second()),
-        lx200::DateCommand(d.month(), d.day(), d.year())};
+    const std::string commands[] = {lx200::LatitudeCommand(site.latitude),
+                                    lx200::LongitudeCommand(site.longitude),
+                                    lx200::UtOffsetCommand(site.timeZoneHours),
+                                    lx200::LocalTimeCommand(t.hour(), t.minute(), t.second()),
+                                    lx200::DateCommand(d.month(), d.day(), d.year())};
     for (const std::string& cmd : commands) Send(cmd, cmd);
     if (port_.Lost()) return Lost(c);
     c.outcome = kConnectedOutcome;
@@ -200,7 +202,9 @@ class Lx200Session {
     port_.Write(bytes);
   }
 
-  void Send(std::string_view command) { Send(std::string(kToMount) + std::string(command), command); }
+  void Send(std::string_view command) {
+    Send(std::string(kToMount) + std::string(command), command);
+  }
 
   std::string ReadWaiting() {
     char buffer[kReadCapacity + 1] = {};
@@ -292,7 +296,8 @@ void Lx200Link::Post(std::function<void()> job) {
 }
 
 void Lx200Link::WaitForWorker() {
-  QMetaObject::invokeMethod(workerContext_, [] {}, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      workerContext_, [] {}, Qt::BlockingQueuedConnection);
 }
 
 bool Lx200Link::OpenConnection(const SerialSettings& settings) {
@@ -316,7 +321,8 @@ bool Lx200Link::OpenConnection(const SerialSettings& settings) {
         this,
         [this, c, d, t, attempt] {
           if (attempt != attempt_) return;  // an abandoned attempt
-          ConnectionEnded(c.outcome, d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+          ConnectionEnded(c.outcome, d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                          t.second());
         },
         Qt::QueuedConnection);
   });
@@ -339,8 +345,10 @@ void Lx200Link::ConnectionEnded(int outcome, int year, int month, int day, int h
     sky_.minute = minute;
     sky_.second = second;
   } else if (showMessage) {
-    if (outcome == kPortFailed) showMessage(kPortErrorMessage);
-    else if (outcome == kNoAnswer) showMessage(kNoAnswerMessage);
+    if (outcome == kPortFailed)
+      showMessage(kPortErrorMessage);
+    else if (outcome == kNoAnswer)
+      showMessage(kNoAnswerMessage);
   }
   if (changed) changed();
 }

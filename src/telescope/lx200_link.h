@@ -113,10 +113,10 @@ class Lx200Link : public QObject {
 
   SkyState& sky_;
   QThread thread_;
-  QObject* workerContext_ = nullptr;  // lives in thread_
+  QObject* workerContext_ = nullptr;       // lives in thread_
   std::unique_ptr<Lx200Session> session_;  // used on thread_ only
-  std::atomic<bool> cancel_{false};  // set here, cleared by the worker at a new attempt
-  int attempt_ = 0;                  // the connection attempt whose outcome counts
+  std::atomic<bool> cancel_{false};        // set here, cleared by the worker at a new attempt
+  int attempt_ = 0;                        // the connection attempt whose outcome counts
 
   bool connected_ = false;
   bool idle_ = true;

@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
+
 #include "core/units.h"
 
 namespace orbisto::lx200 {
 
 namespace {
 
-using units::kRadToDeg;
 using units::kDegToRad;
+using units::kRadToDeg;
 constexpr std::string_view kLogPrefix = "\r\nOrbisto : ";
 
 // |degrees| as whole degrees and rounded minutes, a rounded 60 carried.
@@ -101,22 +102,33 @@ bool HasSign(std::string_view f) {
 
 std::string_view SpeedCommand(int speed) {
   switch (speed) {
-    case kGuide: return "#:RG#";
-    case kCentre: return "#:RC#";
-    case kFind: return "#:RM#";
-    case kSlew: return "#:RS#";
-    default: return {};
+    case kGuide:
+      return "#:RG#";
+    case kCentre:
+      return "#:RC#";
+    case kFind:
+      return "#:RM#";
+    case kSlew:
+      return "#:RS#";
+    default:
+      return {};
   }
 }
 
 std::string_view MotionCommand(Motion m) {
   switch (m) {
-    case Motion::kNorth: return kMoveNorth;
-    case Motion::kSouth: return kMoveSouth;
-    case Motion::kEast: return kMoveEast;
-    case Motion::kWest: return kMoveWest;
-    case Motion::kStop: return kStopAll;
-    case Motion::kNone: break;
+    case Motion::kNorth:
+      return kMoveNorth;
+    case Motion::kSouth:
+      return kMoveSouth;
+    case Motion::kEast:
+      return kMoveEast;
+    case Motion::kWest:
+      return kMoveWest;
+    case Motion::kStop:
+      return kStopAll;
+    case Motion::kNone:
+      break;
   }
   return {};
 }
@@ -230,8 +242,8 @@ EquatorialReading ParseEquatorialReply(std::string_view reply) {
   EquatorialReading r;
   const std::vector<std::string_view> f = ReplyFields(reply, 2);
   Sexagesimal ra, dec;
-  const bool raOk = !f.empty() && !HasSign(f[0]) && ParseSexagesimal(f[0], &ra) &&
-                    ra.Value() < 24.0;
+  const bool raOk =
+      !f.empty() && !HasSign(f[0]) && ParseSexagesimal(f[0], &ra) && ra.Value() < 24.0;
   const bool decOk = f.size() > 1 && ParseSexagesimal(f[1], &dec) && std::fabs(dec.Value()) <= 90.0;
   if (raOk) {
     r.rightAscensionText = HoursText(ra);

@@ -39,11 +39,11 @@ std::string_view MotionCommand(Motion m);
 // Site and clock. Angles in radians; the longitude is positive WEST, as the
 // sky state holds it and as the LX200 wants it. Minutes are rounded and a
 // rounded 60 is carried into the degrees.
-std::string LatitudeCommand(double latitude);       // "#:St +48\xDF51#"
+std::string LatitudeCommand(double latitude);        // "#:St +48\xDF51#"
 std::string LongitudeCommand(double westLongitude);  // "#:Sg 357\xDF40#", degrees in [0, 360)
 // The mount wants the hours to add to local time to get UT: the opposite
 // sign of the UT offset. A fractional offset is sent with one decimal.
-std::string UtOffsetCommand(double timeZoneHours);  // "#:SG -01#"
+std::string UtOffsetCommand(double timeZoneHours);               // "#:SG -01#"
 std::string LocalTimeCommand(int hour, int minute, int second);  // "#:SL 08:20:00#"
 std::string DateCommand(int month, int day, int year);           // "#:SC 12/15/26#"
 
@@ -56,10 +56,10 @@ std::string DeclinationCommand(double declination);        // "#:Sd +45\xDF30#"
 // tenths of a minute or seconds (or neither).
 struct Sexagesimal {
   bool negative = false;
-  int units = 0;     // hours or degrees
+  int units = 0;  // hours or degrees
   int minutes = 0;
-  int tenths = -1;   // HH:MM.T form
-  int seconds = -1;  // :SS form
+  int tenths = -1;       // HH:MM.T form
+  int seconds = -1;      // :SS form
   double Value() const;  // signed, in units
 };
 

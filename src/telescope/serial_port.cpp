@@ -1,11 +1,12 @@
 #include "telescope/serial_port.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <algorithm>
-#include <poll.h>
-#include <sys/stat.h>
 
 namespace orbisto {
 
@@ -16,9 +17,12 @@ constexpr qint64 kQueueSize = 10000;
 
 QSerialPort::Parity ParityOf(char c) {
   switch (c) {
-    case 'E': return QSerialPort::EvenParity;
-    case 'O': return QSerialPort::OddParity;
-    default: return QSerialPort::NoParity;
+    case 'E':
+      return QSerialPort::EvenParity;
+    case 'O':
+      return QSerialPort::OddParity;
+    default:
+      return QSerialPort::NoParity;
   }
 }
 
@@ -69,16 +73,18 @@ bool SerialPort::Open(const QString& device, const SerialSettings& s) {
   lost_ = false;
   if (!IsCharacterDevice(device)) return false;
   port_ = std::make_unique<QSerialPort>();
-  port_->setPortName(QFileInfo(device).isSymLink() ? QFileInfo(device).canonicalFilePath() : device);
+  port_->setPortName(QFileInfo(device).isSymLink() ? QFileInfo(device).canonicalFilePath()
+                                                   : device);
   if (!port_->open(QIODevice::ReadWrite)) {
     port_.reset();
     return false;
   }
-  const bool ok = port_->setBaudRate(s.speed) &&
-                  port_->setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) &&
-                  port_->setParity(ParityOf(s.parity)) &&
-                  port_->setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
-                  port_->setFlowControl(QSerialPort::NoFlowControl);
+  const bool ok =
+      port_->setBaudRate(s.speed) &&
+      port_->setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) &&
+      port_->setParity(ParityOf(s.parity)) &&
+      port_->setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+      port_->setFlowControl(QSerialPort::NoFlowControl);
   if (!ok) {
     port_->close();
     port_.reset();
@@ -117,7 +123,8 @@ int SerialPort::Write(std::string_view bytes) {
 bool SerialPort::WaitForBytes(int ms) {
   if (!open_ || lost_) return false;
   const bool more = port_->waitForReadyRead(std::max(ms, 0));
-  if (port_->error() == QSerialPort::ResourceError || (!more && HungUp(port_->handle()))) lost_ = true;
+  if (port_->error() == QSerialPort::ResourceError || (!more && HungUp(port_->handle())))
+    lost_ = true;
   return more;
 }
 

@@ -1,5 +1,7 @@
 // The About object dialog: the report's sizes at other than 120 dots per
 // inch, its pictures, and the results of its buttons.
+#include "app/about_object_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QWidget>
 #include <set>
 
-#include "app/about_object_dialog.h"
 #include "app/object_pictures.h"
 #include "qt_application.h"
 
@@ -20,8 +21,9 @@ namespace {
 using testing::EnsureApplication;
 
 TEST(AboutObjectDialog, EnlargedSizes) {
-  EXPECT_EQ(EnlargeReportFonts("\\f2\\fs26 A\\fs24\\ul B\\plain\\fs18 C\\fs15 D\\fs25 E\\fs260 F\\fs2 G"),
-            "\\f2\\fs30 A\\fs28\\ul B\\plain\\fs22 C\\fs19 D\\fs25 E\\fs260 F\\fs2 G");
+  EXPECT_EQ(
+      EnlargeReportFonts("\\f2\\fs26 A\\fs24\\ul B\\plain\\fs18 C\\fs15 D\\fs25 E\\fs260 F\\fs2 G"),
+      "\\f2\\fs30 A\\fs28\\ul B\\plain\\fs22 C\\fs19 D\\fs25 E\\fs260 F\\fs2 G");
   EXPECT_EQ(EnlargeReportFonts("fs26 \\fs24"), "fs26 \\fs28");
 }
 
@@ -31,7 +33,8 @@ TEST(AboutObjectDialog, EightDistinctPictures) {
   for (int k = 0; k < 8; ++k) {
     const QImage picture = ObjectPicture(k);
     EXPECT_EQ(picture.size(), QSize(287, 70));
-    seen.insert(static_cast<qint64>(qHashBits(picture.constBits(), static_cast<size_t>(picture.sizeInBytes()))));
+    seen.insert(static_cast<qint64>(
+        qHashBits(picture.constBits(), static_cast<size_t>(picture.sizeInBytes()))));
   }
   EXPECT_EQ(seen.size(), 8u);
 }

@@ -84,8 +84,9 @@ TEST(CatalogsCommand, CountsOnlyPossibleStarsOfADamagedZone) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Bright Stars Catalogue active (3 stars)\nSAC catalogue active (1 deep sky objects)\n");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Error !  Orbisto 1.0: " + damaged + " holds 500 records that cannot be (magnitude, position or "
-            "size out of range): they are left out.\n");
+            "Error !  Orbisto 1.0: " + damaged +
+                " holds 500 records that cannot be (magnitude, position or "
+                "size out of range): they are left out.\n");
 }
 
 }  // namespace

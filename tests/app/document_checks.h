@@ -26,8 +26,8 @@ inline bool HaveLibreOffice() { return std::system("command -v soffice >/dev/nul
 // conversion fails.
 inline QString LibreOfficeText(const std::filesystem::path& dir, const std::filesystem::path& rtf) {
   const std::string convert = "cd '" + dir.string() + "' && HOME='" + dir.string() +
-                              "' soffice --headless --convert-to txt:Text '" + rtf.string() + "' --outdir '" +
-                              dir.string() + "' >/dev/null 2>&1";
+                              "' soffice --headless --convert-to txt:Text '" + rtf.string() +
+                              "' --outdir '" + dir.string() + "' >/dev/null 2>&1";
   if (std::system(convert.c_str()) != 0) return {};
   QString text = QString::fromUtf8(ReadFile(dir / (rtf.stem().string() + ".txt")));
   text.remove(QChar(0xFEFF)).remove(QChar(0x2006)).remove(QChar('\r'));

@@ -1,6 +1,8 @@
 // The ephemeris in the window: the request dialog's pair of modes and its
 // range check, the progress dialog, and the commands' runs to the end and
 // stopped, with the user's record untouched.
+#include "app/ephemeris_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,9 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/ephemeris_dialogs.h"
-#include "core/planetary_theory.h"
 #include "catalogs/display_options.h"
+#include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"

@@ -39,7 +39,8 @@ class ReportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
-    const std::filesystem::path theory = std::filesystem::path(orbisto::test::DataFolder()) / "ephemeris";
+    const std::filesystem::path theory =
+        std::filesystem::path(orbisto::test::DataFolder()) / "ephemeris";
     dir_ = std::filesystem::temp_directory_path() /
            ("orbisto-report-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -53,8 +54,9 @@ class ReportCommand : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
   CommandRun Report(const std::string& options) {
-    return RunOrbisto("report --at 2024-03-20T21:00:00 --utc-offset 1 --lat 48.85 --lon 2.35 --data '" +
-                      dir_.string() + "' " + options);
+    return RunOrbisto(
+        "report --at 2024-03-20T21:00:00 --utc-offset 1 --lat 48.85 --lon 2.35 --data '" +
+        dir_.string() + "' " + options);
   }
   std::filesystem::path dir_;
 };
@@ -63,10 +65,12 @@ TEST_F(ReportCommand, TextOfABodyACometAndAnAsteroid) {
   const CommandRun jupiter = Report("--object JUPITER");
   ASSERT_EQ(jupiter.status, 0) << jupiter.out;
   // (Standard error, which may carry the platform's warnings, comes along.)
-  EXPECT_NE(jupiter.out.find("Jupiter\n_________________________________________________\n\n About Jupiter \n"),
+  EXPECT_NE(jupiter.out.find(
+                "Jupiter\n_________________________________________________\n\n About Jupiter \n"),
             std::string::npos)
       << jupiter.out;
-  EXPECT_NE(jupiter.out.find("\n Position information for march 20, 2024   21:00:00\n"), std::string::npos);
+  EXPECT_NE(jupiter.out.find("\n Position information for march 20, 2024   21:00:00\n"),
+            std::string::npos);
   EXPECT_NE(jupiter.out.find("\n   Jupiter-Sun distance = "), std::string::npos);
   EXPECT_NE(jupiter.out.find("\n IO :\n"), std::string::npos);
 
@@ -83,7 +87,8 @@ TEST_F(ReportCommand, UnknownNameIsOneLineAndStatusTwo) {
   const CommandRun r = Report("--object Vulcan --rtf '" + (dir_ / "v.rtf").string() + "'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out,
-            "orbisto: unknown object 'Vulcan': no star, deep-sky object, planet, comet or asteroid of that name "
+            "orbisto: unknown object 'Vulcan': no star, deep-sky object, planet, comet or asteroid "
+            "of that name "
             "or number\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "v.rtf"));
 }
@@ -93,8 +98,9 @@ TEST(ReportCommandOnData, StarsDeepSkyAndCatalogueNumbers) {
   ORBISTO_SKIP_WITHOUT_DATA("sky2000/184.dat");
   ORBISTO_SKIP_WITHOUT_DATA("sac/50.dat");
   const auto report = [](const std::string& name) {
-    return RunOrbisto("report --at 2026-01-15T22:00:00 --utc-offset 0 --lat 48.85 --lon 2.35 --data '" +
-                      orbisto::test::DataFolder() + "' --object '" + name + "'");
+    return RunOrbisto(
+        "report --at 2026-01-15T22:00:00 --utc-offset 0 --lat 48.85 --lon 2.35 --data '" +
+        orbisto::test::DataFolder() + "' --object '" + name + "'");
   };
   struct Case {
     const char* name;
@@ -124,7 +130,8 @@ TEST(ReportCommandOnData, StarsDeepSkyAndCatalogueNumbers) {
 
 TEST_F(ReportCommand, WritesRtfAndPdfFiles) {
   const std::filesystem::path rtf = dir_ / "moon.rtf", pdf = dir_ / "moon.pdf";
-  const CommandRun r = Report("--object moon --rtf '" + rtf.string() + "' --pdf '" + pdf.string() + "'");
+  const CommandRun r =
+      Report("--object moon --rtf '" + rtf.string() + "' --pdf '" + pdf.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string text = ReadFile(rtf);
   EXPECT_EQ(text.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0", 0), 0u);
@@ -133,7 +140,8 @@ TEST_F(ReportCommand, WritesRtfAndPdfFiles) {
   EXPECT_EQ(ReadFile(pdf).rfind("%PDF-", 0), 0u);
   // No temporary file is left beside them.
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_)) files += entry.is_regular_file();
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    files += entry.is_regular_file();
   EXPECT_EQ(files, 4);  // the two element lists, the RTF and the PDF
 }
 
@@ -157,7 +165,8 @@ TEST_F(ReportCommand, AShortWriteIsAFailureAndLeavesNoFile) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(r.status, 2) << r.out;
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_)) files += entry.is_regular_file();
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    files += entry.is_regular_file();
   EXPECT_EQ(files, 2);  // the two element lists only
 }
 
@@ -170,12 +179,14 @@ TEST_F(ReportCommand, LibreOfficeReadsTheSameText) {
     SCOPED_TRACE(object);
     const std::string base = std::string(object) == "1P/Halley" ? "Halley" : object;
     const std::filesystem::path rtf = dir_ / (base + ".rtf");
-    const CommandRun r = Report(std::string("--object '") + object + "' --rtf '" + rtf.string() + "'");
+    const CommandRun r =
+        Report(std::string("--object '") + object + "' --rtf '" + rtf.string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
     const QString theirs = LibreOfficeText(dir_, rtf);
     ASSERT_FALSE(theirs.isEmpty());
     EXPECT_EQ(theirs.toStdString(),
-              orbisto::testing::WithoutClosingLineEnds(orbisto::RtfToPlainText(ReadFile(rtf))).toStdString());
+              orbisto::testing::WithoutClosingLineEnds(orbisto::RtfToPlainText(ReadFile(rtf)))
+                  .toStdString());
   }
 }
 

@@ -1,7 +1,6 @@
 // The headless `sky` command, run as a user would run it.
 #include <gtest/gtest.h>
-
-#include "app/run_orbisto.h"
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
+#include "app/run_orbisto.h"
 
 namespace {
 
@@ -17,19 +16,19 @@ using orbisto::testing::CommandRun;
 using orbisto::testing::RunOrbisto;
 
 TEST(SkyCommand, BadOptionsGiveOneLineAndStatus2) {
-  const char* bad[] = {"--lat 91", "--lat north", "--at 2024-13-01T00:00:00", "--at yesterday",
-                       "--utc-offset", "--frobnicate", "--pressure 1e999",
-                       // Numbers that are not, or do not fit.
-                       "--at 2024-01-01T00:00:nan", "--at 2024-01-01T00:00:inf", "--lat nan",
-                       "--utc-offset -inf", "--lat 0x10", "--lat ' 5'", "--lat 5,5", "--lat ++5",
-                       "--at 99999999999-01-15T21:00:00", "--at 2024-01-01T00:00:00junk",
-                       "--at 2024-01-01T24:00:00", "--at 2024-01-01T00:60:00", "--at 2024-01-01T00:00:60",
-                       "--at 2024-1-01T00:00:00", "--at 2024-01-01T00:00:1e1",
-                       // Dates that do not exist.
-                       "--at 2024-02-31T00:00:00", "--at 2023-02-29T00:00:00", "--at 1900-02-29T00:00:00",
-                       "--at 2024-04-31T00:00:00", "--at 1582-10-10T00:00:00",
-                       // A data folder that is not there.
-                       "--data /nonexistent", "--data /etc/hostname"};
+  const char* bad[] = {
+      "--lat 91", "--lat north", "--at 2024-13-01T00:00:00", "--at yesterday", "--utc-offset",
+      "--frobnicate", "--pressure 1e999",
+      // Numbers that are not, or do not fit.
+      "--at 2024-01-01T00:00:nan", "--at 2024-01-01T00:00:inf", "--lat nan", "--utc-offset -inf",
+      "--lat 0x10", "--lat ' 5'", "--lat 5,5", "--lat ++5", "--at 99999999999-01-15T21:00:00",
+      "--at 2024-01-01T00:00:00junk", "--at 2024-01-01T24:00:00", "--at 2024-01-01T00:60:00",
+      "--at 2024-01-01T00:00:60", "--at 2024-1-01T00:00:00", "--at 2024-01-01T00:00:1e1",
+      // Dates that do not exist.
+      "--at 2024-02-31T00:00:00", "--at 2023-02-29T00:00:00", "--at 1900-02-29T00:00:00",
+      "--at 2024-04-31T00:00:00", "--at 1582-10-10T00:00:00",
+      // A data folder that is not there.
+      "--data /nonexistent", "--data /etc/hostname"};
   for (const char* a : bad) {
     const CommandRun r = RunOrbisto(std::string("sky ") + a);
     EXPECT_EQ(r.status, 2) << a;
@@ -53,9 +52,9 @@ TEST(SkyCommand, PossibleDatesAreTaken) {
   const std::filesystem::path empty =
       std::filesystem::temp_directory_path() / ("orbisto-empty-" + std::to_string(getpid()));
   std::filesystem::create_directories(empty);
-  for (const char* at : {"2024-02-29T00:00:00", "2000-02-29T23:59:59.999", "1500-02-29T12:00:00",
-                         "1582-10-04T12:00:00", "1582-10-15T00:00:00", "-0500-03-01T00:00:00",
-                         "0-12-31T00:00:00"}) {
+  for (const char* at :
+       {"2024-02-29T00:00:00", "2000-02-29T23:59:59.999", "1500-02-29T12:00:00",
+        "1582-10-04T12:00:00", "1582-10-15T00:00:00", "-0500-03-01T00:00:00", "0-12-31T00:00:00"}) {
     const CommandRun r = RunOrbisto(std::string("sky --at ") + at + " --data " + empty.string());
     EXPECT_EQ(r.status, 1) << at << ": " << r.out;
   }
@@ -70,7 +69,8 @@ TEST(SkyCommand, MissingTheoryIsReported) {
   std::filesystem::remove_all(empty);
   EXPECT_EQ(r.status, 1);
   // The message names the table file that is missing.
-  EXPECT_NE(r.out.find("Impossible to load the planetary theory:\n" + empty.string() + "/ephemeris/vsop87b.eph"),
+  EXPECT_NE(r.out.find("Impossible to load the planetary theory:\n" + empty.string() +
+                       "/ephemeris/vsop87b.eph"),
             std::string::npos)
       << r.out;
 }

@@ -17,10 +17,14 @@ TEST(SkyJson, SingleByteNamesBecomeUtf8) {
     std::string name, utf8;
   } cases[] = {
       {"C/2023 A3", "C/2023 A3"},
-      {"Br\xE9hat", "Br\xC3\xA9hat"},                             // e acute
-      {"Tsuchinshan\x96" "ATLAS", "Tsuchinshan\xE2\x80\x93" "ATLAS"},  // en dash of code page 1252
+      {"Br\xE9hat", "Br\xC3\xA9hat"},  // e acute
+      {"Tsuchinshan\x96"
+       "ATLAS",
+       "Tsuchinshan\xE2\x80\x93"
+       "ATLAS"},  // en dash of code page 1252
       {"\x80\x9F\xA0\xFF", "\xE2\x82\xAC\xC5\xB8\xC2\xA0\xC3\xBF"},
-      {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // unassigned: C1 controls
+      {"\x81\x8D\x8F\x90\x9D",
+       "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // unassigned: C1 controls
   };
   for (const auto& k : cases) EXPECT_EQ(SingleByteNameToUtf8(k.name), k.utf8) << k.name;
 }
@@ -33,7 +37,8 @@ TEST(SkyJson, StringsAreEscapedAndAlwaysValidUtf8) {
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
       {std::string("\n\t\x01\x1F\x7F", 5), "\"\\u000a\\u0009\\u0001\\u001f\\u007f\""},
       {std::string("\0x", 2), "\"\\u0000x\""},
-      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8C\x99", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8C\x99\""},  // kept whole
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8C\x99",
+       "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8C\x99\""},  // kept whole
       // Bytes that are no UTF-8 become U+FFFD each: a lone high byte, a cut
       // sequence, an overlong form, a surrogate, beyond U+10FFFF.
       {"\xE9", "\"\xEF\xBF\xBD\""},

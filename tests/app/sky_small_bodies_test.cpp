@@ -2,9 +2,7 @@
 // made for the test (the planetary theory of the build's data folder, element
 // lists written here).
 #include <gtest/gtest.h>
-
-#include "app/run_orbisto.h"
-#include "test_data.h"
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -12,7 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
+#include "app/run_orbisto.h"
+#include "test_data.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ class SkySmallBodies : public ::testing::Test {
  protected:
   void SetUp() override {
     ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
-    const std::filesystem::path theory = std::filesystem::path(orbisto::test::DataFolder()) / "ephemeris";
+    const std::filesystem::path theory =
+        std::filesystem::path(orbisto::test::DataFolder()) / "ephemeris";
     dir_ = std::filesystem::temp_directory_path() /
            ("orbisto-sky-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -42,7 +42,7 @@ class SkySmallBodies : public ::testing::Test {
   }
   std::string Sky(int* status) {
     return RunOrbisto("sky --at 2023-01-17T22:00:00 --lat 48.85 --lon 2.35 --data " + dir_.string(),
-               status);
+                      status);
   }
   std::filesystem::path dir_;
 };
@@ -80,11 +80,17 @@ TEST_F(SkySmallBodies, SatellitesAlwaysSmallBodiesWhenListed) {
 
   // The lists are single-byte text (code page 1252); the JSON is UTF-8.
   std::string latin = kComet;
-  latin.replace(0, 8, "\xC9" "ncke\x96" "AB");
+  latin.replace(0, 8,
+                "\xC9"
+                "ncke\x96"
+                "AB");
   Write("cometes.dat", latin);
   out = Sky(&status);
   ASSERT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("\"comets\":[{\"name\":\"\xC3\x89ncke\xE2\x80\x93" "AB\","), std::string::npos) << out;
+  EXPECT_NE(out.find("\"comets\":[{\"name\":\"\xC3\x89ncke\xE2\x80\x93"
+                     "AB\","),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

@@ -36,19 +36,21 @@ using testing::EnsureApplication;
 
 // Every command of the program, as the menus and toolbars must offer them.
 const int kAllCommands[] = {
-    32771, 32778, 32780, 32781, 32782, 32783, 32784, 32785, 32839, 32788, 32789, 32790, 32791,
-    32840, 32796, 32797, 32798, 32799, 32800, 32801, 32802, 32803, 32804, 32805, 32810, 32813,
-    32817, 32836, 32837, 32822, 32824, 32827, 32828, 32829, 32830, 32832, 32841, 32843, 32885,
-    32886, 32887, 32906, 32842, 32844, 32871, 32854, 32855, 32857, 32858, 32859, 32860, 32861,
-    32862, 32863, 32870, 32873, 32892, 32893, 32895, 32896, 32909, 32867, 32875, 32877, 32878,
-    32879, 32881, 32883, 32880, 32882, 32902, 32903, 32904, 32905, 32911, 32912, 32915, 32916,
-    32918, 32919, 57601, 57604, 57607, 57664,
+    32771, 32778, 32780, 32781, 32782, 32783, 32784, 32785, 32839, 32788, 32789, 32790,
+    32791, 32840, 32796, 32797, 32798, 32799, 32800, 32801, 32802, 32803, 32804, 32805,
+    32810, 32813, 32817, 32836, 32837, 32822, 32824, 32827, 32828, 32829, 32830, 32832,
+    32841, 32843, 32885, 32886, 32887, 32906, 32842, 32844, 32871, 32854, 32855, 32857,
+    32858, 32859, 32860, 32861, 32862, 32863, 32870, 32873, 32892, 32893, 32895, 32896,
+    32909, 32867, 32875, 32877, 32878, 32879, 32881, 32883, 32880, 32882, 32902, 32903,
+    32904, 32905, 32911, 32912, 32915, 32916, 32918, 32919, 57601, 57604, 57607, 57664,
 };
 
 void CollectMenuIds(const QList<QAction*>& actions, std::multiset<int>& ids) {
   for (QAction* a : actions) {
-    if (a->menu() != nullptr) CollectMenuIds(a->menu()->actions(), ids);
-    else if (!a->isSeparator()) ids.insert(a->data().toInt());
+    if (a->menu() != nullptr)
+      CollectMenuIds(a->menu()->actions(), ids);
+    else if (!a->isSeparator())
+      ids.insert(a->data().toInt());
   }
 }
 
@@ -112,9 +114,12 @@ TEST_F(FrameTest, ShortMenuWithoutAViewAndFullMenuWithIt) {
 }
 
 TEST_F(FrameTest, ToolbarsHoldTheirButtonsWithPromptsFromTheStringTable) {
-  EXPECT_EQ(ToolbarIds(frame->topToolbar()), std::vector<int>(TopToolbarButtons().begin(), TopToolbarButtons().end()));
-  EXPECT_EQ(ToolbarIds(frame->leftToolbar()), std::vector<int>(LeftToolbarButtons().begin(), LeftToolbarButtons().end()));
-  EXPECT_EQ(ToolbarIds(frame->rightToolbar()), std::vector<int>(RightToolbarButtons().begin(), RightToolbarButtons().end()));
+  EXPECT_EQ(ToolbarIds(frame->topToolbar()),
+            std::vector<int>(TopToolbarButtons().begin(), TopToolbarButtons().end()));
+  EXPECT_EQ(ToolbarIds(frame->leftToolbar()),
+            std::vector<int>(LeftToolbarButtons().begin(), LeftToolbarButtons().end()));
+  EXPECT_EQ(ToolbarIds(frame->rightToolbar()),
+            std::vector<int>(RightToolbarButtons().begin(), RightToolbarButtons().end()));
   EXPECT_EQ(frame->toolBarArea(frame->leftToolbar()), Qt::LeftToolBarArea);
   EXPECT_EQ(frame->toolBarArea(frame->rightToolbar()), Qt::RightToolBarArea);
   EXPECT_EQ(frame->topToolbar()->iconSize(), QSize(16, 16));
@@ -125,8 +130,10 @@ TEST_F(FrameTest, ToolbarsHoldTheirButtonsWithPromptsFromTheStringTable) {
     const char* tooltip;
   };
   const Case cases[] = {
-      {cmd::kEclipticEquator, "Ecliptic & Equator"}, {cmd::kPlanetNames, "Planet names on/off "},
-      {cmd::kEphemeris, "Ephemeris"}, {cmd::kInvertVertically, "Invert chart vertically"},
+      {cmd::kEclipticEquator, "Ecliptic & Equator"},
+      {cmd::kPlanetNames, "Planet names on/off "},
+      {cmd::kEphemeris, "Ephemeris"},
+      {cmd::kInvertVertically, "Invert chart vertically"},
   };
   for (const Case& c : cases) EXPECT_EQ(frame->Action(c.id)->toolTip(), c.tooltip) << c.id;
   EXPECT_EQ(frame->Action(cmd::kEphemeris)->statusTip(), "Compute ephemeris.");
@@ -231,11 +238,11 @@ TEST_F(FrameTest, NightVisionSetsAndRestoresTheApplicationPalette) {
   frame->UpdateCommandStates();
   EXPECT_TRUE(frame->Action(cmd::kNightVision)->isChecked());
   const QPalette night = QApplication::palette();
-  EXPECT_EQ(night.color(QPalette::Window), QColor(0, 0, 0));        // menu
-  EXPECT_EQ(night.color(QPalette::Base), QColor(0, 0, 0));          // window
-  EXPECT_EQ(night.color(QPalette::Text), QColor(150, 150, 150));    // window text
-  EXPECT_EQ(night.color(QPalette::Button), QColor(100, 0, 0));      // button face
-  EXPECT_EQ(night.color(QPalette::Shadow), QColor(150, 0, 0));      // button shadow
+  EXPECT_EQ(night.color(QPalette::Window), QColor(0, 0, 0));      // menu
+  EXPECT_EQ(night.color(QPalette::Base), QColor(0, 0, 0));        // window
+  EXPECT_EQ(night.color(QPalette::Text), QColor(150, 150, 150));  // window text
+  EXPECT_EQ(night.color(QPalette::Button), QColor(100, 0, 0));    // button face
+  EXPECT_EQ(night.color(QPalette::Shadow), QColor(150, 0, 0));    // button shadow
   // A disabled button keeps the night face instead of a light one.
   EXPECT_EQ(night.color(QPalette::Disabled, QPalette::Button), QColor(100, 0, 0));
   EXPECT_EQ(night.color(QPalette::Disabled, QPalette::Window), QColor(0, 0, 0));
@@ -246,7 +253,8 @@ TEST_F(FrameTest, NightVisionSetsAndRestoresTheApplicationPalette) {
                     QPalette::WindowText, QPalette::Shadow, QPalette::Highlight})
     EXPECT_EQ(after.color(role), before.color(role)) << role;
   for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Text})
-    EXPECT_EQ(after.color(QPalette::Disabled, role), before.color(QPalette::Disabled, role)) << role;
+    EXPECT_EQ(after.color(QPalette::Disabled, role), before.color(QPalette::Disabled, role))
+        << role;
 }
 
 // Night vision turns the chart red, its brightness kept, unless the user's
@@ -332,9 +340,9 @@ TEST(AboutBox, CreditLinesTakeTheirStyleFromTheirLastCharacter) {
   const std::vector<CreditLine> lines =
       ParseCredits(QStringLiteral("Orbisto\t|(English version)\n|Name\r|148^|plain||x"));
   ASSERT_EQ(lines.size(), 7u);
-  const CreditLine::Style styles[] = {CreditLine::kTitle, CreditLine::kHeading, CreditLine::kName,
-                                      CreditLine::kPicture, CreditLine::kPlain, CreditLine::kPlain,
-                                      CreditLine::kPlain};
+  const CreditLine::Style styles[] = {
+      CreditLine::kTitle, CreditLine::kHeading, CreditLine::kName, CreditLine::kPicture,
+      CreditLine::kPlain, CreditLine::kPlain,   CreditLine::kPlain};
   const int heights[] = {21, 19, 17, 64, 15, 15, 15};
   for (size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].style, styles[i]) << i;

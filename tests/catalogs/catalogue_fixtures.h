@@ -17,7 +17,8 @@ namespace orbisto::testing {
 using Bytes = std::vector<unsigned char>;
 
 inline void PutI32(Bytes& b, std::size_t at, std::int32_t v) {
-  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * k));
+  for (int k = 0; k < 4; ++k)
+    b[at + k] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * k));
 }
 inline void PutI16(Bytes& b, std::size_t at, int v) {
   b[at] = static_cast<unsigned char>(v);
@@ -31,7 +32,9 @@ inline void PutF32(Bytes& b, std::size_t at, float v) {
 inline void PutText(Bytes& b, std::size_t at, const std::string& text, std::size_t width) {
   for (std::size_t k = 0; k < width; ++k) b[at + k] = k < text.size() ? text[k] : ' ';
 }
-inline void Append(Bytes& file, const Bytes& record) { file.insert(file.end(), record.begin(), record.end()); }
+inline void Append(Bytes& file, const Bytes& record) {
+  file.insert(file.end(), record.begin(), record.end());
+}
 
 // 52-byte bright-star record; positions in degrees.
 struct Star {
@@ -146,7 +149,8 @@ class TempFolder {
     const std::filesystem::path p = path_ / relative;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return p.string();
   }
   std::string Write(const std::string& relative, const std::string& text) const {

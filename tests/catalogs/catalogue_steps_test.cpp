@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <utility>
 
 #include "catalogs/catalogue_set.h"
+#include "catalogs/display_options.h"
 #include "catalogs/faint_stars.h"
 #include "catalogs/milky_way.h"
 #include "catalogs/sky_direction.h"
 #include "catalogs/zone_catalogues.h"
-#include "catalogs/display_options.h"
-#include <memory>
 #include "catalogue_fixtures.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
@@ -70,9 +70,9 @@ TEST(CatalogueSteps, FrameMatchesTheCoordinateTransform) {
     double latitudeDeg, lst, raDeg, decDeg;
     bool refraction;
   } cases[] = {
-      {44.83, 1.0, 100, 20, true},  {44.83, 1.0, 280, -70, true}, {-33.9, 4.0, 10, -60, true},
-      {0.0, 2.5, 143.2, 0.05, true}, {89.99, 0.1, 0, 89.9, true}, {-90, 6.0, 359.9, -45, false},
-      {51.5, 3.3, 50, 38.6, true},  {51.5, 3.3, 50, 38.6, false}, {10, 5.9, 337.9, 11.4, true},
+      {44.83, 1.0, 100, 20, true},   {44.83, 1.0, 280, -70, true}, {-33.9, 4.0, 10, -60, true},
+      {0.0, 2.5, 143.2, 0.05, true}, {89.99, 0.1, 0, 89.9, true},  {-90, 6.0, 359.9, -45, false},
+      {51.5, 3.3, 50, 38.6, true},   {51.5, 3.3, 50, 38.6, false}, {10, 5.9, 337.9, 11.4, true},
   };
   for (const Case& k : cases) {
     Sky s;
@@ -197,8 +197,8 @@ TEST(CatalogueSteps, DeepSkyLimitIsComparedInSinglePrecision) {
     double limit;
     bool converted;
   } cases[] = {
-      {30.0f, 30.0, true},  {29.9f, 29.8, false}, {79.9f, 30.0, false}, {79.9f, 80.0, true},
-      {12.3f, 12.3, true},  // 12.3f is above 12.3 in double precision
+      {30.0f, 30.0, true},  {29.9f, 29.8, false}, {79.9f, 30.0, false},
+      {79.9f, 80.0, true},  {12.3f, 12.3, true},  // 12.3f is above 12.3 in double precision
       {12.4f, 12.3, false},
   };
   for (const Case& k : cases) {
@@ -262,14 +262,18 @@ TEST(CatalogueSteps, FaintZoneCentresOfTheCatalogueInUse) {
 
 TEST(CatalogueSteps, MilkyWayOfTheSetsShown) {
   Bytes vl1, vl2;
-  for (int i = 0; i < 200; ++i) Append(vl1, testing::OutlineRecord("050000-200000", kMilkyWay1RecordSize));
+  for (int i = 0; i < 200; ++i)
+    Append(vl1, testing::OutlineRecord("050000-200000", kMilkyWay1RecordSize));
   Append(vl2, testing::OutlineRecord("050000+200000", kMilkyWay2RecordSize));
   struct Case {
     int mode;
     bool active;
     bool file1, file2;
   } cases[] = {
-      {2, true, true, true}, {1, true, true, false}, {0, true, false, false}, {2, false, false, false},
+      {2, true, true, true},
+      {1, true, true, false},
+      {0, true, false, false},
+      {2, false, false, false},
   };
   for (const Case& k : cases) {
     Sky s;

@@ -12,8 +12,8 @@
 #include <limits>
 #include <numbers>
 
-#include "catalogue_fixtures.h"
 #include "catalogs/display_options.h"
+#include "catalogue_fixtures.h"
 #include "core/sky_state.h"
 #include "decimal_comma.h"
 
@@ -32,9 +32,13 @@ struct Settings : SkyState {
 };
 
 std::string Encode(const Settings& s) { return EncodeConfiguration(s, s.options); }
-bool Decode(Settings& s, std::span<const unsigned char> file) { return DecodeConfiguration(s, s.options, file); }
+bool Decode(Settings& s, std::span<const unsigned char> file) {
+  return DecodeConfiguration(s, s.options, file);
+}
 bool Read(Settings& s, const std::string& path) { return ReadConfiguration(s, s.options, path); }
-bool Write(const Settings& s, const std::string& path) { return WriteConfiguration(s, s.options, path); }
+bool Write(const Settings& s, const std::string& path) {
+  return WriteConfiguration(s, s.options, path);
+}
 
 Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -150,41 +154,98 @@ void ExpectSameSettings(const Settings& a, const Settings& b) {
   EXPECT_EQ(a.pressure, b.pressure);
   EXPECT_EQ(a.temperature, b.temperature);
   EXPECT_EQ(x.constellationNameStyle, y.constellationNameStyle);
-  const bool flagsA[] = {x.showCoordinates, x.showPlanetNames, x.showConstellationNames,
-                         x.showStarNames, x.showConstellationBorders, x.showDeepSky,
-                         x.showDeepSkyNames, x.showConstellationFigures, x.showLandscape,
-                         x.animationAutomatic, x.showStatusLine, x.showEquator, x.showEcliptic,
-                         a.refractionOn, x.animationRealTime, x.useSky2000, x.realisticStars,
-                         x.showDeepSkyPictures, x.useTycho2, x.showComets, x.showAsteroids,
-                         x.naturalSkyColors, x.showEquatorialGrid, x.showHorizontalGrid,
-                         x.starColors, x.showWorkUnit};
-  const bool flagsB[] = {y.showCoordinates, y.showPlanetNames, y.showConstellationNames,
-                         y.showStarNames, y.showConstellationBorders, y.showDeepSky,
-                         y.showDeepSkyNames, y.showConstellationFigures, y.showLandscape,
-                         y.animationAutomatic, y.showStatusLine, y.showEquator, y.showEcliptic,
-                         b.refractionOn, y.animationRealTime, y.useSky2000, y.realisticStars,
-                         y.showDeepSkyPictures, y.useTycho2, y.showComets, y.showAsteroids,
-                         y.naturalSkyColors, y.showEquatorialGrid, y.showHorizontalGrid,
-                         y.starColors, y.showWorkUnit};
-  for (std::size_t i = 0; i < std::size(flagsA); ++i) EXPECT_EQ(flagsA[i], flagsB[i]) << "flag " << i;
-  const ColorRef coloursA[] = {x.constellationBordersColor, x.constellationFiguresColor,
-                               x.starNamesColor, x.deepSkyNamesColor, x.constellationNamesColor,
-                               x.planetNamesColor, x.ruleColor, x.eclipticColor, x.equatorColor,
-                               x.cometNamesColor, x.asteroidNamesColor, x.gridsColor,
+  const bool flagsA[] = {x.showCoordinates,
+                         x.showPlanetNames,
+                         x.showConstellationNames,
+                         x.showStarNames,
+                         x.showConstellationBorders,
+                         x.showDeepSky,
+                         x.showDeepSkyNames,
+                         x.showConstellationFigures,
+                         x.showLandscape,
+                         x.animationAutomatic,
+                         x.showStatusLine,
+                         x.showEquator,
+                         x.showEcliptic,
+                         a.refractionOn,
+                         x.animationRealTime,
+                         x.useSky2000,
+                         x.realisticStars,
+                         x.showDeepSkyPictures,
+                         x.useTycho2,
+                         x.showComets,
+                         x.showAsteroids,
+                         x.naturalSkyColors,
+                         x.showEquatorialGrid,
+                         x.showHorizontalGrid,
+                         x.starColors,
+                         x.showWorkUnit};
+  const bool flagsB[] = {y.showCoordinates,
+                         y.showPlanetNames,
+                         y.showConstellationNames,
+                         y.showStarNames,
+                         y.showConstellationBorders,
+                         y.showDeepSky,
+                         y.showDeepSkyNames,
+                         y.showConstellationFigures,
+                         y.showLandscape,
+                         y.animationAutomatic,
+                         y.showStatusLine,
+                         y.showEquator,
+                         y.showEcliptic,
+                         b.refractionOn,
+                         y.animationRealTime,
+                         y.useSky2000,
+                         y.realisticStars,
+                         y.showDeepSkyPictures,
+                         y.useTycho2,
+                         y.showComets,
+                         y.showAsteroids,
+                         y.naturalSkyColors,
+                         y.showEquatorialGrid,
+                         y.showHorizontalGrid,
+                         y.starColors,
+                         y.showWorkUnit};
+  for (std::size_t i = 0; i < std::size(flagsA); ++i)
+    EXPECT_EQ(flagsA[i], flagsB[i]) << "flag " << i;
+  const ColorRef coloursA[] = {x.constellationBordersColor,
+                               x.constellationFiguresColor,
+                               x.starNamesColor,
+                               x.deepSkyNamesColor,
+                               x.constellationNamesColor,
+                               x.planetNamesColor,
+                               x.ruleColor,
+                               x.eclipticColor,
+                               x.equatorColor,
+                               x.cometNamesColor,
+                               x.asteroidNamesColor,
+                               x.gridsColor,
                                x.horizonColor};
-  const ColorRef coloursB[] = {y.constellationBordersColor, y.constellationFiguresColor,
-                               y.starNamesColor, y.deepSkyNamesColor, y.constellationNamesColor,
-                               y.planetNamesColor, y.ruleColor, y.eclipticColor, y.equatorColor,
-                               y.cometNamesColor, y.asteroidNamesColor, y.gridsColor,
+  const ColorRef coloursB[] = {y.constellationBordersColor,
+                               y.constellationFiguresColor,
+                               y.starNamesColor,
+                               y.deepSkyNamesColor,
+                               y.constellationNamesColor,
+                               y.planetNamesColor,
+                               y.ruleColor,
+                               y.eclipticColor,
+                               y.equatorColor,
+                               y.cometNamesColor,
+                               y.asteroidNamesColor,
+                               y.gridsColor,
                                y.horizonColor};
-  for (std::size_t i = 0; i < std::size(coloursA); ++i) EXPECT_EQ(coloursA[i], coloursB[i]) << "colour " << i;
-  const LogFont* fontsA[] = {&x.starNamesFont, &x.deepSkyNamesFont, &x.constellationNamesFont,
-                             &x.planetNamesFont, &x.ruleFont, &x.eclipticFont, &x.equatorFont,
-                             &x.cometNamesFont, &x.asteroidNamesFont, &x.gridsFont};
-  const LogFont* fontsB[] = {&y.starNamesFont, &y.deepSkyNamesFont, &y.constellationNamesFont,
-                             &y.planetNamesFont, &y.ruleFont, &y.eclipticFont, &y.equatorFont,
-                             &y.cometNamesFont, &y.asteroidNamesFont, &y.gridsFont};
-  for (std::size_t i = 0; i < std::size(fontsA); ++i) EXPECT_EQ(*fontsA[i], *fontsB[i]) << "font " << i;
+  for (std::size_t i = 0; i < std::size(coloursA); ++i)
+    EXPECT_EQ(coloursA[i], coloursB[i]) << "colour " << i;
+  const LogFont* fontsA[] = {&x.starNamesFont,   &x.deepSkyNamesFont, &x.constellationNamesFont,
+                             &x.planetNamesFont, &x.ruleFont,         &x.eclipticFont,
+                             &x.equatorFont,     &x.cometNamesFont,   &x.asteroidNamesFont,
+                             &x.gridsFont};
+  const LogFont* fontsB[] = {&y.starNamesFont,   &y.deepSkyNamesFont, &y.constellationNamesFont,
+                             &y.planetNamesFont, &y.ruleFont,         &y.eclipticFont,
+                             &y.equatorFont,     &y.cometNamesFont,   &y.asteroidNamesFont,
+                             &y.gridsFont};
+  for (std::size_t i = 0; i < std::size(fontsA); ++i)
+    EXPECT_EQ(*fontsA[i], *fontsB[i]) << "font " << i;
   EXPECT_EQ(a.observerAltitude, b.observerAltitude);
   EXPECT_EQ(x.zoomStep, y.zoomStep);
   EXPECT_EQ(x.printStarFactor, y.printStarFactor);
@@ -211,16 +272,36 @@ TEST(ConfigurationFile, DefaultsLayout) {
     std::size_t offset, width;
     std::string value;
   } cases[] = {
-      {0, 5, "1.015"},          {6, 30, "0.782489280729015"}, {36, 30, "0.00989019967641095"},
-      {66, 30, "0"},            {96, 30, "8"},               {126, 30, "13"},
-      {156, 30, "30"},          {186, 30, "0.04"},            {276, 30, "5"},
-      {336, 30, "1013"},        {366, 30, "10"},              {397, 17, "11101101111001011"},
-      {414, 30, "4276545"},     {654, 30, "13158400"},        {1106, 30, "0"},
-      {1104, 2, "11"},          {1136, 1, "0"},               {1137, 30, "13158500"},
-      {1227, 1, "0"},           {1228, 30, "48830"},          {1318, 30, "1.07"},
-      {1348, 30, "1"},          {1378, 1, "0"},               {1382, 2, "00"},
-      {1384, 30, "4605510"},    {1474, 2, "10"},              {1476, 100, ""},
-      {1576, 100, ""},          {1676, 30, "11"},             {1706, 30, "11"},
+      {0, 5, "1.015"},
+      {6, 30, "0.782489280729015"},
+      {36, 30, "0.00989019967641095"},
+      {66, 30, "0"},
+      {96, 30, "8"},
+      {126, 30, "13"},
+      {156, 30, "30"},
+      {186, 30, "0.04"},
+      {276, 30, "5"},
+      {336, 30, "1013"},
+      {366, 30, "10"},
+      {397, 17, "11101101111001011"},
+      {414, 30, "4276545"},
+      {654, 30, "13158400"},
+      {1106, 30, "0"},
+      {1104, 2, "11"},
+      {1136, 1, "0"},
+      {1137, 30, "13158500"},
+      {1227, 1, "0"},
+      {1228, 30, "48830"},
+      {1318, 30, "1.07"},
+      {1348, 30, "1"},
+      {1378, 1, "0"},
+      {1382, 2, "00"},
+      {1384, 30, "4605510"},
+      {1474, 2, "10"},
+      {1476, 100, ""},
+      {1576, 100, ""},
+      {1676, 30, "11"},
+      {1706, 30, "11"},
       {1737, 30, "128"},
   };
   for (const Case& k : cases) {
@@ -250,9 +331,9 @@ TEST(ConfigurationFile, RoundTrip) {
     ASSERT_TRUE(Read(read, path));
     // Reals that 15 significant digits hold exactly come back bit for bit; the
     // angles in radians to 15 digits.
-    for (const auto& [r, w] : {std::pair{read.latitude, written.latitude},
-                               std::pair{read.longitude, written.longitude},
-                               std::pair{read.options.frameInterval, written.options.frameInterval}})
+    for (const auto& [r, w] :
+         {std::pair{read.latitude, written.latitude}, std::pair{read.longitude, written.longitude},
+          std::pair{read.options.frameInterval, written.options.frameInterval}})
       EXPECT_NEAR(r, w, 1e-15 * std::fabs(w) * 5);
     read.latitude = written.latitude;
     read.longitude = written.longitude;
@@ -324,7 +405,8 @@ TEST(ConfigurationFile, AShortWriteLeavesThePreviousFile) {
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(read(), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // no leftovers
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}),
+            1);  // no leftovers
 }
 
 // A file that ends early keeps the settings it holds whole.
@@ -334,7 +416,8 @@ TEST(ConfigurationFile, TruncatedFiles) {
     std::size_t length;
     int colours;  // colours restored
     bool fonts;
-  } cases[] = {{700, 9, false}, {684, 9, false}, {683, 8, false}, {1104, 9, true}, {3, 0, false}, {0, 0, false}};
+  } cases[] = {{700, 9, false}, {684, 9, false}, {683, 8, false},
+               {1104, 9, true}, {3, 0, false},   {0, 0, false}};
   for (const Case& k : cases) {
     Settings s;
     const std::string cut = full.substr(0, k.length);
@@ -372,8 +455,8 @@ TEST(ConfigurationFile, SingleByteFields) {
     int projection;  // -1: not the projection
     bool flag;
   } cases[] = {
-      {5, 0xFE, 2, false}, {5, 7, 3, false},  {5, 0, 0, false},   {5, 0x80, 3, false},
-      {5, 0xFF, 1, false}, {397, '1', -1, true}, {397, '0', -1, false}, {397, 0, -1, false},
+      {5, 0xFE, 2, false},   {5, 7, 3, false},     {5, 0, 0, false},      {5, 0x80, 3, false},
+      {5, 0xFF, 1, false},   {397, '1', -1, true}, {397, '0', -1, false}, {397, 0, -1, false},
       {397, 'Y', -1, false}, {397, 1, -1, false},
   };
   for (const Case& k : cases) {
@@ -413,7 +496,8 @@ TEST(ConfigurationFile, NumbersThatAreNotNumbers) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"", 0}, {"junk", 0}, {"12.5junk", 12.5}, {"  7", 7}, {"nan", 13}, {"1e999", 13}, {"-inf", 13}};
+  } cases[] = {{"", 0},     {"junk", 0},   {"12.5junk", 12.5}, {"  7", 7},
+               {"nan", 13}, {"1e999", 13}, {"-inf", 13}};
   for (const Case& k : cases) {
     std::string file = Encode(Settings{});
     std::memset(file.data() + 126, 0, 30);

@@ -40,10 +40,10 @@ TEST(ConstellationTables, BorderSegmentThirds) {
     double raA, decA, raB, decB;  // hours, degrees
     double ra1, ra2, dec1, dec2;  // hours, degrees
   } cases[] = {
-      {"across 0 h eastward", 23 + 50.0 / 60, 10, 10.0 / 60, 10,
-       23 + 56 / 60.0 + 40 / 3600.0, 3 / 60.0 + 20 / 3600.0, 10, 10},
-      {"across 0 h westward", 10.0 / 60, -20, 23 + 50.0 / 60, -20,
-       3 / 60.0 + 20 / 3600.0, 23 + 56 / 60.0 + 40 / 3600.0, -20, -20},
+      {"across 0 h eastward", 23 + 50.0 / 60, 10, 10.0 / 60, 10, 23 + 56 / 60.0 + 40 / 3600.0,
+       3 / 60.0 + 20 / 3600.0, 10, 10},
+      {"across 0 h westward", 10.0 / 60, -20, 23 + 50.0 / 60, -20, 3 / 60.0 + 20 / 3600.0,
+       23 + 56 / 60.0 + 40 / 3600.0, -20, -20},
       {"eastward", 5, 0, 6, 30, 5 + 20.0 / 60, 5 + 40.0 / 60, 10, 20},
       {"westward", 6, 30, 5, 0, 5 + 40.0 / 60, 5 + 20.0 / 60, 20, 10},
       {"along a meridian", 12, -60, 12, -30, 12, 12, -50, -40},
@@ -126,9 +126,9 @@ TEST(ConstellationTables, GreekLettersOfBayerFields) {
   struct Case {
     const char* bayer;
     int index;
-  } cases[] = {{"Alp ", 0},  {"Alp1", 0},  {"alp", 0},   {"Khi ", 21}, {"Chi ", -1},
-               {"Mu 2", 11}, {"Mu", -1},   {"Pi ", 15},  {"Ome ", 23}, {"    ", -1},
-               {"Eps", 4},   {"Eta ", 6},  {"The ", 7},  {"", -1}};
+  } cases[] = {{"Alp ", 0},  {"Alp1", 0}, {"alp", 0},  {"Khi ", 21}, {"Chi ", -1},
+               {"Mu 2", 11}, {"Mu", -1},  {"Pi ", 15}, {"Ome ", 23}, {"    ", -1},
+               {"Eps", 4},   {"Eta ", 6}, {"The ", 7}, {"", -1}};
   for (const Case& k : cases) EXPECT_EQ(GreekLetterIndex(k.bayer), k.index) << k.bayer;
   EXPECT_EQ(GreekLetterName(21), "Khi");
   EXPECT_EQ(GreekLetterName(11), "Mu ");

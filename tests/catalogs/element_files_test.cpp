@@ -1,6 +1,9 @@
 // The comet and asteroid element lists: columns, dates, capacities, the merge
 // of the comet update list, and text that does not follow the layout.
+#include "catalogs/element_files.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "catalogs/element_files.h"
 #include "core/sky_state.h"
 
 namespace orbisto {
@@ -23,8 +23,8 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 // Writes `text` into a field of a line at a column, right-aligned in `width`.
 void Put(std::string& line, std::size_t column, std::size_t width, const std::string& text) {
   if (line.size() < column + width) line.resize(column + width, ' ');
-  const std::string field = text.size() >= width ? text.substr(0, width)
-                                                 : std::string(width - text.size(), ' ') + text;
+  const std::string field =
+      text.size() >= width ? text.substr(0, width) : std::string(width - text.size(), ' ') + text;
   line.replace(column, width, field);
 }
 
@@ -88,13 +88,12 @@ TEST(DateNumberToJulianDay, CalendarDatesWithFractions) {
     double dateNumber, julianDay;
   };
   const Case cases[] = {
-      {20021215.5, 2452624.0},      // 2002 December 15.5
-      {20000101.5, 2451545.0},      // J2000.0
-      {19970329.6466, 2450537.1466},
-      {20240229.0, 2460369.5},      // a leap day
-      {15821020.0, 2299165.5},      // Gregorian already
-      {15821015.0, 2299160.5},      // the first Gregorian day
-      {15821004.0, 2299159.5},      // the last Julian day
+      {20021215.5, 2452624.0},                                 // 2002 December 15.5
+      {20000101.5, 2451545.0},                                 // J2000.0
+      {19970329.6466, 2450537.1466}, {20240229.0, 2460369.5},  // a leap day
+      {15821020.0, 2299165.5},                                 // Gregorian already
+      {15821015.0, 2299160.5},                                 // the first Gregorian day
+      {15821004.0, 2299159.5},                                 // the last Julian day
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(DateNumberToJulianDay(c.dateNumber), c.julianDay, 1e-6) << c.dateNumber;
@@ -123,9 +122,9 @@ TEST(ParseCometList, Names) {
   const Case cases[] = {
       {std::string(40, ' '), ""},
       {"2P/Encke", "2P/Encke"},
-      {std::string(39, 'x') + "y", std::string(39, 'x')},  // at most 39 characters
+      {std::string(39, 'x') + "y", std::string(39, 'x')},   // at most 39 characters
       {std::string(38, 'x') + " y", std::string(38, 'x')},  // cut, then trailing spaces go
-      {"  C/2020 F3", "  C/2020 F3"},                        // leading spaces stay
+      {"  C/2020 F3", "  C/2020 F3"},                       // leading spaces stay
   };
   for (const Case& c : cases) {
     CometLine line;
@@ -230,7 +229,8 @@ TEST(ParseAsteroidList, NamesEpochsAndLinesWithoutABar) {
   spaced.name = "(433) Eros";
   spaced.lead = "";
   spaced.epoch = "2022 0809.5";  // spaces inside the epoch are removed
-  const std::string text = "Header of the list, no bar here\n   \n" + longName.Text() + spaced.Text();
+  const std::string text =
+      "Header of the list, no bar here\n   \n" + longName.Text() + spaced.Text();
   const std::vector<AsteroidRecord> asteroids = Asteroids(text);
   ASSERT_EQ(asteroids.size(), 2u);
   EXPECT_EQ(asteroids[0].name, "(99942) Apophis 2004 MN");  // cut to 23

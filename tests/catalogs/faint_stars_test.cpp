@@ -26,9 +26,9 @@ TEST(FaintZoneGrids, BandsCoverTheZonesInOrder) {
     double dec;
     int first, last;
   };
-  const Band sky2000[] = {{7.5, 1, 24},     {22.5, 25, 46},    {37.5, 47, 65},
-                          {52.5, 66, 80},   {67.5, 81, 89},    {82.5, 90, 92},
-                          {-7.5, 93, 116},  {-22.5, 117, 138}, {-37.5, 139, 157},
+  const Band sky2000[] = {{7.5, 1, 24},      {22.5, 25, 46},    {37.5, 47, 65},
+                          {52.5, 66, 80},    {67.5, 81, 89},    {82.5, 90, 92},
+                          {-7.5, 93, 116},   {-22.5, 117, 138}, {-37.5, 139, 157},
                           {-52.5, 158, 172}, {-67.5, 173, 181}, {-82.5, 182, 184}};
   const Band tycho2[] = {
       {3.75, 1, 48},      {11.25, 49, 95},    {18.75, 96, 141},   {26.25, 142, 185},
@@ -68,7 +68,7 @@ TEST(FaintZoneGrids, CentreTablesHoldTheNamedZones) {
     int zone;
     double raDeg, decDeg;
   } cases[] = {
-      {c.sky2000Zones, 1, 7.5, 7.5},    {c.sky2000Zones, 92, 300, 82.5},
+      {c.sky2000Zones, 1, 7.5, 7.5},     {c.sky2000Zones, 92, 300, 82.5},
       {c.sky2000Zones, 184, 300, -82.5}, {c.tycho2Zones, 370, 45, 86.25},
       {c.tycho2Zones, 746, 315, -86.25}, {c.tycho2Zones, 1, 3.75, 3.75},
   };
@@ -134,8 +134,8 @@ TEST(FaintStarZones, ImpossibleRecordsAreDroppedAndTheZoneNamed) {
     int magnitudeHundredths;
     bool kept;
   } sky2000[] = {
-      {0, 0, 468, true},      {359.99, -90, -200, true}, {10, 90, 2000, true},  {360, 0, 468, false},
-      {-1, 0, 468, false},    {10, 91, 468, false},      {10, 0, 2001, false},  {10, 0, -201, false},
+      {0, 0, 468, true},   {359.99, -90, -200, true}, {10, 90, 2000, true}, {360, 0, 468, false},
+      {-1, 0, 468, false}, {10, 91, 468, false},      {10, 0, 2001, false}, {10, 0, -201, false},
   };
   Bytes file;
   int kept = 0;
@@ -156,8 +156,8 @@ TEST(FaintStarZones, ImpossibleRecordsAreDroppedAndTheZoneNamed) {
     int vtCode;
     bool kept;
   } tycho[] = {
-      {0, 0, 700, true},           {1799999999, 450000000, 2200, true}, {1800000000, 0, 700, false},
-      {-1, 0, 700, false},         {0, -450000001, 700, false},         {0, 0, 2201, false},
+      {0, 0, 700, true},   {1799999999, 450000000, 2200, true}, {1800000000, 0, 700, false},
+      {-1, 0, 700, false}, {0, -450000001, 700, false},         {0, 0, 2201, false},
   };
   Bytes tychoFile;
   kept = 0;

@@ -99,7 +99,8 @@ TEST(MilkyWayOutline, File1SlicesTheRecords) {
   Bytes file;
   for (int i = 0; i < 3060; ++i) {
     char p[16];
-    std::snprintf(p, sizeof p, "%02d%02d%02d+%02d0000", (i / 3600) % 24, (i / 60) % 60, i % 60, i % 90);
+    std::snprintf(p, sizeof p, "%02d%02d%02d+%02d0000", (i / 3600) % 24, (i / 60) % 60, i % 60,
+                  i % 90);
     Append(file, OutlineRecord(p, kMilkyWay1RecordSize));
   }
   MilkyWayOutline outline(kMilkyWay1Contours, kMilkyWay1Points + 1, 1);

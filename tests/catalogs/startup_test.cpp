@@ -35,9 +35,10 @@ struct Sky : SkyState {
 };
 
 bool InitialiseSkyView(Sky& s, const std::string& installPath, const std::string& configPath,
-                       StartupMessages& messages, PictureLoader& pictures, const StartupHooks& hooks = {}) {
-  return orbisto::InitialiseSkyView(s, s.options, *s.catalogues, installPath, configPath, messages, pictures,
-                                    hooks);
+                       StartupMessages& messages, PictureLoader& pictures,
+                       const StartupHooks& hooks = {}) {
+  return orbisto::InitialiseSkyView(s, s.options, *s.catalogues, installPath, configPath, messages,
+                                    pictures, hooks);
 }
 
 void LoadCatalogues(Sky& s, const std::string& installPath, StartupMessages& messages) {
@@ -119,7 +120,8 @@ TEST(Startup, MissingOrEmptyDataFolderIsToldOnce) {
     const Shown& shown = messages.shown[0];
     EXPECT_EQ(shown.caption, "Error !  Orbisto 1.0");
     EXPECT_EQ(shown.icon, MessageIcon::Exclamation);
-    EXPECT_NE(shown.text.find("The data folder " + data + " is missing"), std::string::npos) << shown.text;
+    EXPECT_NE(shown.text.find("The data folder " + data + " is missing"), std::string::npos)
+        << shown.text;
     EXPECT_NE(shown.text.find("./setup.sh"), std::string::npos);
     EXPECT_NE(shown.text.find("tools/build_data.sh " + data), std::string::npos);
     EXPECT_EQ(pictures.requested.size(), 63u);  // still tried: what is there is used
@@ -128,7 +130,8 @@ TEST(Startup, MissingOrEmptyDataFolderIsToldOnce) {
     EXPECT_EQ(s.catalogues->stars.count, 0);
     EXPECT_EQ(s.catalogues->deepSky.count, 0);
     EXPECT_FALSE(s.milkyWayActive);
-    EXPECT_FALSE(s.options.useSky2000);  // the trial load failed and no configuration says otherwise
+    EXPECT_FALSE(
+        s.options.useSky2000);  // the trial load failed and no configuration says otherwise
     EXPECT_EQ(s.options.starLimitMagnitude, 6.0);
     // The clock of the computer, and the bodies computed for it.
     EXPECT_EQ(s.year, 2024);
@@ -156,9 +159,10 @@ TEST(Startup, FolderWithStarsButNoPictures) {
                                 pictures, TestHooks()));
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_EQ(messages.shown.front().text, "Impossible to open the ciel.bmp file");
-  EXPECT_EQ(messages.shown.back(),
-            (Shown{"Impossible to open Orbisto' catalogues !\r\n              Please, reinstall Orbisto.",
-                   "Error !  Orbisto 1.0", MessageIcon::Exclamation}));
+  EXPECT_EQ(
+      messages.shown.back(),
+      (Shown{"Impossible to open Orbisto' catalogues !\r\n              Please, reinstall Orbisto.",
+             "Error !  Orbisto 1.0", MessageIcon::Exclamation}));
   EXPECT_EQ(s.catalogues->stars.count, 1);
 }
 
@@ -190,8 +194,10 @@ TEST(Startup, NoPlanetaryTheoryNoSkyView) {
     const Shown& last = messages.shown.back();
     EXPECT_EQ(last.caption, "Orbisto 1.0");
     EXPECT_EQ(last.text.rfind("Impossible to load the planetary theory:\n", 0), 0u) << last.text;
-    EXPECT_NE(last.text.find(folder.path() + c.named), std::string::npos) << c.what << ": " << last.text;
-    EXPECT_EQ(messages.shown.size(), 2u + 1u + 1u) << c.what;  // the picture messages came before it
+    EXPECT_NE(last.text.find(folder.path() + c.named), std::string::npos)
+        << c.what << ": " << last.text;
+    EXPECT_EQ(messages.shown.size(), 2u + 1u + 1u)
+        << c.what;  // the picture messages came before it
     EXPECT_FALSE(orbitTables);
     EXPECT_EQ(s.year, 0);
     EXPECT_FALSE(s.skyStateValid);
@@ -310,7 +316,8 @@ TEST(Startup, CompleteFolderShowsNoMessage) {
   folder.Write("sky2000/001.dat", testing::Sky2000Bytes(7.5, 7.5, 800));
   Bytes vl1, vl2;
   for (int i = 0; i < 3052; ++i)
-    Append(vl1, testing::OutlineRecord(i % 2 ? "120000+100000" : "120100+100000", kMilkyWay1RecordSize));
+    Append(vl1,
+           testing::OutlineRecord(i % 2 ? "120000+100000" : "120100+100000", kMilkyWay1RecordSize));
   Append(vl2, testing::OutlineRecord("120000+100000", kMilkyWay2RecordSize));
   folder.Write("voie-lactee/vl1.dat", vl1);
   folder.Write("voie-lactee/vl2.dat", vl2);
@@ -342,8 +349,13 @@ TEST(Startup, CompleteFolderShowsNoMessage) {
 TEST(Startup, DamagedFilesAreLeftOutAndNamedOnce) {
   TempFolder folder;
   Bytes zone1;
-  for (const auto& [ra, dec, mag] : std::initializer_list<std::tuple<double, double, int>>{
-           {10, 20, 300}, {11, 21, 2000}, {12, 22, 2001}, {400, 20, 300}, {13, 95, 300}, {14, 20, -201}}) {
+  for (const auto& [ra, dec, mag] :
+       std::initializer_list<std::tuple<double, double, int>>{{10, 20, 300},
+                                                              {11, 21, 2000},
+                                                              {12, 22, 2001},
+                                                              {400, 20, 300},
+                                                              {13, 95, 300},
+                                                              {14, 20, -201}}) {
     testing::Star star;
     star.raDeg = ra;
     star.decDeg = dec;
@@ -388,8 +400,8 @@ TEST(Startup, RealDataFolder) {
   RecordedMessages messages;
   FilePictures pictures;
   TempFolder config;
-  ASSERT_TRUE(InitialiseSkyView(s, data, config.path() + "/orbisto.cfg", messages, pictures,
-                                TestHooks()));
+  ASSERT_TRUE(
+      InitialiseSkyView(s, data, config.path() + "/orbisto.cfg", messages, pictures, TestHooks()));
   for (const Shown& m : messages.shown) ADD_FAILURE() << m.text;
   EXPECT_GT(s.catalogues->stars.count, 9000);
   EXPECT_GT(s.catalogues->deepSky.count, 10000);

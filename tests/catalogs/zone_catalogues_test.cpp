@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <numbers>
+#include <random>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogue_fixtures.h"
@@ -85,7 +85,8 @@ TEST(BrightStarZone, CountsOnlyWholeRecords) {
       EXPECT_DOUBLE_EQ(c.starZones[7].centreRightAscension, 5e49);
       EXPECT_DOUBLE_EQ(c.starZones[7].centreDeclination, 0.0);
     } else {
-      EXPECT_NEAR(c.starZones[7].centreRightAscension, (10 + (10 + k.stars - 1)) / 2.0 * kDeg, 1e-12);
+      EXPECT_NEAR(c.starZones[7].centreRightAscension, (10 + (10 + k.stars - 1)) / 2.0 * kDeg,
+                  1e-12);
       EXPECT_NEAR(c.starZones[7].centreDeclination, (5 + (5 + k.stars - 1)) / 2.0 * kDeg, 1e-12);
     }
   }
@@ -227,9 +228,9 @@ TEST(ZoneCatalogues, ImpossibleRecordsAreDroppedAndCounted) {
     int magnitudeHundredths;
     bool kept;
   } stars[] = {
-      {0, 0, 0, true},          {359.99999, -90, -200, true}, {180, 90, 2000, true},
-      {360, 0, 0, false},       {-0.00001, 0, 0, false},      {10, 90.00001, 0, false},
-      {10, -91, 0, false},      {10, 0, -201, false},         {10, 0, 2001, false},
+      {0, 0, 0, true},       {359.99999, -90, -200, true}, {180, 90, 2000, true},
+      {360, 0, 0, false},    {-0.00001, 0, 0, false},      {10, 90.00001, 0, false},
+      {10, -91, 0, false},   {10, 0, -201, false},         {10, 0, 2001, false},
       {10, 0, 32767, false},
   };
   Bytes starFile;
@@ -255,11 +256,11 @@ TEST(ZoneCatalogues, ImpossibleRecordsAreDroppedAndCounted) {
     float raDeg, decDeg, magnitude, large, small, surface;
     bool kept;
   } objects[] = {
-      {10, 20, 8, 10, 5, 13, true},     {10, 20, 79.9f, 0, 0, 79.9f, true},  // unknown magnitude
+      {10, 20, 8, 10, 5, 13, true},       {10, 20, 79.9f, 0, 0, 79.9f, true},  // unknown magnitude
       {10, 20, -2, 3000, 3000, 13, true}, {10, 20, 30.5f, 10, 5, 13, false},
-      {10, 20, 101, 10, 5, 13, false},  {nan, 20, 8, 10, 5, 13, false},
-      {10, 20, nan, 10, 5, 13, false},  {10, 20, 8, -1, 5, 13, false},
-      {10, 20, 8, 10, 1e30f, 13, false}, {10, 20, 8, 10, 5, nan, false},
+      {10, 20, 101, 10, 5, 13, false},    {nan, 20, 8, 10, 5, 13, false},
+      {10, 20, nan, 10, 5, 13, false},    {10, 20, 8, -1, 5, 13, false},
+      {10, 20, 8, 10, 1e30f, 13, false},  {10, 20, 8, 10, 5, nan, false},
       {360, 20, 8, 10, 5, 13, false},
   };
   Bytes deepFile;

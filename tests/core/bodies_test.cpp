@@ -1,12 +1,13 @@
 // Phase, illumination and magnitude of the Sun, Moon and planets in the
 // configurations where they are known exactly.
+#include "core/bodies.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
 
-#include "core/bodies.h"
 #include "core/scripted_theory.h"
 #include "core/sky_state.h"
 

@@ -22,9 +22,9 @@ TEST(Clock, AnInstantInTheObservationsOffset) {
       {0, 0, 1970, 1, 1, 0, 0, 0},
       {1710972930, 0, 2024, 3, 20, 22, 15, 30},
       {1710972930, 1, 2024, 3, 20, 23, 15, 30},
-      {1710972930, 2, 2024, 3, 21, 0, 15, 30},      // into the next day
+      {1710972930, 2, 2024, 3, 21, 0, 15, 30},  // into the next day
       {1710972930, -10, 2024, 3, 20, 12, 15, 30},
-      {1709164800, -0.5, 2024, 2, 28, 23, 30, 0},   // 29 February 0 h UT, half an hour west
+      {1709164800, -0.5, 2024, 2, 28, 23, 30, 0},  // 29 February 0 h UT, half an hour west
       {1709164800, 5.75, 2024, 2, 29, 5, 45, 0},
       {1704067199, 0, 2023, 12, 31, 23, 59, 59},
       {-86400, 0, 1969, 12, 31, 0, 0, 0},
@@ -65,8 +65,10 @@ TEST(Clock, TheComputersOffsetAtAnInstant) {
     tzset();
     EXPECT_EQ(ComputerUtcOffsetHours(c.utc), c.offset) << c.zone;
   }
-  if (before) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
+  if (before)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

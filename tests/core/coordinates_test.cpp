@@ -1,10 +1,11 @@
 // Frame changes and corrections.
+#include "core/coordinates.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <utility>
 
-#include "core/coordinates.h"
 #include "core/sky_state.h"
 
 namespace orbisto {
@@ -92,7 +93,8 @@ TEST(Refraction, FitsAndLimits) {
       {-1.0, 0.0, 0.0},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(Refraction(s, c.altitudeDeg * kDeg) / kArcmin, c.arcmin, c.tolerance) << c.altitudeDeg;
+    EXPECT_NEAR(Refraction(s, c.altitudeDeg * kDeg) / kArcmin, c.arcmin, c.tolerance)
+        << c.altitudeDeg;
   s.refractionOn = false;
   EXPECT_EQ(Refraction(s, 10 * kDeg), 0.0);
   // Thinner, warmer air bends less.
@@ -128,8 +130,8 @@ TEST(PrecessionMatrix, AgreesWithTheRotation) {
   for (double jd : {2415020.5, 2451544.5, 2460325.375, 2488069.5}) {
     SkyState s = StateAt(jd, 45);
     const auto m = PrecessionMatrix(jd);
-    for (const auto& [raDeg, decDeg] : {std::pair{0.0, 0.0}, {88.79, 7.41}, {37.95, 89.26},
-                                       {250.0, -75.0}, {359.9, -89.5}}) {
+    for (const auto& [raDeg, decDeg] :
+         {std::pair{0.0, 0.0}, {88.79, 7.41}, {37.95, 89.26}, {250.0, -75.0}, {359.9, -89.5}}) {
       double ra = raDeg * kDeg, dec = decDeg * kDeg;
       const double x = std::cos(dec) * std::cos(ra), y = std::cos(dec) * std::sin(ra),
                    z = std::sin(dec);

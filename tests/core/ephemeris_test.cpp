@@ -97,8 +97,12 @@ TEST(DeltaT, ValuesAtThePieceOrigins) {
   // Espenak & Meeus (2006) before 1955, the long-term parabola from 2150.
   const struct {
     double year, seconds;
-  } cases[] = {{1000.0, 1574.2}, {1700.0, 8.83}, {1900.0, -2.79}, {1950.0, 29.07},
-               {2150.0, -20.0 + 32.0 * 3.3 * 3.3}, {2500.0, -20.0 + 32.0 * 6.8 * 6.8}};
+  } cases[] = {{1000.0, 1574.2},
+               {1700.0, 8.83},
+               {1900.0, -2.79},
+               {1950.0, 29.07},
+               {2150.0, -20.0 + 32.0 * 3.3 * 3.3},
+               {2500.0, -20.0 + 32.0 * 6.8 * 6.8}};
   for (const auto& c : cases) EXPECT_NEAR(DeltaTSeconds(c.year), c.seconds, 0.005) << c.year;
 }
 

@@ -1,18 +1,19 @@
 // The orbit tables of the solar-system mode, on planets in circular orbits
 // with their real periods.
+#include "core/orbit_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-#include "core/orbit_tables.h"
 #include "core/scripted_theory.h"
 #include "core/sky_state.h"
 
 namespace orbisto {
 namespace {
 
-constexpr double kPeriodDays[9] = {87.969, 224.701, 365.256, 686.98, 4332.59,
+constexpr double kPeriodDays[9] = {87.969,  224.701, 365.256, 686.98, 4332.59,
                                    10759.2, 30688.5, 60182.0, 90560.0};
 
 std::shared_ptr<testing::ScriptedTheory> CircularPlanets() {

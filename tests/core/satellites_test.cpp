@@ -1,6 +1,8 @@
 // Satellites of Mars, Jupiter, Saturn and Uranus: the theories against an
 // independent ephemeris, GUST86 against its published test values, and step 6
 // of ComputeSkyState (tables, magnitudes, when they are computed).
+#include "core/satellites.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,10 +10,9 @@
 #include <string>
 
 #include "core/planetary_theory.h"
-#include "core/satellites.h"
 #include "core/satellites/satellite_theories.h"
-#include "core/sky_state.h"
 #include "core/scripted_theory.h"
+#include "core/sky_state.h"
 #include "test_data.h"
 
 namespace orbisto {
@@ -54,10 +55,14 @@ class RecordedTheory : public PlanetaryTheory {
 // the theories' own accuracy against it is the limit.
 double Tolerance(int planet, int k) {
   switch (planet) {
-    case kSatellitesOfMars: return 1.0;
-    case kSatellitesOfJupiter: return 2.5;
-    case kSatellitesOfSaturn: return k <= 5 ? 1.0 : 5.0;  // Titan, Hyperion, Iapetus
-    default: return 1.0;                                   // Uranus
+    case kSatellitesOfMars:
+      return 1.0;
+    case kSatellitesOfJupiter:
+      return 2.5;
+    case kSatellitesOfSaturn:
+      return k <= 5 ? 1.0 : 5.0;  // Titan, Hyperion, Iapetus
+    default:
+      return 1.0;  // Uranus
   }
 }
 
@@ -136,20 +141,50 @@ TEST(Gust86, ElementsAndPositionsAtJ2000) {
     double ume50[3], j2000[3];
   };
   const Expected expected[5] = {
-      {4.443624937612, 2.57999637400, 0.000061963210, 0.001471042805, 0.006933187863,
-       -0.037268138851, 129870.1241, {-109749.1152, 68879.3101, -7240.8009},
+      {4.443624937612,
+       2.57999637400,
+       0.000061963210,
+       0.001471042805,
+       0.006933187863,
+       -0.037268138851,
+       129870.1241,
+       {-109749.1152, 68879.3101, -7240.8009},
        {-104308.3974, 34831.6787, -68906.9607}},
-      {2.492524008183, 0.41010949064, -0.000948137519, -0.001035104833, 0.000188772793,
-       -0.000283222526, 190945.7488, {175249.4754, 76429.4969, 128.1248},
+      {2.492524008183,
+       0.41010949064,
+       -0.000948137519,
+       -0.001035104833,
+       0.000188772793,
+       -0.000283222526,
+       190945.7488,
+       {175249.4754, 76429.4969, 128.1248},
        {175685.9467, -19228.4441, -72928.5823}},
-      {1.515830733262, 1.24931454772, -0.003903703919, 0.001434803368, 0.001139809546,
-       -0.000119846760, 266012.6989, {86138.9150, 251648.2578, 594.3103},
+      {1.515830733262,
+       1.24931454772,
+       -0.003903703919,
+       0.001434803368,
+       0.001139809546,
+       -0.000119846760,
+       266012.6989,
+       {86138.9150, 251648.2578, 594.3103},
        {99727.1994, 45209.8842, -242399.8012}},
-      {0.721662205410, 1.77883093150, 0.002144290317, 0.001188079922, -0.000032098961,
-       0.000355991584, 436298.6291, {-92047.7254, 426159.5269, 38.1779},
+      {0.721662205410,
+       1.77883093150,
+       0.002144290317,
+       0.001188079922,
+       -0.000032098961,
+       0.000355991584,
+       436298.6291,
+       {-92047.7254, 426159.5269, 38.1779},
        {-63369.7611, 128169.1604, -411875.7911}},
-      {0.466547479453, 3.01670285366, 0.000165439695, 0.000606763541, -0.000488526973,
-       -0.000919717524, 583546.1051, {-579141.6288, 71974.4956, -1135.6182},
+      {0.466547479453,
+       3.01670285366,
+       0.000165439695,
+       0.000606763541,
+       -0.000488526973,
+       -0.000919717524,
+       583546.1051,
+       {-579141.6288, 71974.4956, -1135.6182},
        {-560630.9880, 144980.5469, -72527.0996}},
   };
   satellites::UranianElements el[5];
@@ -185,16 +220,41 @@ TEST(Gust86, SkyOffsetsForAGivenUranus) {
     double east[5], north[5];
   };
   const Instant instants[] = {
-      {2451545.00, 20.7271843, 0.11971023, 317.483837, -17.018820,
-       {-0.3795, 6.6065, 7.8570, 4.7574, -17.4458}, {-8.3986, 1.8845, -12.5793, -28.5554, -16.5407}},
-      {2453967.50, 19.1110172, 0.11037603, 344.918243, -7.314598,
-       {1.7493, 3.5310, -5.0960, -2.8518, 4.5735}, {-8.1390, -11.4573, 17.8756, 1.8594, -27.0397}},
-      {2456423.75, 20.8141251, 0.12021236, 10.027332, 3.583073,
-       {-4.2674, -2.6296, 7.9663, -0.4439, -16.0177}, {3.6903, 12.2774, -7.0880, 25.1758, 29.5795}},
-      {2460631.50, 18.5721931, 0.10726404, 52.608162, 18.731999,
-       {-3.4162, 0.2214, -4.1122, -29.5667, 32.4529}, {8.7332, -14.1565, 19.0913, -2.4518, -24.3356}},
-      {2465119.25, 18.1799717, 0.10499876, 106.556869, 23.011257,
-       {0.2954, -3.7122, 10.5247, 28.0135, 13.4433}, {9.7302, 13.9910, 15.5424, -10.6826, 40.5766}},
+      {2451545.00,
+       20.7271843,
+       0.11971023,
+       317.483837,
+       -17.018820,
+       {-0.3795, 6.6065, 7.8570, 4.7574, -17.4458},
+       {-8.3986, 1.8845, -12.5793, -28.5554, -16.5407}},
+      {2453967.50,
+       19.1110172,
+       0.11037603,
+       344.918243,
+       -7.314598,
+       {1.7493, 3.5310, -5.0960, -2.8518, 4.5735},
+       {-8.1390, -11.4573, 17.8756, 1.8594, -27.0397}},
+      {2456423.75,
+       20.8141251,
+       0.12021236,
+       10.027332,
+       3.583073,
+       {-4.2674, -2.6296, 7.9663, -0.4439, -16.0177},
+       {3.6903, 12.2774, -7.0880, 25.1758, 29.5795}},
+      {2460631.50,
+       18.5721931,
+       0.10726404,
+       52.608162,
+       18.731999,
+       {-3.4162, 0.2214, -4.1122, -29.5667, 32.4529},
+       {8.7332, -14.1565, 19.0913, -2.4518, -24.3356}},
+      {2465119.25,
+       18.1799717,
+       0.10499876,
+       106.556869,
+       23.011257,
+       {0.2954, -3.7122, 10.5247, 28.0135, 13.4433},
+       {9.7302, 13.9910, 15.5424, -10.6826, 40.5766}},
   };
   for (const Instant& in : instants) {
     satellites::PlanetView view;
@@ -236,9 +296,9 @@ TEST(ComputeSatellites, MagnitudesAtOpposition) {
     int planet, k;
     double c0;
   };
-  const Case cases[] = {{4, 1, 11.8},  {4, 2, 12.89}, {5, 1, -1.68}, {5, 4, -1.05}, {6, 1, 3.3},
-                        {6, 6, -1.28}, {6, 8, 1.5},   {7, 1, 3.6},   {7, 2, 1.45},  {7, 4, 1.02},
-                        {7, 5, 1.23}};
+  const Case cases[] = {{4, 1, 11.8}, {4, 2, 12.89}, {5, 1, -1.68}, {5, 4, -1.05},
+                        {6, 1, 3.3},  {6, 6, -1.28}, {6, 8, 1.5},   {7, 1, 3.6},
+                        {7, 2, 1.45}, {7, 4, 1.02},  {7, 5, 1.23}};
   for (const Case& c : cases) {
     const BodyState& p = s.bodies[c.planet - 1];
     ASSERT_NEAR(p.phaseAngle, 0, 1e-12);
@@ -258,8 +318,8 @@ TEST(ComputeSatellites, GalileanPhaseLaws) {
   const double x = jupiter.phaseAngle * SkyState::radToDeg / 100;
   ASSERT_GT(x, 0.09);
   const double base = 5 * std::log10(jupiter.sunDistance * jupiter.distance) - 0.4;
-  const double laws[4][3] = {{-1.68, 4.6, -10.0}, {-1.41, 3.12, -12.5}, {-2.09, 3.23, -6.6},
-                             {-1.05, 7.8, -27.4}};
+  const double laws[4][3] = {
+      {-1.68, 4.6, -10.0}, {-1.41, 3.12, -12.5}, {-2.09, 3.23, -6.6}, {-1.05, 7.8, -27.4}};
   for (int k = 1; k <= 4; ++k) {
     const double* c = laws[k - 1];
     EXPECT_NEAR(s.satelliteMagnitude[kSatellitesOfJupiter][k - 1],
@@ -274,13 +334,15 @@ TEST(ComputeSatellites, OnlyWhenLoadedAndNoEphemerisRuns) {
   struct Case {
     bool loaded, ephemerisRunning, updated;
   };
-  for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+  for (const Case c :
+       {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
     auto theory = std::make_shared<testing::ScriptedTheory>();
     SkyState s = SkyWithPlanetsAt(theory, 2.0);
     s.satelliteLibraryLoaded = c.loaded;
     s.ephemerisRunning = c.ephemerisRunning;
     for (int p = kSatellitesOfMars; p <= kSatellitesOfUranus; ++p) {
-      for (int k = 0; k < 9; ++k) s.satelliteX[p][k] = s.satelliteY[p][k] = s.satelliteMagnitude[p][k] = 99;
+      for (int k = 0; k < 9; ++k)
+        s.satelliteX[p][k] = s.satelliteY[p][k] = s.satelliteMagnitude[p][k] = 99;
     }
     ComputeSkyState(s);
     for (int p = kSatellitesOfMars; p <= kSatellitesOfUranus; ++p) {

@@ -35,8 +35,10 @@ class ScriptedTheory : public PlanetaryTheory {
         l = std::fmod(l, 2 * std::numbers::pi);
         return l < 0 ? l + 2 * std::numbers::pi : l;
       }
-      case kLatitude: return p.latitude;
-      default: return p.distance;
+      case kLatitude:
+        return p.latitude;
+      default:
+        return p.distance;
     }
   }
 

@@ -1,4 +1,6 @@
 // The order and the bookkeeping of ComputeSkyState, on a made-up solar system.
+#include "core/sky_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "core/coordinates.h"
 #include "core/planetary_theory.h"
-#include "core/sky_state.h"
 #include "core/units.h"
 
 namespace orbisto {
@@ -59,7 +60,8 @@ TEST(ComputeSkyState, SunOppositeTheEarthAndFullyLit) {
     const double r = i + 1.0, dl = 0.3 * i - 0.6;
     EXPECT_NEAR(s.bodies[i].distance, std::sqrt(r * r + 1 - 2 * r * std::cos(dl)), 1e-12) << i;
     EXPECT_NEAR(s.bodies[i].apparentDiameter,
-                std::atan(s.bodies[i].diameterKm / (s.bodies[i].distance * units::kKmPerAu)), 1e-15);
+                std::atan(s.bodies[i].diameterKm / (s.bodies[i].distance * units::kKmPerAu)),
+                1e-15);
   }
   EXPECT_DOUBLE_EQ(s.bodies[kMoon].distance, 0.0026);
 }

@@ -84,7 +84,8 @@ void ExpectSameSky(const SkyState& a, const SkyState& b) {
 TEST(SkyStateCopies, TwoThreadsComputeWhatOneThreadComputes) {
   ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
   std::string why;
-  const std::shared_ptr<const PlanetaryTheory> theory = LoadPlanetaryTheory(test::DataFolder(), &why);
+  const std::shared_ptr<const PlanetaryTheory> theory =
+      LoadPlanetaryTheory(test::DataFolder(), &why);
   ASSERT_TRUE(theory) << why;
   const SkyState base = Observer(theory);
   // The data folder's theory keeps a cache of its last instant: each copy

@@ -1,5 +1,7 @@
 // Comet and asteroid positions: against an independent ephemeris for the same
 // elements, and the cases the method defines exactly.
+#include "core/small_bodies.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "core/planetary_theory.h"
 #include "core/scripted_theory.h"
 #include "core/sky_state.h"
-#include "core/small_bodies.h"
 #include "test_data.h"
 
 namespace orbisto {
@@ -34,8 +35,8 @@ struct SmallBodyCase {
 
 struct OrbitCase {
   double q, e, argumentOfPerihelion, node, inclination;  // AU, degrees
-  double days, longitude, latitude, radius;                   // PyEphem
-  double exactLongitude, exactLatitude, exactRadius;          // independent solution
+  double days, longitude, latitude, radius;              // PyEphem
+  double exactLongitude, exactLatitude, exactRadius;     // independent solution
 };
 #include "core/fixtures/orbit_fixture.inc"
 
@@ -104,8 +105,8 @@ double Separation(double ra1, double dec1, double ra2, double dec2) {
 void ExpectLikePyEphem(const SmallBodyCase& c, const Result& got) {
   const double tolerance = (1.5 + 1.1 / c.distance) * kArcsec;
   EXPECT_LE(Separation(got.ra, got.dec, c.ra, c.dec), tolerance)
-      << c.name << " at JD " << c.jd << ": "
-      << Separation(got.ra, got.dec, c.ra, c.dec) / kArcsec << "\"";
+      << c.name << " at JD " << c.jd << ": " << Separation(got.ra, got.dec, c.ra, c.dec) / kArcsec
+      << "\"";
   // PyEphem keeps its distances in single precision.
   EXPECT_NEAR(got.distance / c.distance, 1, 2e-5) << c.name << " " << c.jd;
   EXPECT_NEAR(got.sunDistance / c.sunDistance, 1, 2e-5) << c.name << " " << c.jd;
@@ -138,7 +139,8 @@ TEST(SmallBodies, AgreeWithPyEphemOnThePlanetaryTheory) {
 // of perihelion: there the difference from PyEphem must be PyEphem's own.
 TEST(SmallBodies, SolveOrbitAgreesWithPyEphemForEveryConic) {
   auto direction = [](const OrbitCase& o, double v, double& lon, double& lat) {
-    const double u = o.argumentOfPerihelion * kDeg + v, node = o.node * kDeg, i = o.inclination * kDeg;
+    const double u = o.argumentOfPerihelion * kDeg + v, node = o.node * kDeg,
+                 i = o.inclination * kDeg;
     const double x = std::cos(node) * std::cos(u) - std::sin(node) * std::sin(u) * std::cos(i);
     const double y = std::sin(node) * std::cos(u) + std::cos(node) * std::sin(u) * std::cos(i);
     lon = std::atan2(y, x);
@@ -154,22 +156,26 @@ TEST(SmallBodies, SolveOrbitAgreesWithPyEphemForEveryConic) {
     const double fromExact = Separation(lon, lat, o.exactLongitude, o.exactLatitude);
     EXPECT_LE(fromExact, 0.001 * kArcsec);
     EXPECT_NEAR(r / o.exactRadius, 1, 1e-11);
-    const double pyEphemError = Separation(o.longitude, o.latitude, o.exactLongitude, o.exactLatitude);
+    const double pyEphemError =
+        Separation(o.longitude, o.latitude, o.exactLongitude, o.exactLatitude);
     const double pyEphemRadiusError = std::fabs(o.radius / o.exactRadius - 1);
     pyEphemOff += pyEphemError > 0.5 * kArcsec;
     const double fromPyEphem = Separation(lon, lat, o.longitude, o.latitude);
     worstExact = std::max(worstExact, fromExact);
     worstPyEphem = std::max(worstPyEphem, fromPyEphem);
-    if (pyEphemError <= 0.5 * kArcsec) worstPyEphemWhereExact = std::max(worstPyEphemWhereExact, fromPyEphem);
-    EXPECT_LE(Separation(lon, lat, o.longitude, o.latitude), std::max(1.0 * kArcsec, pyEphemError + 0.001 * kArcsec))
+    if (pyEphemError <= 0.5 * kArcsec)
+      worstPyEphemWhereExact = std::max(worstPyEphemWhereExact, fromPyEphem);
+    EXPECT_LE(Separation(lon, lat, o.longitude, o.latitude),
+              std::max(1.0 * kArcsec, pyEphemError + 0.001 * kArcsec))
         << Separation(lon, lat, o.longitude, o.latitude) / kArcsec << "\"";
     EXPECT_NEAR(r / o.radius, 1, 3e-7 + pyEphemRadiusError);
   }
   EXPECT_LE(pyEphemOff, 8);
-  std::printf("worst arcseconds: from the exact solution %.5f, from PyEphem %.3f (%.3f where PyEphem is "
-              "within 0.5\" of the exact solution), %d of %zu rows with PyEphem off by more than 0.5\"\n",
-              worstExact / kArcsec, worstPyEphem / kArcsec, worstPyEphemWhereExact / kArcsec, pyEphemOff,
-              std::size(kOrbits));
+  std::printf(
+      "worst arcseconds: from the exact solution %.5f, from PyEphem %.3f (%.3f where PyEphem is "
+      "within 0.5\" of the exact solution), %d of %zu rows with PyEphem off by more than 0.5\"\n",
+      worstExact / kArcsec, worstPyEphem / kArcsec, worstPyEphemWhereExact / kArcsec, pyEphemOff,
+      std::size(kOrbits));
 }
 
 // Across e = 1 the solution is continuous: a hair either side of the
@@ -250,7 +256,8 @@ TEST(SmallBodies, AsteroidsSolveKeplersEquationAtAnyEccentricity) {
       ComputeAsteroid(ObservationAt(a.epoch + years * 365.25, 0.0), 1.0, a);
       double solution = k.meanAnomaly;  // Newton's method, to the last bit
       for (int i = 0; i < 200; ++i) {
-        solution -= (solution - k.e * std::sin(solution) - k.meanAnomaly) / (1 - k.e * std::cos(solution));
+        solution -=
+            (solution - k.e * std::sin(solution) - k.meanAnomaly) / (1 - k.e * std::cos(solution));
       }
       EXPECT_NEAR(a.sunDistance, 2.0 * (1 - k.e * std::cos(solution)), 1e-9);
     }
@@ -307,9 +314,9 @@ TEST(SmallBodies, ShownWhenUpAndNotFainterThanTheLimit) {
     bool cometShown, asteroidShown;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const Case cases[] = {{0.2, 9.0, true, true},      {0.2, 9.01, false, true},
-                        {0.2, 12.0, false, true},    {0.2, 12.01, false, false},
-                        {0.0, 5.0, true, true},      {-1e-9, 5.0, false, false},
+  const Case cases[] = {{0.2, 9.0, true, true},   {0.2, 9.01, false, true},
+                        {0.2, 12.0, false, true}, {0.2, 12.01, false, false},
+                        {0.0, 5.0, true, true},   {-1e-9, 5.0, false, false},
                         {0.2, nan, false, false}};
   for (const Case& k : cases) {
     CometRecord c;

@@ -32,7 +32,8 @@ TEST(CalendarToJulianDay, CivilDatesAndTimeZones) {
     s.day = c.day;
     s.hour = c.hour;
     s.timeZoneHours = c.timeZone;
-    const double dayFraction = (s.hour + s.minute / 60 + s.second / 3600) / 24 - s.timeZoneHours / 24;
+    const double dayFraction =
+        (s.hour + s.minute / 60 + s.second / 3600) / 24 - s.timeZoneHours / 24;
     EXPECT_NEAR(dayFraction, c.dayFraction, 1e-12) << c.year << "-" << c.month << "-" << c.day;
     EXPECT_NEAR(CalendarToJulianDay(s, dayFraction), c.julianDay, 1e-6)
         << c.year << "-" << c.month << "-" << c.day;

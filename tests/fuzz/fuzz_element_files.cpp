@@ -34,12 +34,15 @@ void CheckJsonName(const std::string& name) {
   const std::string utf8 = SingleByteNameToUtf8(name);
   if (!ValidUtf8(utf8)) __builtin_trap();
   const std::string json = JsonQuoted(utf8);
-  if (!ValidUtf8(json) || json.size() < 2 || json.front() != '"' || json.back() != '"') __builtin_trap();
+  if (!ValidUtf8(json) || json.size() < 2 || json.front() != '"' || json.back() != '"')
+    __builtin_trap();
   for (std::size_t i = 1; i + 1 < json.size(); ++i) {
     const auto c = static_cast<unsigned char>(json[i]);
     if (c < 0x20) __builtin_trap();
-    if (c == '\\') ++i;  // the escaped character
-    else if (c == '"') __builtin_trap();
+    if (c == '\\')
+      ++i;  // the escaped character
+    else if (c == '"')
+      __builtin_trap();
   }
   // Any bytes at all, not only the element lists' names.
   if (!ValidUtf8(JsonQuoted(name))) __builtin_trap();

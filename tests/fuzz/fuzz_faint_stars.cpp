@@ -24,9 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   c->tycho2.count = kTycho2Capacity - fill;
   c->tycho2Faint.count = kTycho2FaintCapacity - fill;
   switch (data[0] >> 6) {
-    case 0: DecodeSky2000Zone(*c, file); break;
-    case 1: DecodeTycho2Zone(*c, file, false); break;
-    default: DecodeTycho2Zone(*c, file, true); break;
+    case 0:
+      DecodeSky2000Zone(*c, file);
+      break;
+    case 1:
+      DecodeTycho2Zone(*c, file, false);
+      break;
+    default:
+      DecodeTycho2Zone(*c, file, true);
+      break;
   }
   if (c->sky2000.count > kSky2000Capacity || c->tycho2.count > kTycho2Capacity ||
       c->tycho2Faint.count > kTycho2FaintCapacity)

@@ -25,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (hz.altitudeText.size() > 16 || hz.azimuthText.size() > 16) __builtin_trap();
 
   Sexagesimal s;
-  if (ParseSexagesimal(reply, &s) && (s.minutes > 59 || s.seconds > 59 || s.units > 999)) __builtin_trap();
+  if (ParseSexagesimal(reply, &s) && (s.minutes > 59 || s.seconds > 59 || s.units > 999))
+    __builtin_trap();
 
   const auto fields = ReplyFields(reply, 3);
-  if (fields.size() > 3 || static_cast<int>(fields.size()) > CompleteFields(reply)) __builtin_trap();
+  if (fields.size() > 3 || static_cast<int>(fields.size()) > CompleteFields(reply))
+    __builtin_trap();
   return 0;
 }

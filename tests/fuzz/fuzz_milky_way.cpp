@@ -27,9 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   else
     DecodeMilkyWayOutline1(c.milkyWay1, file);
   for (const MilkyWayOutline* o : {&c.milkyWay1, &c.milkyWay2}) {
-    if (o->contourCount < 0 || o->contourCount > static_cast<int>(o->contours.size())) __builtin_trap();
+    if (o->contourCount < 0 || o->contourCount > static_cast<int>(o->contours.size()))
+      __builtin_trap();
     for (const MilkyWayContour& k : o->contours)
-      if (k.count < 0 || o->firstSlot + k.count > static_cast<int>(k.points.size())) __builtin_trap();
+      if (k.count < 0 || o->firstSlot + k.count > static_cast<int>(k.points.size()))
+        __builtin_trap();
   }
   ConvertMilkyWay(*s, *options, c);
   return 0;

@@ -21,7 +21,8 @@ struct Kind {
   char name[4];
   int columns;
 };
-constexpr Kind kKinds[] = {{{'V', 'S', 'O', 'P'}, 3}, {{'E', 'L', 'P', 'M'}, 6}, {{'P', 'L', 'U', 'T'}, 9}};
+constexpr Kind kKinds[] = {
+    {{'V', 'S', 'O', 'P'}, 3}, {{'E', 'L', 'P', 'M'}, 6}, {{'P', 'L', 'U', 'T'}, 9}};
 
 }  // namespace
 
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file[12] = static_cast<std::uint8_t>(kind.columns);
     file[13] = file[14] = file[15] = 0;
     const std::uint32_t crc = Crc32(file.data(), file.size() - 4);
-    for (int k = 0; k < 4; ++k) file[file.size() - 4 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+      file[file.size() - 4 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
   }
   TableFile table;
   std::string error;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include "interaction/animation_dialog.h"
 #include "interaction/command_ids.h"
@@ -16,7 +16,8 @@
 namespace orbisto {
 
 void PrintTo(const CalendarDateTime& t, std::ostream* os) {
-  *os << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":" << t.second;
+  *os << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":"
+      << t.second;
 }
 
 namespace {
@@ -52,7 +53,8 @@ class AnimationTest : public ::testing::Test, public SkyFixture {
     ComputeSkyState(sky, {options.showComets, options.showAsteroids});
   }
   CalendarDateTime Clock() const {
-    return {int(sky.year), int(sky.month), int(sky.day), int(sky.hour), int(sky.minute), int(sky.second)};
+    return {int(sky.year), int(sky.month),  int(sky.day),
+            int(sky.hour), int(sky.minute), int(sky.second)};
   }
   void Step(double days, double hours, double minutes, double seconds) {
     options.stepDays = days;
@@ -78,21 +80,103 @@ struct TickCase {
 
 TEST_F(AnimationTest, TicksMoveTheClockByTheStep) {
   const TickCase cases[] = {
-      {"hours forward over midnight", {2024, 3, 20, 21, 0, 0}, 0, 0, 1, 0, 0, false, 5, {2024, 3, 21, 2, 0, 0}},
-      {"hours back over midnight", {2024, 3, 20, 2, 0, 0}, 0, 0, 1, 0, 0, true, 3, {2024, 3, 19, 23, 0, 0}},
-      {"hours in a time zone", {2024, 12, 31, 22, 30, 0}, 2, 0, 1, 0, 0, false, 2, {2025, 1, 1, 0, 30, 0}},
-      {"back over a year end", {2025, 1, 1, 0, 30, 0}, -5, 0, 1, 0, 0, true, 1, {2024, 12, 31, 23, 30, 0}},
-      {"day from 28 Feb, leap year", {2024, 2, 28, 12, 0, 0}, 0, 1, 0, 0, 0, false, 1, {2024, 2, 29, 12, 0, 0}},
-      {"day from 28 Feb, common year", {2023, 2, 28, 12, 0, 0}, 0, 1, 0, 0, 0, false, 1, {2023, 3, 1, 12, 0, 0}},
-      {"day back from 1 Mar, leap year", {2000, 3, 1, 6, 0, 0}, 1, 1, 0, 0, 0, true, 1, {2000, 2, 29, 6, 0, 0}},
-      {"five minutes, 300 ticks", {2024, 6, 1, 0, 0, 0}, 0, 0, 0, 5, 0, false, 300, {2024, 6, 2, 1, 0, 0}},
+      {"hours forward over midnight",
+       {2024, 3, 20, 21, 0, 0},
+       0,
+       0,
+       1,
+       0,
+       0,
+       false,
+       5,
+       {2024, 3, 21, 2, 0, 0}},
+      {"hours back over midnight",
+       {2024, 3, 20, 2, 0, 0},
+       0,
+       0,
+       1,
+       0,
+       0,
+       true,
+       3,
+       {2024, 3, 19, 23, 0, 0}},
+      {"hours in a time zone",
+       {2024, 12, 31, 22, 30, 0},
+       2,
+       0,
+       1,
+       0,
+       0,
+       false,
+       2,
+       {2025, 1, 1, 0, 30, 0}},
+      {"back over a year end",
+       {2025, 1, 1, 0, 30, 0},
+       -5,
+       0,
+       1,
+       0,
+       0,
+       true,
+       1,
+       {2024, 12, 31, 23, 30, 0}},
+      {"day from 28 Feb, leap year",
+       {2024, 2, 28, 12, 0, 0},
+       0,
+       1,
+       0,
+       0,
+       0,
+       false,
+       1,
+       {2024, 2, 29, 12, 0, 0}},
+      {"day from 28 Feb, common year",
+       {2023, 2, 28, 12, 0, 0},
+       0,
+       1,
+       0,
+       0,
+       0,
+       false,
+       1,
+       {2023, 3, 1, 12, 0, 0}},
+      {"day back from 1 Mar, leap year",
+       {2000, 3, 1, 6, 0, 0},
+       1,
+       1,
+       0,
+       0,
+       0,
+       true,
+       1,
+       {2000, 2, 29, 6, 0, 0}},
+      {"five minutes, 300 ticks",
+       {2024, 6, 1, 0, 0, 0},
+       0,
+       0,
+       0,
+       5,
+       0,
+       false,
+       300,
+       {2024, 6, 2, 1, 0, 0}},
       {"mixed step", {2024, 6, 1, 0, 0, 0}, 0, 1, 2, 3, 4, false, 2, {2024, 6, 3, 4, 6, 8}},
       // 23:59:59 plus 0.6 s is 23:59:59.6: shown as midnight of the next date.
-      {"seconds rounding up", {2024, 2, 29, 23, 59, 59}, 0, 0, 0, 0, 0.6, false, 1, {2024, 3, 1, 0, 0, 0}},
+      {"seconds rounding up",
+       {2024, 2, 29, 23, 59, 59},
+       0,
+       0,
+       0,
+       0,
+       0.6,
+       false,
+       1,
+       {2024, 3, 1, 0, 0, 0}},
   };
   for (const TickCase& c : cases) {
     sky.timeZoneHours = c.timeZone;
-    SetClock(c.start.year, c.start.month, c.start.day, c.start.hour, c.start.minute, c.start.second);
+    SetClock(c.start.year, c.start.month, c.start.day, c.start.hour, c.start.minute,
+             c.start.second);
     Step(c.days, c.hours, c.minutes, c.seconds);
     state.animation.inverted = c.inverted;
     for (int i = 0; i < c.ticks; ++i) animation.Tick();

@@ -23,13 +23,9 @@ TEST(Calculations, EnteredPositionsInDegrees) {
     int arcminutes;
     double arcseconds, expected;
   } cases[] = {
-      {"22", 0, 52, 22.014444444},
-      {"-0", 30, 0, -0.5},  // the sign of the text, not of the number
-      {" -0", 30, 0, -0.5},
-      {"0", 30, 0, 0.5},
-      {"-1", 30, 0, -1.5},
-      {"-45", 0, 36, -45.01},
-      {"+3", 6, 0, 3.1},
+      {"22", 0, 52, 22.014444444}, {"-0", 30, 0, -0.5},  // the sign of the text, not of the number
+      {" -0", 30, 0, -0.5},        {"0", 30, 0, 0.5},   {"-1", 30, 0, -1.5},
+      {"-45", 0, 36, -45.01},      {"+3", 6, 0, 3.1},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(DeclinationDegrees(QString::fromLatin1(c.degrees), c.arcminutes, c.arcseconds),
@@ -81,9 +77,10 @@ TEST(Calculations, SiderealTimeLines) {
   ComputeSkyState(f.sky);
   ASSERT_DOUBLE_EQ(f.sky.dayFraction, -0.25);
   const std::string text = SiderealTimeText(f.sky);
-  EXPECT_EQ(text, "Universal Time (UT) = 18:00:00\r\n" +
-                      StrFormat(1034, FormatAngle(f.sky.localSiderealTime / kDeg, true, false).c_str()) +
-                      StrFormat(1035, f.sky.julianDay));
+  EXPECT_EQ(text,
+            "Universal Time (UT) = 18:00:00\r\n" +
+                StrFormat(1034, FormatAngle(f.sky.localSiderealTime / kDeg, true, false).c_str()) +
+                StrFormat(1035, f.sky.julianDay));
   EXPECT_NE(text.find(" h "), std::string::npos);
 }
 

@@ -15,9 +15,7 @@
 namespace orbisto {
 namespace {
 
-void DoubleClick(QListWidget* list, int row) {
-  emit list->itemDoubleClicked(list->item(row));
-}
+void DoubleClick(QListWidget* list, int row) { emit list->itemDoubleClicked(list->item(row)); }
 
 TEST(ColorsFonts, TheChoosersChangeTheItemDoubleClicked) {
   testing::EnsureApplication();
@@ -70,8 +68,8 @@ TEST(ColorsFonts, ByDefaultRestoresEveryColourAndFontAndCloses) {
   ColorsFontsDialog d(o);
   d.byDefaultButton()->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
-  EXPECT_EQ(d.Result().horizonColor, 0x000080u);                // 128, 0, 0
-  EXPECT_EQ(d.Result().constellationFiguresColor, 0xD87D76u);   // 118, 125, 216
+  EXPECT_EQ(d.Result().horizonColor, 0x000080u);               // 128, 0, 0
+  EXPECT_EQ(d.Result().constellationFiguresColor, 0xD87D76u);  // 118, 125, 216
   EXPECT_EQ(d.Result().gridsFont, LogFont::Make("Arial", -10, 600, false));
   EXPECT_EQ(d.Result().starLimitMagnitude, 4);
 }
@@ -92,9 +90,11 @@ TEST(ConfigurationFiles, SaveThenOpenRestoresTheSettings) {
   EXPECT_DOUBLE_EQ(g.options.starLimitMagnitude, 9.5);
   EXPECT_DOUBLE_EQ(g.sky.latitude, 0.7);
   EXPECT_NEAR(g.sky.sinLatitude, std::sin(0.7), 1e-12);  // recomputed
-  EXPECT_NEAR(g.sky.refractionFactor, 950 / 1013.25 * 273 / (g.sky.temperature + 273.0000000001), 1e-12);
+  EXPECT_NEAR(g.sky.refractionFactor, 950 / 1013.25 * 273 / (g.sky.temperature + 273.0000000001),
+              1e-12);
 
-  EXPECT_FALSE(OpenConfigurationFile(g.sky, g.options, (dir.path() + "/missing.cfg").toStdString()));
+  EXPECT_FALSE(
+      OpenConfigurationFile(g.sky, g.options, (dir.path() + "/missing.cfg").toStdString()));
   // Beneath a regular file no folder can be made.
   EXPECT_FALSE(SaveConfigurationFile(f.sky, f.options, f.view, path + "/inside.cfg"));
 }

@@ -27,7 +27,8 @@ constexpr double kDeg = 3.14159265358979323846 / 180.0;
 ConfigurationValues Unusual() {
   ConfigurationValues v;
   DisplayOptions& o = v.options;
-  o.constellationNameStyle = 1, o.showConstellationNames = false, o.showConstellationBorders = false;
+  o.constellationNameStyle = 1, o.showConstellationNames = false,
+  o.showConstellationBorders = false;
   o.starNameStyle = 3, o.showStarNames = true, o.starColors = false, o.useSky2000 = false;
   o.useTycho2 = false, o.starSizeScale = 3, o.starLimitMagnitude = 6.5;
   o.showDeepSky = false, o.deepSkyLimitMagnitude = 12, o.milkyWayMode = 1, o.milkyWayLuminosity = 5;
@@ -54,7 +55,8 @@ TEST_F(Configuration, OpeningShowsTheOptions) {
   D d(Unusual(), QString());
   EXPECT_EQ(d.tabs()->count(), 7);
   EXPECT_EQ(d.control<QComboBox>(D::kConstellationStyle)->currentText(), QStringLiteral("Short"));
-  EXPECT_EQ(d.control<QComboBox>(D::kStarStyle)->currentText(), QStringLiteral("Flamsteed numbers"));
+  EXPECT_EQ(d.control<QComboBox>(D::kStarStyle)->currentText(),
+            QStringLiteral("Flamsteed numbers"));
   EXPECT_EQ(d.control<QComboBox>(D::kProjection)->currentText(), QStringLiteral("Projection 1"));
   EXPECT_FALSE(d.control<QCheckBox>(D::kShowConstellationNames)->isChecked());
   EXPECT_TRUE(d.control<QCheckBox>(D::kShowStarNames)->isChecked());
@@ -65,7 +67,8 @@ TEST_F(Configuration, OpeningShowsTheOptions) {
   EXPECT_EQ(d.control<QSlider>(D::kLuminosity)->value(), 2);
   EXPECT_EQ(d.control<QSlider>(D::kLandscapePosition)->value(), -7);
   EXPECT_DOUBLE_EQ(d.control<QDoubleSpinBox>(D::kStarLimit)->value(), 6.5);
-  EXPECT_EQ(d.control<QLabel>(D::kSizeText)->text(), QStringLiteral("Magnitude zero :  3 pixel(s)"));
+  EXPECT_EQ(d.control<QLabel>(D::kSizeText)->text(),
+            QStringLiteral("Magnitude zero :  3 pixel(s)"));
 
   // Apply without a change gives back what came in.
   d.accept();
@@ -169,7 +172,8 @@ TEST_F(Configuration, TheSizeSpinNeverGoesBelowOne) {
   EXPECT_DOUBLE_EQ(spin->value(), 3.5);
   for (int i = 0; i < 5; ++i) spin->stepDown();
   EXPECT_DOUBLE_EQ(spin->value(), 1.0);
-  EXPECT_EQ(d.control<QLabel>(D::kSizeText)->text(), QStringLiteral("Magnitude zero :  1 pixel(s)"));
+  EXPECT_EQ(d.control<QLabel>(D::kSizeText)->text(),
+            QStringLiteral("Magnitude zero :  1 pixel(s)"));
   d.accept();
   EXPECT_DOUBLE_EQ(d.Result().options.starSizeScale, 1.0);
 }
@@ -279,7 +283,8 @@ TEST_F(Configuration, ZoomSetup) {
     double step;
     int shown;
   } opening[] = {{1.07, 7}, {1.13, 13}, {1.01, 1}, {1.0, 0}, {1.5, 25}};
-  for (const auto& c : opening) EXPECT_EQ(ZoomSetupDialog(c.step).slider()->value(), c.shown) << c.step;
+  for (const auto& c : opening)
+    EXPECT_EQ(ZoomSetupDialog(c.step).slider()->value(), c.shown) << c.step;
   ZoomSetupDialog z(1.2);
   const struct {
     int value;

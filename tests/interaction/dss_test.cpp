@@ -58,8 +58,8 @@ bool PointAt(SkyFixture& f, const Pointing& p) {
   f.sky.longitude = -2.35 * kDeg;
   ComputeSkyState(f.sky);
   double A, h;
-  EquatorialToHorizontal(f.sky, f.sky.localSiderealTime, RaOf(f, p) * kDeg,
-                         p.decDegrees * kDeg, A, h);
+  EquatorialToHorizontal(f.sky, f.sky.localSiderealTime, RaOf(f, p) * kDeg, p.decDegrees * kDeg, A,
+                         h);
   f.view.projection = p.projection;
   f.view.zoom = p.zoom;
   f.view.invertHorizontal = p.invertHorizontal;
@@ -78,9 +78,7 @@ double ChartAngle(const SkyFixture& f, double raDeg, double decDeg) {
   return std::atan2(-(x - x0), -(y - y0));  // counter-clockwise from up
 }
 
-double AngleGap(double a, double b) {
-  return std::fabs(std::remainder(a - b, 2 * kPi));
-}
+double AngleGap(double a, double b) { return std::fabs(std::remainder(a - b, 2 * kPi)); }
 
 // A north-up, east-left photograph stand-in: one bright disc at `dx, dy`
 // from the centre.
@@ -133,8 +131,9 @@ TEST(DssField, CentreNorthAndSizeMatchTheChart) {
     PrecessFromJ2000(f.sky, ra, dec);
     EXPECT_LT(AngleGap(ra, field.raOfDate) * std::cos(dec), 1e-9);
     EXPECT_NEAR(dec, field.decOfDate, 1e-9);
-    const double moved = std::hypot(AngleGap(field.raDegrees * kDeg, field.raOfDate) *
-                                        std::cos(dec), field.decDegrees * kDeg - field.decOfDate);
+    const double moved =
+        std::hypot(AngleGap(field.raDegrees * kDeg, field.raOfDate) * std::cos(dec),
+                   field.decDegrees * kDeg - field.decOfDate);
     // 24 years of precession: 20 arcminutes along the ecliptic, less near its poles.
     EXPECT_GT(moved, 5.0 / 60 * kDeg);
     EXPECT_LT(moved, 25.0 / 60 * kDeg);
@@ -149,10 +148,10 @@ TEST(DssField, CentreNorthAndSizeMatchTheChart) {
     // 800 pixels at 60000 pixels per radian: 45.84 arcminutes; the square
     // holds it turned by theta.
     EXPECT_NEAR(field.widthArcmin, 800.0 / 60000 / kDeg * 60, 1e-9);
-    EXPECT_NEAR(field.sideArcmin,
-                (std::fabs(std::sin(field.theta)) + std::fabs(std::cos(field.theta))) *
-                    field.widthArcmin,
-                1e-9);
+    EXPECT_NEAR(
+        field.sideArcmin,
+        (std::fabs(std::sin(field.theta)) + std::fabs(std::cos(field.theta))) * field.widthArcmin,
+        1e-9);
 
     // The photograph turned for the chart: its north and east markers land
     // where the chart has north and east.
@@ -192,9 +191,9 @@ TEST(DssField, SurveyLimits) {
     double zoom;
     bool dss1Refused, dss2Refused;
   } cases[] = {
-      {40, true, true},    // 1.15 degrees wide
-      {60, false, true},   // 0.76 degree
-      {100, false, false}, // 0.46 degree
+      {40, true, true},     // 1.15 degrees wide
+      {60, false, true},    // 0.76 degree
+      {100, false, false},  // 0.46 degree
   };
   for (const Case& c : cases) {
     SkyFixture f;

@@ -1,11 +1,13 @@
 // The update check, the pages opened for the user, the progress window and
 // the survey dialog, with the opener and the message boxes replaced.
+#include "interaction/internet_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -14,7 +16,6 @@
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
 #include "interaction/download_window.h"
-#include "interaction/internet_commands.h"
 #include "interaction/internet_harness.h"
 #include "interaction/sky_fixture.h"
 #include "net/local_http_server.h"
@@ -53,8 +54,9 @@ struct Commands : testing::InternetHarness {
 
 TEST(UpdateCheck, OffersANewerVersionAndOnlyOpensPages) {
   Commands c;
-  c.server.Set("/english/version.html",
-               test::Route(200, "text/html", "<html><body>Last version1.0400b/ 2026</body></html>"));
+  c.server.Set(
+      "/english/version.html",
+      test::Route(200, "text/html", "<html><body>Last version1.0400b/ 2026</body></html>"));
   c.choice = 1;
   c.CheckForUpdate();
   ASSERT_EQ(c.offers.size(), 1u);
@@ -148,7 +150,8 @@ TEST(InternetCommands, StopInTheProgressWindowKeepsTheOldElements) {
   c.f.sky.comets.assign(3, CometRecord{});
   std::string list;
   for (int i = 0; i < 400; ++i) list += std::string(121, '1') + "\n";
-  c.server.Set(kCometListPath, test::Route(200, "text/plain", QByteArray::fromStdString(list), 1000, 30));
+  c.server.Set(kCometListPath,
+               test::Route(200, "text/plain", QByteArray::fromStdString(list), 1000, 30));
   c.commands.UpdateElements(ElementListKind::kComets);
   ASSERT_NE(c.commands.progressWindow(), nullptr);
   test::RunUntil([&] { return c.commands.progress().kilobytes > 0; });
@@ -201,8 +204,8 @@ TEST(DssDialog, NoInfraredFromTheStsciServer) {
             settings.stsciServer + "        (STScI Baltimore)");
   dialog.typeBox()->setCurrentIndex(3);
   dialog.accept();
-  EXPECT_EQ(refusal, "Attention, the " + settings.stsciServer +
-                         " server doesn't have infrared pictures");
+  EXPECT_EQ(refusal,
+            "Attention, the " + settings.stsciServer + " server doesn't have infrared pictures");
   EXPECT_EQ(dialog.typeBox()->currentText(), "DSS1");
   EXPECT_NE(dialog.result(), QDialog::Accepted);
 

@@ -57,7 +57,9 @@ class ViewTest : public ::testing::Test, public SkyFixture {
     QApplication::processEvents();
   }
 
-  void Key(int qtKey, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(widget.get(), static_cast<Qt::Key>(qtKey), m); }
+  void Key(int qtKey, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(widget.get(), static_cast<Qt::Key>(qtKey), m);
+  }
 
   void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
              Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -132,8 +134,10 @@ TEST_F(ViewTest, KeysMoveTheViewByTheirSteps) {
   };
   for (const KeyCase& c : cases) {
     sky.planetariumMode = c.planetarium;
-    if (c.planetarium) Point(c.projection, 180, -60, zoom);
-    else Point(c.projection, 10, 60, zoom);
+    if (c.planetarium)
+      Point(c.projection, 180, -60, zoom);
+    else
+      Point(c.projection, 10, 60, zoom);
     const double a0 = view.viewAzimuth, t0 = view.viewTilt;
     recomputes = 0;
     Key(c.qtKey, c.modifiers);
@@ -215,9 +219,12 @@ TEST_F(ViewTest, ZoomingOutStopsOnlyInGnomonicAndSolarSystemViews) {
       view.projection = c.projection;
       view.zoom = 1;
       for (int i = 0; i < 100; ++i) {
-        if (way == 0) Key(Qt::Key_Minus, Qt::KeypadModifier);
-        else if (way == 1) table.Run(cmd::kZoomOut);
-        else Wheel(120);
+        if (way == 0)
+          Key(Qt::Key_Minus, Qt::KeypadModifier);
+        else if (way == 1)
+          table.Run(cmd::kZoomOut);
+        else
+          Wheel(120);
       }
       const double expected = c.floor > 0 ? c.floor : std::pow(1.07, -100);
       EXPECT_NEAR(view.zoom, expected, 1e-12) << c.projection << " way " << way;
@@ -384,7 +391,8 @@ TEST_F(ViewTest, DoubleClickCentresTheClickedSkyPoint) {
   Point(2, 180, -80);
   double x, y;
   ASSERT_TRUE(Screen(200 * kDeg, 30 * kDeg, x, y));
-  QTest::mouseDClick(widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(std::lround(x), std::lround(y)));
+  QTest::mouseDClick(widget.get(), Qt::LeftButton, Qt::NoModifier,
+                     QPoint(std::lround(x), std::lround(y)));
   EXPECT_NEAR(view.viewTilt, -60 * kDeg, 0.002);
   EXPECT_NEAR(view.viewAzimuth, 200 * kDeg, 0.002);
 }
@@ -395,7 +403,7 @@ TEST_F(ViewTest, DoubleClickOnTheGroundOrUnderAcceleratedAnimation) {
   sky.followedObject = 4;
   QTest::mouseDClick(widget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 590));
   EXPECT_DOUBLE_EQ(view.viewTilt, -80 * kDeg);  // the ground: the view stays ...
-  EXPECT_FALSE(sky.followOn);                    // ... but following ends
+  EXPECT_FALSE(sky.followOn);                   // ... but following ends
   EXPECT_EQ(sky.followedObject, -1);
 
   state.animation.timerRunning = true;
@@ -423,8 +431,8 @@ TEST_F(ViewTest, TheZenithPixelLeavesTheViewUsable) {
                         {1, 90, 0, true, false},   {2, 180, 0, false, false},
                         {2, 45, 0, false, true},   {2, 300, 0, true, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "projection " << c.projection << " mirrors " << c.invertH
-                                    << c.invertV);
+    SCOPED_TRACE(::testing::Message()
+                 << "projection " << c.projection << " mirrors " << c.invertH << c.invertV);
     const QPointF zenith(400, 300);  // the centre of the 800 x 600 window at tilt 0
     for (int gesture = 0; gesture < 3; ++gesture) {
       Point(c.projection, c.azimuthDeg, c.tiltDeg);
@@ -458,8 +466,10 @@ TEST_F(ViewTest, DirectionCommandsByProjection) {
     double azimuth[3];
   };
   const Case cases[] = {
-      {cmd::kNorth, {90, 0, 180}}, {cmd::kEast, {0, 90, 270}},
-      {cmd::kSouth, {270, 180, 0}}, {cmd::kWest, {180, 270, 90}},
+      {cmd::kNorth, {90, 0, 180}},
+      {cmd::kEast, {0, 90, 270}},
+      {cmd::kSouth, {270, 180, 0}},
+      {cmd::kWest, {180, 270, 90}},
   };
   for (int p = 1; p <= 3; ++p) {
     for (const Case& c : cases) {
@@ -546,22 +556,46 @@ TEST_F(ViewTest, TogglesRecomputeWhereTheSkyChangesAndSolarSystemModeLeavesThem)
     bool recompute;
   };
   const Case cases[] = {
-      {cmd::kEclipticEquator, true}, {cmd::kLandscape, false}, {cmd::kCoordinates, false},
-      {cmd::kConstellations, true}, {cmd::kConstellationNames, true}, {cmd::kNebulae, true},
-      {cmd::kStarNames, true}, {cmd::kNebulaNames, true}, {cmd::kComets, true},
-      {cmd::kPlanetNames, true}, {cmd::kAsteroids, true}, {cmd::kInvertHorizontally, false},
-      {cmd::kInvertVertically, false}, {cmd::kNaturalSkyColor, false}, {cmd::kMilkyWay, true},
+      {cmd::kEclipticEquator, true},
+      {cmd::kLandscape, false},
+      {cmd::kCoordinates, false},
+      {cmd::kConstellations, true},
+      {cmd::kConstellationNames, true},
+      {cmd::kNebulae, true},
+      {cmd::kStarNames, true},
+      {cmd::kNebulaNames, true},
+      {cmd::kComets, true},
+      {cmd::kPlanetNames, true},
+      {cmd::kAsteroids, true},
+      {cmd::kInvertHorizontally, false},
+      {cmd::kInvertVertically, false},
+      {cmd::kNaturalSkyColor, false},
+      {cmd::kMilkyWay, true},
       {cmd::kGrids, true},
   };
   auto snapshot = [this] {
     const DisplayOptions& o = options;
-    return std::vector<int>{o.showEquator, o.showEcliptic, o.showLandscape, o.showCoordinates,
-                            o.showConstellationBorders, o.showConstellationFigures,
-                            o.constellationNameStyle, o.showConstellationNames, o.showDeepSky,
-                            o.starNameStyle, o.showStarNames, o.showDeepSkyNames, o.showComets,
-                            o.showPlanetNames, o.showAsteroids, view.invertHorizontal,
-                            view.invertVertical, o.naturalSkyColors, o.milkyWayMode,
-                            o.showEquatorialGrid, o.showHorizontalGrid};
+    return std::vector<int>{o.showEquator,
+                            o.showEcliptic,
+                            o.showLandscape,
+                            o.showCoordinates,
+                            o.showConstellationBorders,
+                            o.showConstellationFigures,
+                            o.constellationNameStyle,
+                            o.showConstellationNames,
+                            o.showDeepSky,
+                            o.starNameStyle,
+                            o.showStarNames,
+                            o.showDeepSkyNames,
+                            o.showComets,
+                            o.showPlanetNames,
+                            o.showAsteroids,
+                            view.invertHorizontal,
+                            view.invertVertical,
+                            o.naturalSkyColors,
+                            o.milkyWayMode,
+                            o.showEquatorialGrid,
+                            o.showHorizontalGrid};
   };
   for (const Case& c : cases) {
     sky.planetariumMode = true;
@@ -647,7 +681,7 @@ TEST_F(ViewTest, SolarSystemDragTurnsByFixedStepsAndReversesInOneHalf) {
       {2.0, {100, 100}, {90, 100}, 0.04, 0},       // seen from below: the upper half reverses
       {2.0, {100, 400}, {110, 410}, 0.04, -0.02},  // moved right and down
       {0.5, {100, 100}, {100, 90}, 0, 0.02},
-      {0.01, {100, 100}, {100, 110}, 0, -0.01},    // the tilt stays at 0 or above
+      {0.01, {100, 100}, {100, 110}, 0, -0.01},  // the tilt stays at 0 or above
   };
   for (const Case& c : cases) {
     view.viewAzimuth = 1;
@@ -681,9 +715,17 @@ TEST_F(ViewTest, SolarSystemKeysAndDragTurnTheDrawnPlanets) {
     double azimuth, tilt, zoom;  // the view after it
   };
   const Step steps[] = {
-      {"3 x Right", [&] { for (int i = 0; i < 3; ++i) Key(Qt::Key_Right); }, 0.12, 0, 1},
+      {"3 x Right",
+       [&] {
+         for (int i = 0; i < 3; ++i) Key(Qt::Key_Right);
+       },
+       0.12, 0, 1},
       {"Left", [&] { Key(Qt::Key_Left); }, 0.08, 0, 1},
-      {"10 x Up", [&] { for (int i = 0; i < 10; ++i) Key(Qt::Key_Up); }, 0.08, 0.2, 1},
+      {"10 x Up",
+       [&] {
+         for (int i = 0; i < 10; ++i) Key(Qt::Key_Up);
+       },
+       0.08, 0.2, 1},
       {"Down", [&] { Key(Qt::Key_Down); }, 0.08, 0.18, 1},
       {"keypad +", [&] { Key(Qt::Key_Plus); }, 0.08, 0.18, options.zoomStep},
       {"drag left and up, above the centre",
@@ -692,8 +734,8 @@ TEST_F(ViewTest, SolarSystemKeysAndDragTurnTheDrawnPlanets) {
          MoveWithLeft(QPointF(290, 190));
        },
        0.04, 0.20, options.zoomStep},
-      {"drag left below the centre: turns the other way",
-       [&] { MoveWithLeft(QPointF(280, 450)); }, 0.08, 0.18, options.zoomStep},
+      {"drag left below the centre: turns the other way", [&] { MoveWithLeft(QPointF(280, 450)); },
+       0.08, 0.18, options.zoomStep},
   };
   for (const Step& step : steps) {
     step.act();
@@ -706,7 +748,8 @@ TEST_F(ViewTest, SolarSystemKeysAndDragTurnTheDrawnPlanets) {
     EXPECT_NEAR(scene.planets[kEarth].x, x, 1e-9) << step.what;
     EXPECT_NEAR(scene.planets[kEarth].y, y, 1e-9) << step.what;
     widget->repaint();
-    EXPECT_NE(widget->picture().pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF, 0u) << step.what;
+    EXPECT_NE(widget->picture().pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF, 0u)
+        << step.what;
   }
 }
 
@@ -725,10 +768,14 @@ TEST(CommandTable, AnimationBlocksSomeCommandsWithoutDisablingThem) {
     bool acts;
   };
   const Case cases[] = {
-      {false, false, cmd::kTimeAndLocation, true}, {true, false, cmd::kTimeAndLocation, false},
-      {true, true, cmd::kTimeAndLocation, true},   {true, false, cmd::kConfiguration, false},
-      {true, true, cmd::kAnimationParameters, false}, {true, true, cmd::kOpen, false},
-      {false, true, cmd::kOpen, true},             {true, false, cmd::kZoomIn, true},
+      {false, false, cmd::kTimeAndLocation, true},
+      {true, false, cmd::kTimeAndLocation, false},
+      {true, true, cmd::kTimeAndLocation, true},
+      {true, false, cmd::kConfiguration, false},
+      {true, true, cmd::kAnimationParameters, false},
+      {true, true, cmd::kOpen, false},
+      {false, true, cmd::kOpen, true},
+      {true, false, cmd::kZoomIn, true},
   };
   for (const Case& c : cases) {
     animation.timerRunning = c.running;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <string>
 #include <vector>
 
@@ -22,16 +21,21 @@ std::vector<PlaceRecord> Decode(const std::string& bytes) {
 // One 76-byte record of version 1.1 built field by field.
 std::string Record11(const std::string& name, const std::string& lonDeg, const std::string& lonMin,
                      const std::string& lonSec, const std::string& latDeg,
-                     const std::string& latMin, const std::string& latSec,
-                     const std::string& alt) {
-  auto pad = [](std::string s, std::size_t n) { s.resize(n, '\0'); return s; };
+                     const std::string& latMin, const std::string& latSec, const std::string& alt) {
+  auto pad = [](std::string s, std::size_t n) {
+    s.resize(n, '\0');
+    return s;
+  };
   return pad(name, 20) + pad(lonDeg, 5) + pad(lonMin, 3) + pad(lonSec, 3) + pad(latDeg, 4) +
          pad(latMin, 2) + pad(latSec, 3) + pad(alt, 6) + pad("0.", 30);
 }
 
 std::string Record10(const std::string& name, const std::string& lonDeg, const std::string& lonMin,
                      const std::string& latDeg, const std::string& latMin, const std::string& alt) {
-  auto pad = [](std::string s, std::size_t n) { s.resize(n, '\0'); return s; };
+  auto pad = [](std::string s, std::size_t n) {
+    s.resize(n, '\0');
+    return s;
+  };
   return pad(name, 20) + pad(lonDeg, 5) + pad(lonMin, 3) + pad(latDeg, 4) + pad(latMin, 2) +
          pad(alt, 6);
 }
@@ -97,10 +101,10 @@ TEST(PlacesFile, NamesLoseTrailingBlanksDigitsAndHighBytes) {
       {"Paris 2", "Paris"},
       {"Nice   ", "Nice"},
       {"Mont-Blanc 4807", "Mont-Blanc"},
-      {"Orsay\xE9", "Orsay"},          // a final accented letter is a high byte
-      {"S\xE9vres", "S\xE9vres"},      // inside the name it stays
-      {"7", "7"},                      // the first byte is kept
-      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRS"},   // 20 bytes, no terminator
+      {"Orsay\xE9", "Orsay"},                           // a final accented letter is a high byte
+      {"S\xE9vres", "S\xE9vres"},                       // inside the name it stays
+      {"7", "7"},                                       // the first byte is kept
+      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRS"},  // 20 bytes, no terminator
       {std::string("Caen 1\0Bayeux", 13), "Caen"},      // bytes after the name's end
   };
   for (const auto& c : cases) {
@@ -111,8 +115,7 @@ TEST(PlacesFile, NamesLoseTrailingBlanksDigitsAndHighBytes) {
 }
 
 TEST(PlacesFile, NumbersAreTheIntegerAtTheStartOfEachField) {
-  const auto places =
-      Decode("1.1" + Record11("Odd", "  -12", "7x", " 3", "  5", "9", "x", " +40"));
+  const auto places = Decode("1.1" + Record11("Odd", "  -12", "7x", " 3", "  5", "9", "x", " +40"));
   ASSERT_EQ(places.size(), 1u);
   EXPECT_EQ(places[0].longitudeDegrees, 12);
   EXPECT_FALSE(places[0].west);

@@ -43,9 +43,9 @@ TEST(PrintSetupDialog, FactorsAcceptedAndRefused) {
   };
   const Case cases[] = {
       {true, "abc", true, 1.0},  // like on the screen: the field is not read
-      {false, "3.5", true, 3.5},  {false, "0", true, 0},       {false, "100", true, 100},
-      {false, "100.01", false, 0}, {false, "-1", false, 0},    {false, "abc", false, 0},
-      {false, "nan", false, 0},   {false, "", false, 0},
+      {false, "3.5", true, 3.5},   {false, "0", true, 0},   {false, "100", true, 100},
+      {false, "100.01", false, 0}, {false, "-1", false, 0}, {false, "abc", false, 0},
+      {false, "nan", false, 0},    {false, "", false, 0},
   };
   for (const Case& c : cases) {
     PrintSetupDialog d(1.0);

@@ -9,11 +9,10 @@
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "interaction/interaction_state.h"
-#include "render/view_geometry.h"
 #include "qt_application.h"
+#include "render/view_geometry.h"
 
 namespace orbisto::testing {
-
 
 // Fixed, well-separated positions: enough for ComputeSkyState to run.
 class StandInTheory : public PlanetaryTheory {

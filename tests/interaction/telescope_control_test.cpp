@@ -1,6 +1,8 @@
 // The Telescope menu in the window: the serial dialog, and a connection to a
 // mount played on a pseudo-terminal through the animation timer, the module
 // window and Escape, to its release.
+#include "interaction/telescope_control.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -14,7 +16,6 @@
 #include "interaction/command_table.h"
 #include "interaction/navigation.h"
 #include "interaction/serial_dialog.h"
-#include "interaction/telescope_control.h"
 #include "interaction/telescope_window.h"
 #include "sky_fixture.h"
 #include "telescope/link_harness.h"
@@ -63,7 +64,10 @@ TEST(TelescopeControl, ConnectDriveAndReleaseThroughTheTimer) {
   ASSERT_TRUE(peer.Ok());
   peer.onReceive = [](PtyPeer& p) {
     if (p.Received() == "\x06") p.Send("P");
-    if (p.Saw("#:GR##:GD#") && !p.Saw("#:GA#")) p.Send("05:10.5#-00\xDF" "30#");
+    if (p.Saw("#:GR##:GD#") && !p.Saw("#:GA#"))
+      p.Send(
+          "05:10.5#-00\xDF"
+          "30#");
   };
   QTemporaryDir dir;
   f.options.animationRealTime = false;

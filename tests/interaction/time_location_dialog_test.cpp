@@ -368,7 +368,8 @@ TEST_F(TimeLocation, NamesTheFileCannotHoldAreRefused) {
 }
 
 TEST_F(TimeLocation, TheThousandAndFirstPlaceIsRefused) {
-  std::vector<PlaceRecord> full(kPlaceCapacity, Place("Somewhere", 1, 0, 0, true, 1, 0, 0, true, 0));
+  std::vector<PlaceRecord> full(kPlaceCapacity,
+                                Place("Somewhere", 1, 0, 0, true, 1, 0, 0, true, 0));
   const std::string bytes = EncodePlaces(full);
   QFile f(dir_.path() + "/villes.dat");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -402,9 +403,9 @@ TEST_F(TimeLocation, TheMapMapsItsPixelsToTheGlobe) {
   const struct {
     double x, y, latitude, longitude;
   } cases[] = {
-      {269.5, 142, 0, 0},      // the centre of the picture
-      {14, 14, 90, 180},       // top left: north pole, 180 degrees west
-      {525, 270, -90, -180},   // bottom right
+      {269.5, 142, 0, 0},     // the centre of the picture
+      {14, 14, 90, 180},      // top left: north pole, 180 degrees west
+      {525, 270, -90, -180},  // bottom right
       {14 + 511 * 0.25, 14 + 256 * 0.25, 45, 90},
   };
   for (const auto& c : cases) {

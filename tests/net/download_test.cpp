@@ -1,5 +1,7 @@
 // The transfer itself: progress counts, the byte limit of the version page,
 // and how a refused connection and an error status end.
+#include "net/download.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -8,7 +10,6 @@
 #include <QTcpServer>
 #include <optional>
 
-#include "net/download.h"
 #include "net/local_http_server.h"
 
 namespace orbisto {
@@ -32,7 +33,8 @@ Fetched Fetch(const QUrl& url, qint64 limit = -1) {
   sink.open(QIODevice::WriteOnly);
   HttpDownload download(session, f.progress);
   std::optional<DownloadResult> result;
-  QObject::connect(&download, &HttpDownload::finished, [&](const DownloadResult& r) { result = r; });
+  QObject::connect(&download, &HttpDownload::finished,
+                   [&](const DownloadResult& r) { result = r; });
   download.Start(url, &sink, "downloading", limit);
   test::RunUntil([&] { return result.has_value(); });
   EXPECT_TRUE(result.has_value());

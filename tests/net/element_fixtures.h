@@ -9,9 +9,10 @@ namespace orbisto::test {
 // A comet line of the list: name, then the fixed columns up to 122.
 inline std::string CometLine(int n, double q = 1.2) {
   char line[160];
-  std::snprintf(line, sizeof line, "%-40.40s     %14s %10.6f %9.6f %9.4f %9.4f %9.4f %5.1f %5.1f  MPEC\n",
-                ("C/2026 A" + std::to_string(n) + " (Test)").c_str(), "20260412.5000", q,
-                0.99, 10.0 + n % 300, 20.0, 30.0 + n % 100, 9.0, 4.0);
+  std::snprintf(line, sizeof line,
+                "%-40.40s     %14s %10.6f %9.6f %9.4f %9.4f %9.4f %5.1f %5.1f  MPEC\n",
+                ("C/2026 A" + std::to_string(n) + " (Test)").c_str(), "20260412.5000", q, 0.99,
+                10.0 + n % 300, 20.0, 30.0 + n % 100, 9.0, 4.0);
   return line;
 }
 

@@ -1,6 +1,8 @@
 // Comet and asteroid element updates against a local server: the files and
 // the loaded bodies change only when every list arrived whole and reads as
 // elements, and then all together.
+#include "net/element_update.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,7 +18,6 @@
 #include "catalogs/element_files.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
-#include "net/element_update.h"
 #include "net/element_fixtures.h"
 #include "net/local_http_server.h"
 
@@ -100,7 +101,8 @@ struct UpdateRun {
 // Runs one update command to its end. `stopAtFirstChunk` presses Stop as the
 // window would once the first bytes arrived.
 UpdateRun Update(Folders& f, SkyState& sky, test::LocalHttpServer& server, ElementListKind kind,
-           bool stopAtFirstChunk = false, std::chrono::milliseconds stall = std::chrono::seconds(20)) {
+                 bool stopAtFirstChunk = false,
+                 std::chrono::milliseconds stall = std::chrono::seconds(20)) {
   App();
   QNetworkAccessManager session;
   DownloadProgress progress;
@@ -162,14 +164,16 @@ TEST_F(ElementUpdateTest, WholeCometListReplacesTheUserCopyAndTheLoadedComets) {
   EXPECT_GT(run.progressSignals, 3);
   EXPECT_EQ(run.maxKilobytes, static_cast<int>(list.size() / 1024));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.user),
-                          std::filesystem::directory_iterator()), 3);
+                          std::filesystem::directory_iterator()),
+            3);
 }
 
 TEST_F(ElementUpdateTest, ListsLongerThanTheCapacitiesAreKeptWholeAndLoadedUpToThem) {
   const std::string bright = test::AsteroidList(200, 1);
   const std::string unusual = test::AsteroidList(300, 1000);
   server.Set(kBrightAsteroidListPath, Route{200, "text/plain", QByteArray::fromStdString(bright)});
-  server.Set(kUnusualAsteroidListPath, Route{200, "text/plain", QByteArray::fromStdString(unusual)});
+  server.Set(kUnusualAsteroidListPath,
+             Route{200, "text/plain", QByteArray::fromStdString(unusual)});
   const UpdateRun run = Update(f, sky, server, ElementListKind::kAsteroids);
 
   EXPECT_EQ(run.message.text, StrFormat(7305, 400)) << run.message.text;
@@ -197,16 +201,20 @@ std::vector<Failure> Failures() {
       "<p>The requested list is not available at the moment, please come back later.</p>" +
       QByteArray(300, ' ') + "</body></html>\n";
   QByteArray garbage;
-  for (int i = 0; i < 200; ++i) garbage += QByteArray::number(i * 7919 % 1000) + QByteArray(130, '#') + "|\n";
+  for (int i = 0; i < 200; ++i)
+    garbage += QByteArray::number(i * 7919 % 1000) + QByteArray(130, '#') + "|\n";
   return {
-      {"not found", Route{404, "text/html", "<html>Not Found</html>"}, false, "Impossible to connect !"},
-      {"cut short", Route{200, "text/plain", comets, 0, 0, -1, 2000}, false, "closed before the whole file"},
+      {"not found", Route{404, "text/html", "<html>Not Found</html>"}, false,
+       "Impossible to connect !"},
+      {"cut short", Route{200, "text/plain", comets, 0, 0, -1, 2000}, false,
+       "closed before the whole file"},
       {"stalled", Route{200, "text/plain", comets, 0, 0, 3000}, false, "timed out"},
       {"stopped", Route{200, "text/plain", comets, 1100, 20}, true, "download was stopped"},
       {"html page", Route{200, "text/html", html}, false, "is not an element list"},
       {"garbage", Route{200, "text/plain", garbage}, false, "is not an element list"},
       {"empty", Route{200, "text/plain", ""}, false, "is not an element list"},
-      {"asteroids for comets", Route{200, "text/plain", asteroids}, false, "is not an element list"},
+      {"asteroids for comets", Route{200, "text/plain", asteroids}, false,
+       "is not an element list"},
   };
 }
 
@@ -214,8 +222,8 @@ TEST_F(ElementUpdateTest, FailedCometUpdatesChangeNothing) {
   for (const Failure& c : Failures()) {
     SCOPED_TRACE(c.name);
     server.Set(kCometListPath, c.route);
-    const UpdateRun run = Update(f, sky, server, ElementListKind::kComets, c.stop,
-                           std::chrono::milliseconds(300));
+    const UpdateRun run =
+        Update(f, sky, server, ElementListKind::kComets, c.stop, std::chrono::milliseconds(300));
     EXPECT_TRUE(run.message.error);
     EXPECT_NE(run.message.text.find(c.says), std::string::npos) << run.message.text;
     ExpectNothingChanged();
@@ -232,7 +240,7 @@ TEST_F(ElementUpdateTest, AsteroidListsAreReplacedBothOrNeither) {
       server.Set(failing == 0 ? kUnusualAsteroidListPath : kBrightAsteroidListPath,
                  Route{200, "text/plain", good});
       const UpdateRun run = Update(f, sky, server, ElementListKind::kAsteroids, c.stop,
-                             std::chrono::milliseconds(300));
+                                   std::chrono::milliseconds(300));
       EXPECT_TRUE(run.message.error);
       EXPECT_NE(run.message.text.find(c.says), std::string::npos) << run.message.text;
       ExpectNothingChanged();
@@ -249,7 +257,8 @@ TEST_F(ElementUpdateTest, RedirectionsStayOnTheSameServer) {
   EXPECT_EQ(ReadFile(f.user / "cometes2.dat"), list);
 
   test::LocalHttpServer other;
-  other.Set("/list.txt", Route{200, "text/plain", QByteArray::fromStdString(test::CometList(9, 800))});
+  other.Set("/list.txt",
+            Route{200, "text/plain", QByteArray::fromStdString(test::CometList(9, 800))});
   server.Set(kCometListPath, Route{302, "text/html", "moved", 0, 0, -1, -1,
                                    QByteArray::fromStdString(other.base() + "/list.txt")});
   f.before = f.Snapshot();
@@ -294,7 +303,7 @@ TEST(CheckElementLists, RefusesWhatNoOrbitCanBe) {
   EXPECT_EQ(CheckCometList(test::CometList(7)), 7u);
   EXPECT_EQ(CheckCometList(test::CometList(kMaxComets + 50)), kMaxComets);
   EXPECT_EQ(CheckCometList(""), 0u);
-  EXPECT_EQ(CheckCometList(test::CometList(3) + test::CometLine(9, 0.0)), 0u);  // q = 0
+  EXPECT_EQ(CheckCometList(test::CometList(3) + test::CometLine(9, 0.0)), 0u);     // q = 0
   EXPECT_EQ(CheckCometList(test::CometList(20) + test::CometLine(99, 0.0)), 21u);  // one odd line
   EXPECT_EQ(CheckAsteroidList(test::AsteroidList(7), kMaxAsteroids), 7u);
   EXPECT_EQ(CheckAsteroidList(test::CometList(7), kMaxAsteroids), 0u);  // no bar: nothing read

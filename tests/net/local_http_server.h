@@ -11,9 +11,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <memory>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,18 +23,23 @@ struct Route {
   Route() = default;
   Route(int status, QByteArray type, QByteArray body, int chunk = 0, int delayMs = 0,
         qint64 silentAfter = -1, qint64 closeAfter = -1, QByteArray location = {})
-      : status(status), contentType(std::move(type)), body(std::move(body)), chunk(chunk),
-        delayMs(delayMs), silentAfter(silentAfter), closeAfter(closeAfter),
+      : status(status),
+        contentType(std::move(type)),
+        body(std::move(body)),
+        chunk(chunk),
+        delayMs(delayMs),
+        silentAfter(silentAfter),
+        closeAfter(closeAfter),
         location(std::move(location)) {}
 
   int status = 200;
   QByteArray contentType = "text/plain";
   QByteArray body;
-  int chunk = 0;           // 0: the whole body at once, else bytes per step
-  int delayMs = 0;         // between chunks
-  qint64 silentAfter = -1; // stop sending (keep the connection) after this many bytes
-  qint64 closeAfter = -1;  // close the connection after this many bytes
-  QByteArray location;     // a Location header when not empty
+  int chunk = 0;            // 0: the whole body at once, else bytes per step
+  int delayMs = 0;          // between chunks
+  qint64 silentAfter = -1;  // stop sending (keep the connection) after this many bytes
+  qint64 closeAfter = -1;   // close the connection after this many bytes
+  QByteArray location;      // a Location header when not empty
 };
 
 // Runs the event loop until `done` holds (checked every few milliseconds), at
@@ -64,9 +69,7 @@ class LocalHttpServer : public QObject {
   }
 
   bool listening() const { return server_.isListening(); }
-  std::string base() const {
-    return "http://127.0.0.1:" + std::to_string(server_.serverPort());
-  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
   void Set(const std::string& path, Route route) { routes_[path] = std::move(route); }
   const std::string& lastTarget() const { return lastTarget_; }
   int Requests(const std::string& path) const {

@@ -1,5 +1,7 @@
 // Addresses built for the servers: survey requests, the version page, and
 // the satellite predictions for the place of observation.
+#include "net/web_requests.h"
+
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -7,7 +9,6 @@
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "net/net_settings.h"
-#include "net/web_requests.h"
 
 namespace orbisto {
 namespace {
@@ -127,7 +128,8 @@ TEST(SatellitePredictions, TimeZonesByNameWithoutCase) {
   EXPECT_EQ(FindTimeZoneRow("Somewhere else"), -1);
   EXPECT_STREQ(TimeZoneCode(0), "UCT11");
   EXPECT_STREQ(TimeZoneCode(76), "UCTm12");
-  EXPECT_EQ(TimeZoneName(76), "(GMT+12) Fiji, Kiribati, Nauru, Tuvalu, Wake Is., Wallis & Futana Is.");
+  EXPECT_EQ(TimeZoneName(76),
+            "(GMT+12) Fiji, Kiribati, Nauru, Tuvalu, Wake Is., Wallis & Futana Is.");
   for (int row = 0; row < kTimeZoneCount; ++row) EXPECT_FALSE(TimeZoneName(row).empty()) << row;
 }
 

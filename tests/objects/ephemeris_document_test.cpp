@@ -1,10 +1,10 @@
 // The ephemeris document: titles, day headings, sections, the viewer's font
 // sizes, the event lines of a day and the iCalendar form.
+#include "objects/ephemeris_document.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "objects/ephemeris_document.h"
 
 namespace orbisto {
 namespace {
@@ -46,20 +46,23 @@ TEST(EphemerisDocument, OneSectionPerDay) {
     int sections;
   };
   const Case cases[] = {
-      {{2024, 3, 9, 1, true, false}, 1},  {{2024, 3, 9, 50, true, false}, 50},
-      {{2024, 2, 1, 1, false, false}, 29}, {{2023, 2, 1, 1, false, false}, 28},
+      {{2024, 3, 9, 1, true, false}, 1},    {{2024, 3, 9, 50, true, false}, 50},
+      {{2024, 2, 1, 1, false, false}, 29},  {{2023, 2, 1, 1, false, false}, 28},
       {{2024, 12, 1, 1, false, false}, 31},
   };
   for (const Case& c : cases) {
-    const std::string rtf = BuildEphemerisDocument(c.request, Days(SpanOf(c.request).days, "01h02\tNew Moon.\r\n\r\n"));
+    const std::string rtf =
+        BuildEphemerisDocument(c.request, Days(SpanOf(c.request).days, "01h02\tNew Moon.\r\n\r\n"));
     EXPECT_EQ(Count(rtf, "\\par\\plain\\f2\\fs22\\i "), c.sections);
     EXPECT_EQ(Count(rtf, "01h02\tNew Moon.\\par \\par "), c.sections);
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720{\\fonttbl", 0), 0u);
     EXPECT_EQ(rtf.back(), '}');
   }
   // The degree sign in code page 1252.
-  EphemerisDays days = Days(1, "17h46\tMercury at greatest Eastern elongation (18.6\xc2\xb0).\r\n\r\n");
-  EXPECT_NE(BuildEphemerisDocument({2024, 3, 24, 1, true, false}, days).find("(18.6\xb0)"), std::string::npos);
+  EphemerisDays days =
+      Days(1, "17h46\tMercury at greatest Eastern elongation (18.6\xc2\xb0).\r\n\r\n");
+  EXPECT_NE(BuildEphemerisDocument({2024, 3, 24, 1, true, false}, days).find("(18.6\xb0)"),
+            std::string::npos);
 }
 
 TEST(EphemerisDocument, ViewerFontsEnlargedInOrder) {
@@ -91,20 +94,24 @@ TEST(EphemerisDocument, EventLinesKeepTheirSecondRows) {
 
 TEST(EphemerisDocument, CalendarEvents) {
   EphemerisDays days = Days(2);
-  days.dayTexts[1] = "23h59\tVenus passes 0.3 degrees from Saturn, low; really.\r\n\r\n"
-                     "Mars\t     rise : 05:39    transit : 10:28    set : 15:16\r\n";
+  days.dayTexts[1] =
+      "23h59\tVenus passes 0.3 degrees from Saturn, low; really.\r\n\r\n"
+      "Mars\t     rise : 05:39    transit : 10:28    set : 15:16\r\n";
   days.dayTexts[2] = "00h00\tNew Moon.\r\n\r\nMaximum of Geminides meteor shower.\r\n\r\n";
-  const std::string ics = EphemerisCalendar({2024, 12, 13, 2, true, true}, days, "20261215T082400Z");
+  const std::string ics =
+      EphemerisCalendar({2024, 12, 13, 2, true, true}, days, "20261215T082400Z");
   EXPECT_EQ(ics.rfind("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", 0), 0u);
   EXPECT_EQ(Count(ics, "BEGIN:VEVENT"), 3);  // rise and set lines are no events
   EXPECT_NE(ics.find("DTSTART:20241213T235900Z\r\n"), std::string::npos);
   EXPECT_NE(ics.find("DTSTART:20241214T000000Z\r\n"), std::string::npos);
   EXPECT_NE(ics.find("DTSTART;VALUE=DATE:20241214\r\n"), std::string::npos);
-  EXPECT_NE(ics.find("SUMMARY:Venus passes 0.3 degrees from Saturn\\, low\\; really.\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("SUMMARY:Venus passes 0.3 degrees from Saturn\\, low\\; really.\r\n"),
+            std::string::npos);
   EXPECT_EQ(ics.substr(ics.size() - 15), "END:VCALENDAR\r\n");
   // No content line longer than 75 octets.
   size_t start = 0;
-  for (size_t end = ics.find("\r\n"); end != std::string::npos; start = end + 2, end = ics.find("\r\n", start))
+  for (size_t end = ics.find("\r\n"); end != std::string::npos;
+       start = end + 2, end = ics.find("\r\n", start))
     EXPECT_LE(end - start, 75u);
 }
 

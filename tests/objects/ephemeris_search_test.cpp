@@ -1,6 +1,8 @@
 // The ephemeris search: its lines against the quantities they report, the
 // faults of sampling starts and hour ends, the fixed calendar, the rise and set
 // lines, and months checked against PyEphem and published eclipses.
+#include "objects/ephemeris_search.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,7 +18,6 @@
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
 #include "objects/ephemeris_document.h"
-#include "objects/ephemeris_search.h"
 #include "objects/test_theory.h"
 #include "test_data.h"
 
@@ -54,7 +55,8 @@ std::vector<Event> Events(const EphemerisDays& days) {
   for (size_t d = 1; d < days.dayTexts.size(); ++d)
     for (const std::string& line : EventLines(days.dayTexts[d])) {
       int h = -1, m = -1;
-      if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' && std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2)
+      if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
+          std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2)
         out.push_back({static_cast<int>(d), h * 60 + m, line.substr(6)});
       else
         out.push_back({static_cast<int>(d), -1, line});
@@ -85,7 +87,8 @@ const std::vector<Event>& MonthEvents(int year, int month) {
 
 // Minutes from 0 h UT of the first day of a span to a UT instant.
 double MinutesFrom(int y0, int m0, int d0, int y, int m, int d, int h, int mi, double sec) {
-  return (CalendarToJulianDay(y, m, d, 0) - CalendarToJulianDay(y0, m0, d0, 0)) * 1440.0 + h * 60 + mi + sec / 60;
+  return (CalendarToJulianDay(y, m, d, 0) - CalendarToJulianDay(y0, m0, d0, 0)) * 1440.0 + h * 60 +
+         mi + sec / 60;
 }
 
 // The Moon phase p and the Earth's heliocentric longitude (degrees) at a UT
@@ -196,16 +199,19 @@ TEST_F(EphemerisSearch, SpanLengthsAndTheFixedCalendar) {
   struct Month {
     int year, month, days;
   };
-  for (const Month& m : {Month{2024, 2, 29}, Month{2023, 2, 28}, Month{1900, 2, 28}, Month{2000, 2, 29},
-                         Month{2024, 12, 31}, Month{2024, 4, 30}})
+  for (const Month& m : {Month{2024, 2, 29}, Month{2023, 2, 28}, Month{1900, 2, 28},
+                         Month{2000, 2, 29}, Month{2024, 12, 31}, Month{2024, 4, 30}})
     EXPECT_EQ(EphemerisMonthLength(m.year, m.month), m.days) << m.year << "-" << m.month;
   EXPECT_EQ(Search(2024, 3, 1, 1).dayTexts.size(), 2u);
   const EphemerisDays fifty = Search(2024, 11, 20, 50);
   EXPECT_EQ(fifty.dayTexts.size(), 51u);
   // December 14 (day 25) and 2025 January 3 (day 45) have their calendar lines.
-  EXPECT_NE(fifty.dayTexts[25].find("Maximum of Geminides meteor shower.\r\n\r\n"), std::string::npos);
+  EXPECT_NE(fifty.dayTexts[25].find("Maximum of Geminides meteor shower.\r\n\r\n"),
+            std::string::npos);
   EXPECT_NE(fifty.dayTexts[45].find("Quadrantides"), std::string::npos);
-  EXPECT_EQ(FixedCalendarLine(8, 25), "Maximum of Gamma L\xc3\xa9onides meteor shower, from 14th august to 12th september.\r\n\r\n");
+  EXPECT_EQ(FixedCalendarLine(8, 25),
+            "Maximum of Gamma L\xc3\xa9onides meteor shower, from 14th august to 12th "
+            "september.\r\n\r\n");
   EXPECT_EQ(FixedCalendarLine(2, 29), "");
 }
 
@@ -219,7 +225,8 @@ TEST_F(EphemerisSearch, RiseTransitSetLinesForEachDay) {
     EXPECT_NE(t.find("Sun\t     rise : 04:"), std::string::npos) << t;
     EXPECT_NE(t.find("set : 19:"), std::string::npos);
     int lines = 0;
-    for (size_t at = t.find("rise : "); at != std::string::npos; at = t.find("rise : ", at + 1)) ++lines;
+    for (size_t at = t.find("rise : "); at != std::string::npos; at = t.find("rise : ", at + 1))
+      ++lines;
     EXPECT_EQ(lines, 10);
   }
   // Without the option there is none.
@@ -300,13 +307,16 @@ TEST_F(EphemerisSearch, AgreesWithPyEphem) {
       {"Winter solstice.", 2025, 12, 21, 15, 2, 51.2},
   };
   for (const Reference& r : references) {
-    SCOPED_TRACE(std::string(r.line) + " " + std::to_string(r.year) + "-" + std::to_string(r.month));
+    SCOPED_TRACE(std::string(r.line) + " " + std::to_string(r.year) + "-" +
+                 std::to_string(r.month));
     const auto found = Find(MonthEvents(r.year, r.month), r.line);
     ASSERT_EQ(found.size(), 1u);
     const double ours = (found[0].day - 1) * 1440.0 + found[0].minute;
-    const double theirs = MinutesFrom(r.year, r.month, 1, r.year, r.month, r.day, r.hour, r.minute, r.second);
+    const double theirs =
+        MinutesFrom(r.year, r.month, 1, r.year, r.month, r.day, r.hour, r.minute, r.second);
     const bool phase = std::string(r.line).find("Moon") != std::string::npos;
-    std::printf("%-24s %d-%02d  ours - PyEphem = %+.1f min\n", r.line, r.year, r.month, ours - theirs);
+    std::printf("%-24s %d-%02d  ours - PyEphem = %+.1f min\n", r.line, r.year, r.month,
+                ours - theirs);
     if (phase) {
       EXPECT_NEAR(ours - theirs, 0.0, 3.0);
     } else {
@@ -332,17 +342,18 @@ TEST_F(EphemerisSearch, PublishedEclipses) {
       // few minutes of the published greatest eclipse, wherever the observer.
       {44.83, -0.57, 2022, 11, 8, "Full moon eclipse", 10 * 60 + 59},  // 10:59:11 UT
       {-33.9, 151.2, 2022, 11, 8, "Full moon eclipse", 10 * 60 + 59},
-      {44.83, -0.57, 2025, 3, 14, "Full moon eclipse", 6 * 60 + 58},   // 06:58:43 UT
-      {20.0, 78.0, 2025, 9, 7, "Full moon eclipse", 18 * 60 + 11},     // India, 18:11:48 UT
+      {44.83, -0.57, 2025, 3, 14, "Full moon eclipse", 6 * 60 + 58},  // 06:58:43 UT
+      {20.0, 78.0, 2025, 9, 7, "Full moon eclipse", 18 * 60 + 11},    // India, 18:11:48 UT
   };
   for (const Eclipse& e : eclipses) {
-    SCOPED_TRACE(std::to_string(e.year) + "-" + std::to_string(e.month) + "-" + std::to_string(e.day) +
-                 " at " + std::to_string(e.latitude));
+    SCOPED_TRACE(std::to_string(e.year) + "-" + std::to_string(e.month) + "-" +
+                 std::to_string(e.day) + " at " + std::to_string(e.latitude));
     auto s = Observer();
     s->latitude = e.latitude * SkyState::degToRad;
     s->longitude = -e.eastLongitude * SkyState::degToRad;
     UpdateObserverTerms(*s);
-    const auto found = Find(Events(SearchEphemerisEvents(*s, {e.year, e.month, 1, EphemerisMonthLength(e.year, e.month)})),
+    const auto found = Find(Events(SearchEphemerisEvents(
+                                *s, {e.year, e.month, 1, EphemerisMonthLength(e.year, e.month)})),
                             e.fragment);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].day, e.day);

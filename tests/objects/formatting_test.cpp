@@ -12,7 +12,8 @@
 namespace orbisto {
 
 void PrintTo(const CalendarDateTime& t, std::ostream* os) {
-  *os << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":" << t.second;
+  *os << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":"
+      << t.second;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 // Object reports: the document frame, the blocks each kind leaves out, the
 // Moon's phase word, the code page and the lookup by name.
+#include "objects/reports.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,16 +11,17 @@
 #include "core/scripted_theory.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
-#include "objects/find_object.h"
-#include "objects/reports.h"
 #include "core/units.h"
+#include "objects/find_object.h"
 
 namespace orbisto {
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-bool Has(const std::string& report, const std::string& text) { return report.find(text) != std::string::npos; }
+bool Has(const std::string& report, const std::string& text) {
+  return report.find(text) != std::string::npos;
+}
 
 // 2024 March 20, 21:00 local (UTC+1) at 48.85 N, 2.35 E, on a scripted
 // theory, with a comet, an asteroid and the satellites' library off.
@@ -68,7 +71,9 @@ TEST(Reports, FrameOfEveryKind) {
     EXPECT_TRUE(Has(c.report, " \\par\\par  Position information for march 20, 2024   21:00:00"));
     EXPECT_TRUE(Has(c.report, "\\par  (Julian day number = 2460390.3333)"));
     // Angles in code page 1252: the degree sign is the byte 0xB0.
-    EXPECT_TRUE(Has(c.report, "\\par\\par  Location :\\par  48 \xB0  51 '  0.0 '' North         2 \xB0  21 '  0.0 '' East"));
+    EXPECT_TRUE(Has(c.report,
+                    "\\par\\par  Location :\\par  48 \xB0  51 '  0.0 '' North         2 \xB0  21 ' "
+                    " 0.0 '' East"));
     EXPECT_FALSE(Has(c.report, "\xC2\xB0"));
     EXPECT_TRUE(Has(c.report, "\\par _________________________________________________"));
     EXPECT_EQ(c.report.substr(c.report.size() - 9), "\\par\\par}");
@@ -93,7 +98,10 @@ TEST(Reports, BlocksEachBodyLeavesOut) {
     EXPECT_TRUE(Has(r, "Real diameter")) << body;
   }
   const std::string moon = BodyReport(s, kMoon);
-  EXPECT_TRUE(Has(moon, "\\par    (" + std::to_string(static_cast<int>(s.bodies[kMoon].distance * units::kKmPerAu + 0.5)) + " km)"));
+  EXPECT_TRUE(Has(
+      moon, "\\par    (" +
+                std::to_string(static_cast<int>(s.bodies[kMoon].distance * units::kKmPerAu + 0.5)) +
+                " km)"));
   EXPECT_TRUE(Has(moon, "\\par\\par    Phase : "));
   const std::string jupiter = BodyReport(s, kJupiter);
   EXPECT_TRUE(Has(jupiter, "Heliocentric information"));
@@ -101,7 +109,8 @@ TEST(Reports, BlocksEachBodyLeavesOut) {
   EXPECT_FALSE(Has(jupiter, "Satellites of"));
   s.satelliteLibraryLoaded = true;
   const std::string withSatellites = BodyReport(s, kJupiter);
-  EXPECT_TRUE(Has(withSatellites, "\\ul Satellites of Jupiter :\\par\\par\\plain\\f2\\fs18 \\b  IO :"));
+  EXPECT_TRUE(
+      Has(withSatellites, "\\ul Satellites of Jupiter :\\par\\par\\plain\\f2\\fs18 \\b  IO :"));
   EXPECT_TRUE(Has(withSatellites, "\\par\\par\\b  CALLISTO :\\par\\plain\\f2\\fs18     X = "));
 }
 
@@ -113,7 +122,8 @@ TEST(Reports, SunSeenFromTheEarth) {
   theory->places[kEarth] = {10 * kDeg, 0, 1.0};
   s.planetLibrary = theory;
   ComputeSkyState(s);
-  EXPECT_TRUE(Has(BodyReport(s, kSun), "\\par\\par    Geocentric longitude = 190 \xB0   0 '  0.0 ''"));
+  EXPECT_TRUE(
+      Has(BodyReport(s, kSun), "\\par\\par    Geocentric longitude = 190 \xB0   0 '  0.0 ''"));
 }
 
 // A comet that never sets has no rise, transit or set line at all.
@@ -144,7 +154,8 @@ TEST(Reports, MoonPhaseWord) {
       {0.0, 0.5 * pi, 3071},  // p = -0.5: last quarter
       {0.0, 1.25 * pi, 3066}, {0.0, 1.8 * pi, 3068}, {0.0, 0.3 * pi, 3070}, {0.0, 0.75 * pi, 3072},
   };
-  for (const Case& c : cases) EXPECT_EQ(MoonPhaseText(c.earthLongitude, c.moonLongitude), c.text) << c.moonLongitude;
+  for (const Case& c : cases)
+    EXPECT_EQ(MoonPhaseText(c.earthLongitude, c.moonLongitude), c.text) << c.moonLongitude;
 }
 
 TEST(Reports, CodePage1252) {
@@ -159,10 +170,14 @@ TEST(Reports, ByNameWithoutRegardToCase) {
     bool found;
     ReportPicture picture;
   };
-  const Case cases[] = {{"jupiter", true, kPicturePlanet}, {"SUN", true, kPictureSun},
-                        {"Moon", true, kPictureMoon},      {"1p/halley", true, kPictureComet},
-                        {"(1) Ceres", true, kPictureAsteroid}, {" ceres ", true, kPictureAsteroid},
-                        {"Earth", false, kPictureStar},    {"Vulcan", false, kPictureStar},
+  const Case cases[] = {{"jupiter", true, kPicturePlanet},
+                        {"SUN", true, kPictureSun},
+                        {"Moon", true, kPictureMoon},
+                        {"1p/halley", true, kPictureComet},
+                        {"(1) Ceres", true, kPictureAsteroid},
+                        {" ceres ", true, kPictureAsteroid},
+                        {"Earth", false, kPictureStar},
+                        {"Vulcan", false, kPictureStar},
                         {"", false, kPictureStar}};
   for (const Case& c : cases) {
     const auto r = ReportByName(s, FindSources{}, c.name);

@@ -1,17 +1,18 @@
 // Rise, transit and set: the closed formula against Meeus' worked example and
 // its exact cases, and the Sun's and the Moon's days against PyEphem.
+#include "objects/rise_set.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
-#include "objects/rise_set.h"
 #include "objects/test_theory.h"
 
 namespace orbisto {
@@ -30,7 +31,9 @@ struct RiseSetDay {
 #include "objects/fixtures/rise_set_fixture.inc"
 
 // Minutes between two local times given as angles, across midnight.
-double MinutesApart(double a, double b) { return std::fabs(std::remainder(a - b, 2 * kPi)) / kMinute; }
+double MinutesApart(double a, double b) {
+  return std::fabs(std::remainder(a - b, 2 * kPi)) / kMinute;
+}
 
 // An observation with only what the closed formula reads.
 SkyState Observer(double latitudeDeg, double lstDeg, double dayFraction, double utcOffset) {
@@ -67,7 +70,8 @@ TEST(FixedRiseTransitSet, ExactCases) {
   // Circumpolar (x < -1) and never rising (x >= 1): no times at all.
   EXPECT_FALSE(FixedRiseTransitSet(Observer(45, 0, 0, 0), 1.0, 89 * kDeg, kSinStandardAltitude, t));
   EXPECT_EQ(t.transit, kNoEvent);
-  EXPECT_FALSE(FixedRiseTransitSet(Observer(45, 0, 0, 0), 1.0, -89 * kDeg, kSinStandardAltitude, t));
+  EXPECT_FALSE(
+      FixedRiseTransitSet(Observer(45, 0, 0, 0), 1.0, -89 * kDeg, kSinStandardAltitude, t));
   EXPECT_EQ(t.rise, kNoEvent);
 
   // On the equator from the equator: H0 = 90.567 degrees; rise and set 12 h
@@ -77,12 +81,14 @@ TEST(FixedRiseTransitSet, ExactCases) {
   EXPECT_NEAR(t.transit, 2 * kPi * 0.25 - 30 * kDeg, 1e-12);
   // The Sun's -50' rises it 1.1 minutes earlier.
   RiseTransitSetTimes sun;
-  ASSERT_TRUE(FixedRiseTransitSet(Observer(0, 30, 0.25, 0), 0.0, 0.0, kSinSunStandardAltitude, sun));
+  ASSERT_TRUE(
+      FixedRiseTransitSet(Observer(0, 30, 0.25, 0), 0.0, 0.0, kSinSunStandardAltitude, sun));
   EXPECT_NEAR((t.rise - sun.rise) / kMinute, 1.07, 0.03);
 
   // A time zone of +2 h moves every time by 30 degrees of time angle.
   RiseTransitSetTimes shifted;
-  ASSERT_TRUE(FixedRiseTransitSet(Observer(0, 30, 0.25, 2), 0.0, 0.0, kSinStandardAltitude, shifted));
+  ASSERT_TRUE(
+      FixedRiseTransitSet(Observer(0, 30, 0.25, 2), 0.0, 0.0, kSinStandardAltitude, shifted));
   EXPECT_NEAR(shifted.rise - t.rise, 30 * kDeg, 1e-12);
   EXPECT_NEAR(shifted.transit - t.transit, 30 * kDeg, 1e-12);
   // Every time lies in 0..2pi.
@@ -118,14 +124,14 @@ TEST(RiseTransitSet, SunAndMoonDaysAgreeWithPyEphem) {
   if (!theory) GTEST_SKIP() << "no planetary theory in " << DataFolder();
   double worst[2][3] = {};
   for (const RiseSetDay& d : kRiseSetDays) {
-    SCOPED_TRACE(::testing::Message() << (d.moon ? "Moon " : "Sun ") << d.year << "-" << d.month << "-"
-                                      << d.day << " at " << d.latitude);
+    SCOPED_TRACE(::testing::Message() << (d.moon ? "Moon " : "Sun ") << d.year << "-" << d.month
+                                      << "-" << d.day << " at " << d.latitude);
     SkyState s = DayOf(d, theory, 12);
     const SkyState before = s;
     const int body = d.moon ? kMoon : kSun;
     RiseTransitSetTimes t;
-    const bool ok = RiseTransitSet(s, s.bodies[body].rightAscension, s.bodies[body].declination, d.moon,
-                                   !d.moon, t);
+    const bool ok = RiseTransitSet(s, s.bodies[body].rightAscension, s.bodies[body].declination,
+                                   d.moon, !d.moon, t);
     // The search leaves the clock and the time state as it found them.
     EXPECT_EQ(s.julianDay, before.julianDay);
     EXPECT_EQ(s.localSiderealTime, before.localSiderealTime);
@@ -158,8 +164,8 @@ TEST(RiseTransitSet, SunAndMoonDaysAgreeWithPyEphem) {
       worst[d.moon][k] = std::max(worst[d.moon][k], apart);
     }
   }
-  std::printf("worst minutes (rise, transit, set): Sun %.2f %.2f %.2f, Moon %.2f %.2f %.2f\n", worst[0][0],
-              worst[0][1], worst[0][2], worst[1][0], worst[1][1], worst[1][2]);
+  std::printf("worst minutes (rise, transit, set): Sun %.2f %.2f %.2f, Moon %.2f %.2f %.2f\n",
+              worst[0][0], worst[0][1], worst[0][2], worst[1][0], worst[1][1], worst[1][2]);
 }
 
 }  // namespace

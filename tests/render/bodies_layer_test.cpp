@@ -2,8 +2,6 @@
 // phase picture the Moon shows, its darkening in an eclipse, the Sun's colour
 // near the horizon, planets by day, star-like disc or picture by zoom, and
 // satellites hidden behind their planet or placed where they are.
-#include "layer_harness.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "core/coordinates.h"
 #include "core/satellites.h"
 #include "core/sky_state.h"
+#include "layer_harness.h"
 
 namespace orbisto {
 namespace {
@@ -66,14 +65,16 @@ void PutMoon(SkyState& s, double lunation) {
 }
 
 void LoadPhasePictures(LayerHarness& h) {
-  for (int n = 1; n <= 23; ++n) h.pictures.SetPicture(PictureKind::MoonPhase, n, Uniform(64, 64, PhaseColour(n)));
+  for (int n = 1; n <= 23; ++n)
+    h.pictures.SetPicture(PictureKind::MoonPhase, n, Uniform(64, 64, PhaseColour(n)));
 }
 
 TEST(Moon, ThePhasePictureFollowsTheLunation) {
   const struct {
     double lunation;
     int picture;  // 0: a black disc
-  } cases[] = {{0.02, 0}, {0.05, 2}, {0.5, 7}, {0.97, 13}, {1.0, 11}, {1.5, 17}, {1.9, 22}, {1.96, 0}};
+  } cases[] = {{0.02, 0}, {0.05, 2}, {0.5, 7},  {0.97, 13},
+               {1.0, 11}, {1.5, 17}, {1.9, 22}, {1.96, 0}};
   for (const auto& c : cases) {
     LayerHarness h;
     SkyState& s = h.f.sky();
@@ -81,7 +82,8 @@ TEST(Moon, ThePhasePictureFollowsTheLunation) {
     LoadPhasePictures(h);
     PutMoon(s, c.lunation);
     const QImage img = h.Draw({DrawSolarSystemBodies});
-    EXPECT_EQ(img.pixel(200, 150), c.picture ? PhaseColour(c.picture) : qRgb(0, 0, 0)) << c.lunation;
+    EXPECT_EQ(img.pixel(200, 150), c.picture ? PhaseColour(c.picture) : qRgb(0, 0, 0))
+        << c.lunation;
   }
 }
 
@@ -120,7 +122,8 @@ TEST(Moon, DarkensInTheEarthsShadow) {
     LayerHarness h;
     SkyState& s = h.f.sky();
     ClearBodies(s, h.f.options());
-    for (int n = 1; n <= 23; ++n) h.pictures.SetPicture(PictureKind::MoonPhase, n, Uniform(64, 64, qRgb(200, 200, 200)));
+    for (int n = 1; n <= 23; ++n)
+      h.pictures.SetPicture(PictureKind::MoonPhase, n, Uniform(64, 64, qRgb(200, 200, 200)));
     PutMoon(s, 1.0);
     s.bodies[kMoon].rightAscension = kPi;
     s.bodies[kMoon].declination = c.degreesFromAntisolarPoint * kDeg;
@@ -146,7 +149,8 @@ TEST(Moon, ShadowOnTheUnlitSide) {
     const QImage img = h.Draw({DrawSolarSystemBodies});
     const bool waxing = c.lunation < 1;
     const QRgb east = img.pixel(200 - 12, 150), west = img.pixel(200 + 12, 150);
-    const QRgb lit = PhaseColour(static_cast<int>(RoundHalfAway(12 * c.lunation)) + (waxing ? 1 : -1));
+    const QRgb lit =
+        PhaseColour(static_cast<int>(RoundHalfAway(12 * c.lunation)) + (waxing ? 1 : -1));
     EXPECT_EQ(waxing ? east : west, c.dark) << c.lunation;
     if (c.illumination >= 0.5) {
       EXPECT_EQ(waxing ? west : east, lit) << c.lunation;
@@ -216,7 +220,8 @@ TEST(Planets, HiddenInDaylightWithNaturalColours) {
         << c.sunDeg;
     // The Moon is drawn by day as by night.
     ASSERT_TRUE(h.Project(190, 60, x, y));
-    EXPECT_EQ(img.pixel(static_cast<int>(RoundHalfAway(x)), static_cast<int>(RoundHalfAway(y))), PhaseColour(7))
+    EXPECT_EQ(img.pixel(static_cast<int>(RoundHalfAway(x)), static_cast<int>(RoundHalfAway(y))),
+              PhaseColour(7))
         << c.sunDeg;
   }
 }
@@ -274,7 +279,8 @@ TEST(Planets, SaturnsRingsAsSeenOnTheDate) {
   b.distance = 9.123731;
   b.rightAscension = s.localSiderealTime;
   b.declination = 10 * kDeg;
-  EquatorialToHorizontal(s, s.localSiderealTime, b.rightAscension, b.declination, b.azimuth, b.altitude);
+  EquatorialToHorizontal(s, s.localSiderealTime, b.rightAscension, b.declination, b.azimuth,
+                         b.altitude);
   h.f.view.CentreOnPoint(b.azimuth, b.altitude);
   b.magnitude = 0.5;
   b.apparentDiameter = 18.2 * kArcsec;  // 88 pixels at zoom 1000
@@ -324,7 +330,8 @@ struct JupiterSky {
     BodyState& j = s.bodies[kJupiter];
     j.rightAscension = s.localSiderealTime;
     j.declination = 10 * kDeg;
-    EquatorialToHorizontal(s, s.localSiderealTime, j.rightAscension, j.declination, j.azimuth, j.altitude);
+    EquatorialToHorizontal(s, s.localSiderealTime, j.rightAscension, j.declination, j.azimuth,
+                           j.altitude);
     j.magnitude = -2.5;
     j.apparentDiameter = apparentDiameter;
     h.f.view.CentreOnPoint(j.azimuth, j.altitude);
@@ -376,7 +383,8 @@ TEST(Satellites, DrawnAtTheirOffsetsOnTheSky) {
     s.satelliteX[kSatellitesOfJupiter][1] = 100;
     s.satelliteY[kSatellitesOfJupiter][1] = northArcsec;
     sky.earlierX[1] = 100;
-    for (int k = 2; k <= 4; ++k) s.satelliteX[kSatellitesOfJupiter][k] = 20000;  // far off the window
+    for (int k = 2; k <= 4; ++k)
+      s.satelliteX[kSatellitesOfJupiter][k] = 20000;  // far off the window
     const QImage img = h.Draw({DrawSolarSystemBodies});
     double sx = 0, sy = 0;
     int n = 0;
@@ -430,7 +438,8 @@ TEST(SmallBodies, CometsAndAsteroidsAtNightOnly) {
     bool white = false;
     for (int dy = -2; dy <= 2; ++dy)
       for (int dx = -2; dx <= 2; ++dx)
-        if (img.pixel(static_cast<int>(x) + dx, static_cast<int>(y) + dy) == qRgb(255, 255, 255)) white = true;
+        if (img.pixel(static_cast<int>(x) + dx, static_cast<int>(y) + dy) == qRgb(255, 255, 255))
+          white = true;
     EXPECT_EQ(white, c.drawn) << c.sunDeg;
   }
 }

@@ -18,7 +18,8 @@ namespace {
 constexpr double kDeg = SkyState::degToRad;
 
 void PutI32(std::string& b, size_t at, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    b[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 void PutU16(std::string& b, size_t at, unsigned v) {
   b[at] = static_cast<char>(v & 0xFF);
@@ -130,7 +131,9 @@ int ChartFixture::WriteSky2000Zone(const std::vector<FaintStar>& stars) {
     std::string r(40, '\0');
     PutI32(r, 0, static_cast<std::int32_t>(std::lround(f.raDeg * 100000)));
     PutI32(r, 4, static_cast<std::int32_t>(std::lround(f.decDeg * 100000)));
-    PutU16(r, 8, static_cast<unsigned>(static_cast<std::int16_t>(std::lround(f.magnitude * 100))) & 0xFFFF);
+    PutU16(
+        r, 8,
+        static_cast<unsigned>(static_cast<std::int16_t>(std::lround(f.magnitude * 100))) & 0xFFFF);
     r[20] = f.spectral;
     r[21] = '0';
     r[22] = ' ';
@@ -163,9 +166,12 @@ void ChartFixture::WriteEmptyZoneFiles() {
   const struct {
     const char* folder;
     int zones;
-  } grids[] = {{"sky2000", kSky2000ZoneCount}, {"tycho2-1", kTycho2ZoneCount}, {"tycho2-2", kTycho2ZoneCount}};
+  } grids[] = {{"sky2000", kSky2000ZoneCount},
+               {"tycho2-1", kTycho2ZoneCount},
+               {"tycho2-2", kTycho2ZoneCount}};
   for (const auto& g : grids)
-    for (int zone = 1; zone <= g.zones; ++zone) WriteFile(ZonePath(dir_.path(), g.folder, zone), {});
+    for (int zone = 1; zone <= g.zones; ++zone)
+      WriteFile(ZonePath(dir_.path(), g.folder, zone), {});
 }
 
 void ChartFixture::RemoveZoneFiles(const char* folder) {
@@ -189,8 +195,8 @@ QImage ChartFixture::Render() {
   return img;
 }
 
-bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogues, ViewGeometry& view,
-                    const DrawingPassInputs& inputs, QImage& out) {
+bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogues,
+                    ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out) {
   const PassPreparation prepared = PrepareDrawingPass(s, options, view, catalogues, inputs);
   return DrawChartPicture(s, view, catalogues, options, inputs, prepared, out);
 }

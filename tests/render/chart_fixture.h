@@ -88,8 +88,8 @@ class ChartFixture {
 
 // One drawing pass as the window runs it: the preparation, then the drawing
 // step into `out`. False when there is nothing to draw.
-bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogues, ViewGeometry& view,
-                    const DrawingPassInputs& inputs, QImage& out);
+bool PrepareAndDraw(SkyState& s, DisplayOptions& options, CatalogueSet* catalogues,
+                    ViewGeometry& view, const DrawingPassInputs& inputs, QImage& out);
 
 // Start-up messages that go nowhere.
 class QuietStartup : public StartupMessages {

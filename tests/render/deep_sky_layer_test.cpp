@@ -2,8 +2,6 @@
 // galaxy cores, pictures for globular clusters and the named objects, their
 // darkening, their orientation on the sky under every mirror, and the
 // objects hidden inside a neighbour's picture.
-#include "layer_harness.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +14,7 @@
 #include "catalogs/deep_sky_pictures.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
+#include "layer_harness.h"
 
 namespace orbisto {
 namespace {
@@ -27,8 +26,9 @@ constexpr double kDeg = SkyState::degToRad;
 
 // One object on the meridian at declination 10 (altitude 55 here), the view
 // centred on it; its zone stands high enough not to be culled.
-DeepSkyRecord& AddObject(LayerHarness& h, const char* name, const char* type, const char* objectClass,
-                         double magnitude, double largeArcmin, double smallArcmin, int positionAngle = 255) {
+DeepSkyRecord& AddObject(LayerHarness& h, const char* name, const char* type,
+                         const char* objectClass, double magnitude, double largeArcmin,
+                         double smallArcmin, int positionAngle = 255) {
   SkyState& s = h.f.sky();
   CatalogueSet& c = h.f.catalogues();
   DeepSkyRecord& r = c.deepSky.Append();
@@ -42,7 +42,8 @@ DeepSkyRecord& AddObject(LayerHarness& h, const char* name, const char* type, co
   std::strncpy(r.name, name, sizeof r.name - 1);
   std::strncpy(r.typeCode, type, sizeof r.typeCode - 1);
   std::strncpy(r.objectClass, objectClass, sizeof r.objectClass - 1);
-  EquatorialToHorizontal(s, s.localSiderealTime, r.rightAscension, r.declination, r.azimuth, r.altitude);
+  EquatorialToHorizontal(s, s.localSiderealTime, r.rightAscension, r.declination, r.azimuth,
+                         r.altitude);
   for (int z = 1; z <= kCatalogueZoneCount; ++z) c.deepSkyZones[z].end = c.deepSky.count;
   c.deepSkyZones[1].centreAltitude = 1.0;
   ResolveDeepSkyPictures(c);
@@ -58,10 +59,10 @@ TEST(DeepSky, EllipsesByTypeAndNoneForOpenClusters) {
     const char* objectClass;
     int centre, edge;
   } cases[] = {
-      {" Oc", "II2m", 0, 0},   // open cluster: its stars are drawn, not an ellipse
-      {" Gx", "Sb", 54, 4},    // galaxy: ellipse and brighter core
-      {" Gx", "Irr", 4, 4},    // irregular galaxy: no core
-      {"Neb", "", 4, 4},       // nebula: ellipse
+      {" Oc", "II2m", 0, 0},  // open cluster: its stars are drawn, not an ellipse
+      {" Gx", "Sb", 54, 4},   // galaxy: ellipse and brighter core
+      {" Gx", "Irr", 4, 4},   // irregular galaxy: no core
+      {"Neb", "", 4, 4},      // nebula: ellipse
       {" Pl", "", 4, 4},
   };
   for (const auto& c : cases) {
@@ -84,11 +85,10 @@ TEST(DeepSky, TooFaintOrTooSmallOrTooLowIsNotDrawn) {
     double zoom, magnitude, size;
     bool drawn;
   } cases[] = {
-      {4, 8, 30, true},
-      {4, 9.8, 30, false},  // beyond zoom / 1.3 + 6.5 = 9.58
-      {1, 6, 100, false},   // grey level 10.5 / 3 = 3 at zoom 1: names only
-      {2, 6, 100, true},    // grey level 13 / 3 = 4 at zoom 2
-      {4, 8, 0.5, false},   // under a pixel
+      {4, 8, 30, true},   {4, 9.8, 30, false},  // beyond zoom / 1.3 + 6.5 = 9.58
+      {1, 6, 100, false},                       // grey level 10.5 / 3 = 3 at zoom 1: names only
+      {2, 6, 100, true},                        // grey level 13 / 3 = 4 at zoom 2
+      {4, 8, 0.5, false},                       // under a pixel
   };
   for (const auto& c : cases) {
     LayerHarness h;
@@ -176,7 +176,8 @@ TEST(DeepSky, PicturesDarkenForFaintObjectsAtLowZoom) {
   } cases[] = {{2, 7, 200 / 16}, {40, 9, 100}, {10, 1, 200}, {10, 0, 200}};
   for (const auto& c : cases) {
     LayerHarness h;
-    h.pictures.SetPicture(PictureKind::DeepSky, kGlobularClusterPicture, Uniform(80, 80, qRgb(200, 200, 200)));
+    h.pictures.SetPicture(PictureKind::DeepSky, kGlobularClusterPicture,
+                          Uniform(80, 80, qRgb(200, 200, 200)));
     h.f.view.zoom = c.zoom;
     AddObject(h, "NGC 6205", " Gb", "V", c.magnitude, 300 / c.zoom, 300 / c.zoom);
     const QImage img = h.Draw({DrawDeepSkyObjects});
@@ -202,7 +203,8 @@ TEST(DeepSky, APhotographLiesOnItsOwnField) {
     h.f.view.zoom = 2;
     h.f.view.invertHorizontal = c.invertH;
     h.f.view.invertVertical = c.invertV;
-    const DeepSkyRecord& r = AddObject(h, "M 31", " Gx", "SA(s)b", 1, 189, 62, 35);  // bright: not darkened
+    const DeepSkyRecord& r =
+        AddObject(h, "M 31", " Gx", "SA(s)b", 1, 189, 62, 35);  // bright: not darkened
     {
       QFile fields(dir.path() + "/images/deep_sky_fields.txt");
       ASSERT_TRUE(fields.open(QIODevice::WriteOnly));
@@ -216,7 +218,7 @@ TEST(DeepSky, APhotographLiesOnItsOwnField) {
     h.pictures.SetPicture(PictureKind::DeepSky, 1, Compass());  // the exact colours
     const QImage img = h.Draw({DrawDeepSkyObjects});
     const SkyCompass at(h, r, img);
-    const double half = 1.0 * kDeg * 2000;  // 34.9 pixels
+    const double half = 1.0 * kDeg * 2000;                              // 34.9 pixels
     EXPECT_EQ(at(12, 12), qRgb(200, 0, 0)) << c.invertH << c.invertV;   // north-east
     EXPECT_EQ(at(12, -12), qRgb(0, 200, 0)) << c.invertH << c.invertV;  // north-west
     EXPECT_EQ(at(-12, 0), qRgb(0, 0, 200)) << c.invertH << c.invertV;   // south

@@ -76,13 +76,14 @@ TEST(RotatedEllipse, VertexCountFollowsTheSemiAxes) {
     int l, t, r, b;
     size_t n;
   } cases[] = {
-      {0, 0, 3, 1, 0},      // integer semi-axis 0 across
-      {0, 0, 1, 30, 0},     // and along
-      {0, 0, 6, 4, 5},      // 3 + 2
-      {0, 0, 200, 100, 20}, // capped
-      {100, 50, 0, 0, 20},  // a box given backwards is the same ellipse
+      {0, 0, 3, 1, 0},       // integer semi-axis 0 across
+      {0, 0, 1, 30, 0},      // and along
+      {0, 0, 6, 4, 5},       // 3 + 2
+      {0, 0, 200, 100, 20},  // capped
+      {100, 50, 0, 0, 20},   // a box given backwards is the same ellipse
   };
-  for (const auto& c : cases) EXPECT_EQ(RotatedEllipseVertices(c.l, c.t, c.r, c.b, 0.3).size(), c.n);
+  for (const auto& c : cases)
+    EXPECT_EQ(RotatedEllipseVertices(c.l, c.t, c.r, c.b, 0.3).size(), c.n);
 }
 
 TEST(RotatedEllipse, VerticesLieOnTheTurnedEllipse) {
@@ -116,7 +117,8 @@ TEST(PhaseShape, VertexCounts) {
     double r;
     size_t n;
   } cases[] = {{100, 95}, {48, 95}, {10.7, 19}, {1, 1}, {0.99, 0}};
-  for (const auto& c : cases) EXPECT_EQ(PhaseShapeVertices(50, 50, c.r, 0.5, 0, 1, 1).size(), c.n) << c.r;
+  for (const auto& c : cases)
+    EXPECT_EQ(PhaseShapeVertices(50, 50, c.r, 0.5, 0, 1, 1).size(), c.n) << c.r;
 }
 
 // Counts lit pixels left and right of x = 50 in a phase shape drawn at (50, 50).

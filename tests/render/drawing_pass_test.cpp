@@ -1,7 +1,5 @@
 // The drawing pass as a whole: its picture, its preconditions, the order of
 // its layers, and independent charts side by side.
-#include "chart_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -13,6 +11,7 @@
 #include <type_traits>
 
 #include "catalogs/startup.h"
+#include "chart_fixture.h"
 #include "render/chart_pictures.h"
 #include "test_data.h"
 
@@ -114,8 +113,9 @@ TEST(DrawingPass, StarsCoverTheConstellationLinesAndTheScalesCoverTheStars) {
   const QImage img = f.Render();
   double sx, sy;
   f.view.ProjectToScreen(170 * kDeg, 50 * kDeg, sx, sy);
-  ASSERT_GT(LitPixels(img, static_cast<int>(sx) - 10, static_cast<int>(sy) - 3, static_cast<int>(sx) - 6,
-                      static_cast<int>(sy) + 3), 0);  // the line runs on beside the star
+  ASSERT_GT(LitPixels(img, static_cast<int>(sx) - 10, static_cast<int>(sy) - 3,
+                      static_cast<int>(sx) - 6, static_cast<int>(sy) + 3),
+            0);  // the line runs on beside the star
   EXPECT_EQ(QColor(img.pixel(static_cast<int>(std::round(sx)), static_cast<int>(std::round(sy)))),
             QColor(255, 190, 190));
   EXPECT_EQ(QColor(img.pixel(static_cast<int>(tickX), static_cast<int>(f.view.ViewHeight()) - 5)),
@@ -154,9 +154,10 @@ static_assert(std::is_same_v<decltype(ChartPass::sky), const SkyState&>);
 static_assert(std::is_same_v<decltype(ChartPass::view), const ViewGeometry&>);
 static_assert(std::is_same_v<decltype(ChartPass::catalogues), const CatalogueSet*>);
 static_assert(std::is_same_v<decltype(ChartPass::options), const DisplayOptions&>);
-static_assert(std::is_invocable_v<decltype(&DrawChart), const SkyState&, const ViewGeometry&,
-                                  const CatalogueSet*, const DisplayOptions&, const DrawingPassInputs&,
-                                  const PassPreparation&, QPainter&, const ChartTarget&>);
+static_assert(
+    std::is_invocable_v<decltype(&DrawChart), const SkyState&, const ViewGeometry&,
+                        const CatalogueSet*, const DisplayOptions&, const DrawingPassInputs&,
+                        const PassPreparation&, QPainter&, const ChartTarget&>);
 
 TEST(DrawingPass, OnePreparationDrawsTheSamePictureTwice) {
   ChartFixture f;
@@ -165,11 +166,13 @@ TEST(DrawingPass, OnePreparationDrawsTheSamePictureTwice) {
   SkyState& s = f.sky();
   f.options().showEquator = true;
   f.Compute();
-  const PassPreparation prepared = PrepareDrawingPass(s, f.options(), f.view, &f.catalogues(), f.inputs);
+  const PassPreparation prepared =
+      PrepareDrawingPass(s, f.options(), f.view, &f.catalogues(), f.inputs);
   EXPECT_EQ(f.view.frameCounter, 1.0);
   QImage first, second;
   ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), f.options(), f.inputs, prepared, first));
-  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), f.options(), f.inputs, prepared, second));
+  ASSERT_TRUE(
+      DrawChartPicture(s, f.view, &f.catalogues(), f.options(), f.inputs, prepared, second));
   EXPECT_EQ(first, second);
   EXPECT_EQ(f.view.frameCounter, 1.0);
   EXPECT_GT(LitPixels(first, 0, 0, first.width(), first.height()), 0);
@@ -237,9 +240,11 @@ TEST(DrawingPass, StarsArePaintedWithoutPixels) {
   SkyState& s = f.sky();
   f.options().realisticStars = true;
   f.options().useSky2000 = f.options().useTycho2 = false;
-  const PassPreparation prepared = PrepareDrawingPass(s, f.options(), f.view, &f.catalogues(), f.inputs);
+  const PassPreparation prepared =
+      PrepareDrawingPass(s, f.options(), f.view, &f.catalogues(), f.inputs);
   QImage onScreen;
-  ASSERT_TRUE(DrawChartPicture(s, f.view, &f.catalogues(), f.options(), f.inputs, prepared, onScreen));
+  ASSERT_TRUE(
+      DrawChartPicture(s, f.view, &f.catalogues(), f.options(), f.inputs, prepared, onScreen));
   const ChartInputs chart{s, f.options(), &f.catalogues(), f.view, f.inputs, prepared};
   const QImage onPaper = Replayed(RecordChart(chart), onScreen.size());
   for (const auto& [az, alt] : {std::pair{180.0, 60.0}, std::pair{175.0, 58.0}}) {

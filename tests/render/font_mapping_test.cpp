@@ -14,7 +14,8 @@ namespace {
 TEST(FontMapping, SettingsFontsRoundTrip) {
   test::EnsureGuiApplication();
   const DisplayOptions defaults;
-  LogFont odd = LogFont::Make("Times New Roman", 20, 0, false);  // a cell height, weight "don't care"
+  LogFont odd =
+      LogFont::Make("Times New Roman", 20, 0, false);  // a cell height, weight "don't care"
   odd.width = 8;
   odd.escapement = 450;
   odd.underline = 1;

@@ -2,8 +2,6 @@
 // pass, the places a name tries, which name gives way, the bright-star names
 // while a faint catalogue draws the stars, and real star fields with every
 // kind of name on.
-#include "chart_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -13,6 +11,7 @@
 
 #include "catalogs/sky_direction.h"
 #include "catalogs/startup.h"
+#include "chart_fixture.h"
 #include "render/chart_pictures.h"
 #include "render/font_mapping.h"
 #include "render/label_grid.h"
@@ -39,7 +38,8 @@ TEST(LabelGrid, FindsEveryRectangleItCovers) {
   // Cells are 64 pixels: rectangles across cell edges, beyond the picture on
   // every side, and far apart.
   LabelGrid grid(300, 200);
-  const QRectF taken[] = {QRectF(60, 60, 10, 10), QRectF(-40, -30, 50, 40), QRectF(280, 190, 80, 30)};
+  const QRectF taken[] = {QRectF(60, 60, 10, 10), QRectF(-40, -30, 50, 40),
+                          QRectF(280, 190, 80, 30)};
   for (const QRectF& r : taken) grid.Take(r);
   const struct {
     QRectF r;
@@ -83,7 +83,8 @@ TEST(WriteName, MovesAroundItsObjectThenGivesUp) {
 TEST(NameRect, HoldsTheLettersWritten) {
   test::EnsureGuiApplication();
   const DisplayOptions o;
-  for (const LogFont& font : {o.constellationNamesFont, o.starNamesFont, o.planetNamesFont, o.deepSkyNamesFont}) {
+  for (const LogFont& font :
+       {o.constellationNamesFont, o.starNamesFont, o.planetNamesFont, o.deepSkyNamesFont}) {
     QImage img = test::BlackPicture(400, 100);
     QPainter p(&img);
     p.setPen(Qt::white);
@@ -99,9 +100,9 @@ TEST(NameRect, HoldsTheLettersWritten) {
         if (qRed(img.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
     ASSERT_FALSE(ink.isEmpty());
     // Italic letters may lean a pixel or two past their advance.
-    EXPECT_TRUE(r.adjusted(-1, -1, 3, 1).contains(QRectF(ink))) << ink.x() << "," << ink.y() << " "
-        << ink.width() << "x" << ink.height() << " in " << r.x() << "," << r.y() << " " << r.width()
-        << "x" << r.height();
+    EXPECT_TRUE(r.adjusted(-1, -1, 3, 1).contains(QRectF(ink)))
+        << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << " in " << r.x()
+        << "," << r.y() << " " << r.width() << "x" << r.height();
     EXPECT_GT(ink.width(), r.width() * 0.8);
   }
 }

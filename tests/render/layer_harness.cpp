@@ -24,15 +24,27 @@ QImage LayerHarness::Draw(std::initializer_list<Layer> layers) {
   SkyState& s = f.sky();
   const int width = static_cast<int>(f.view.ViewWidth());
   const int height = static_cast<int>(f.view.ViewHeight());
-  const PassPreparation prepared = PrepareChartLayers(s, f.options(), f.view, &f.catalogues(), f.inputs);
+  const PassPreparation prepared =
+      PrepareChartLayers(s, f.options(), f.view, &f.catalogues(), f.inputs);
   QImage image(width + 50, height + 100, QImage::Format_RGB32);
   image.fill(Qt::black);
   {
     QPainter painter(&image);
     painter.setBackgroundMode(Qt::TransparentMode);
     const ChartTarget target{&image, false, image.rect()};
-    ChartPass pass{s, f.view, &f.catalogues(), f.options(), f.inputs, target, painter, f.view.Frame(),
-                   width, height, prepared.skyColour.sunAltitudeDeg, prepared.skyColour, prepared.stars,
+    ChartPass pass{s,
+                   f.view,
+                   &f.catalogues(),
+                   f.options(),
+                   f.inputs,
+                   target,
+                   painter,
+                   f.view.Frame(),
+                   width,
+                   height,
+                   prepared.skyColour.sunAltitudeDeg,
+                   prepared.skyColour,
+                   prepared.stars,
                    LabelGrid(width + 50, height + 100)};
     for (Layer layer : layers) layer(pass);
   }
@@ -40,8 +52,8 @@ QImage LayerHarness::Draw(std::initializer_list<Layer> layers) {
 }
 
 bool LayerHarness::Project(double azimuthDeg, double altitudeDeg, double& x, double& y) {
-  return f.view.Frame().ProjectToScreen(azimuthDeg * SkyState::degToRad, altitudeDeg * SkyState::degToRad,
-                                        x, y) > 0;
+  return f.view.Frame().ProjectToScreen(azimuthDeg * SkyState::degToRad,
+                                        altitudeDeg * SkyState::degToRad, x, y) > 0;
 }
 
 }  // namespace orbisto::test

@@ -4,11 +4,10 @@
 // other layers in the way.
 #pragma once
 
-#include "chart_fixture.h"
-
 #include <QImage>
 #include <initializer_list>
 
+#include "chart_fixture.h"
 #include "render/chart_pass.h"
 #include "render/chart_pictures.h"
 

@@ -1,8 +1,6 @@
 // The Milky Way layer fills the band and nothing else: the outlines of the
 // data folder drawn for a set of pointings, every lit pixel taken back to the
 // sky and compared with the band's extent in galactic latitude.
-#include "layer_harness.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "catalogs/milky_way.h"
 #include "core/coordinates.h"
 #include "core/sky_state.h"
+#include "layer_harness.h"
 #include "test_data.h"
 
 namespace orbisto {
@@ -42,8 +41,9 @@ void Galactic(double ra, double dec, double& l, double& b) {
 void ToJ2000(const SkyState& s, double azimuth, double altitude, double& ra, double& dec) {
   const double sl = s.sinLatitude, cl = s.cosLatitude;
   const double sinDec = sl * std::sin(altitude) + cl * std::cos(altitude) * std::cos(azimuth);
-  const double h = std::atan2(-std::cos(altitude) * std::sin(azimuth),
-                              cl * std::sin(altitude) - sl * std::cos(altitude) * std::cos(azimuth));
+  const double h =
+      std::atan2(-std::cos(altitude) * std::sin(azimuth),
+                 cl * std::sin(altitude) - sl * std::cos(altitude) * std::cos(azimuth));
   const double raDate = s.localSiderealTime - h;
   const double decDate = std::asin(std::clamp(sinDec, -1.0, 1.0));
   const double d[3] = {std::cos(decDate) * std::cos(raDate), std::cos(decDate) * std::sin(raDate),
@@ -79,9 +79,7 @@ struct BandExtent {
   }
 };
 
-std::string DataDir() {
-  return test::DataFolder();
-}
+std::string DataDir() { return test::DataFolder(); }
 
 // The pointings of the report that found the fills (Paris, 2024 January 18,
 // 20:00 at UTC+1: straight-edged fills in Pisces and Cetus, in Ursa Major,
@@ -115,12 +113,12 @@ TEST(MilkyWay, FillsOnlyTheBand) {
     int projection;
     double zoom, azimuthDeg, altitudeDeg;
   } pointings[] = {
-      {3, 5, 199.87, 54.19},                        // the report's chart
+      {3, 5, 199.87, 54.19},                       // the report's chart
       {3, 0.5, 199.87, 54.19}, {3, 0.5, 250, 30},  // Pisces and Cetus
-      {3, 0.5, 20, 45},                             // Ursa Major
-      {3, 0.5, 215, 20},                            // Cetus and Eridanus
-      {3, 0.5, 90, 10},       {3, 1.5, 300, 70},   {3, 0.5, 0, 88},
-      {2, 0.28, 180, 45},     {2, 0.28, 0, 45},    {2, 1, 230, 30}, {2, 0.4, 100, 80},
+      {3, 0.5, 20, 45},                            // Ursa Major
+      {3, 0.5, 215, 20},                           // Cetus and Eridanus
+      {3, 0.5, 90, 10},        {3, 1.5, 300, 70}, {3, 0.5, 0, 88},   {2, 0.28, 180, 45},
+      {2, 0.28, 0, 45},        {2, 1, 230, 30},   {2, 0.4, 100, 80},
   };
   for (const auto& p : pointings) {
     h.f.view.projection = p.projection;

@@ -7,7 +7,8 @@ namespace orbisto::test {
 
 // Anything but white paper.
 inline bool Inked(const QImage& page, int x, int y) {
-  return x >= 0 && y >= 0 && x < page.width() && y < page.height() && (page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  return x >= 0 && y >= 0 && x < page.width() && y < page.height() &&
+         (page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
 }
 
 // From the first inked pixel to the last within `reach` pixels either side of

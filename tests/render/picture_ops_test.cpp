@@ -1,13 +1,13 @@
 // Picture operations: what each does to the pixels, the raster combinations,
 // and the one-sweep placement against the same steps done one by one.
+#include "render/picture_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 #include <limits>
-
-#include "render/picture_ops.h"
 
 namespace orbisto {
 namespace {
@@ -39,7 +39,8 @@ struct QuadrantColours {
 };
 QuadrantColours Sample(const QImage& img, int left = 0, int top = 0, int side = -1) {
   if (side < 0) side = img.width();
-  const int a = left + side / 4, b = left + 3 * side / 4, c = top + side / 4, d = top + 3 * side / 4;
+  const int a = left + side / 4, b = left + 3 * side / 4, c = top + side / 4,
+            d = top + 3 * side / 4;
   return {img.pixel(a, c), img.pixel(b, c), img.pixel(a, d), img.pixel(b, d)};
 }
 
@@ -165,11 +166,13 @@ TEST(PictureOps, APictureFarLargerThanTheChartFillsItWithItsMiddle) {
   const ScaledPicture scaled(Quadrants(256));
   QImage chart = Uniform(100, 80, qRgb(0, 0, 0));
   DrawPlacedPicture(chart, scaled, CentredSquare(50, 40, 1000), RasterOp::kCopy, chart.rect());
-  ExpectQuadrants({chart.pixel(10, 10), chart.pixel(90, 10), chart.pixel(10, 70), chart.pixel(90, 70)},
-                  kRed, kGreen, kBlue, kWhite);
+  ExpectQuadrants(
+      {chart.pixel(10, 10), chart.pixel(90, 10), chart.pixel(10, 70), chart.pixel(90, 70)}, kRed,
+      kGreen, kBlue, kWhite);
   // A clip keeps it out of the rest.
   QImage clipped = Uniform(100, 80, qRgb(1, 1, 1));
-  DrawPlacedPicture(clipped, scaled, CentredSquare(50, 40, 1000), RasterOp::kCopy, QRect(0, 0, 50, 80));
+  DrawPlacedPicture(clipped, scaled, CentredSquare(50, 40, 1000), RasterOp::kCopy,
+                    QRect(0, 0, 50, 80));
   EXPECT_EQ(clipped.pixel(10, 10), kRed);
   EXPECT_EQ(clipped.pixel(60, 10), qRgb(1, 1, 1));
 }
@@ -179,7 +182,8 @@ TEST(PictureOps, APictureFarLargerThanTheChartFillsItWithItsMiddle) {
 TEST(PictureOps, SmallDrawingsUseTheHalvings) {
   QImage stripes(256, 256, QImage::Format_RGB32);
   for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) stripes.setPixel(x, y, x % 2 ? qRgb(200, 200, 200) : qRgb(0, 0, 0));
+    for (int x = 0; x < 256; ++x)
+      stripes.setPixel(x, y, x % 2 ? qRgb(200, 200, 200) : qRgb(0, 0, 0));
   const ScaledPicture scaled(stripes);
   EXPECT_EQ(scaled.ForSize(300, 300).width(), 256);
   EXPECT_EQ(scaled.ForSize(100, 100).width(), 128);
@@ -196,7 +200,9 @@ TEST(PictureOps, SmallDrawingsUseTheHalvings) {
 TEST(PictureOps, PlacesFarOffTheChartDrawNothing) {
   constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
   const QImage picture = Uniform(300, 200, kWhite);
-  const QPoint points[] = {{0, kMin}, {0, kMax}, {kMin, 0}, {kMax, kMax}, {kMin + 5, kMin + 5}, {kMax - 10, 0}, {0, kMax - 209}};
+  const QPoint points[] = {
+      {0, kMin},      {0, kMax},      {kMin, 0}, {kMax, kMax}, {kMin + 5, kMin + 5},
+      {kMax - 10, 0}, {0, kMax - 209}};
   const QRect sources[] = {picture.rect(), QRect(0, 0, 400, 534), QRect(-100, -100, 700, 700)};
   for (const QPoint& at : points) {
     for (const QRect& source : sources) {
@@ -242,8 +248,8 @@ TEST(PictureOps, FadesAPhotographIntoACircle) {
   EXPECT_EQ(photo.pixel(50 + 35, 50), qRgb(200, 200, 200));  // inside 0.8 of the half side
   EXPECT_LT(qRed(photo.pixel(50 + 45, 50)), 200);
   EXPECT_GT(qRed(photo.pixel(50 + 45, 50)), 0);
-  EXPECT_EQ(photo.pixel(0, 0), qRgb(0, 0, 0));   // the corners go
-  EXPECT_LE(qRed(photo.pixel(99, 50)), 2);  // and the rim
+  EXPECT_EQ(photo.pixel(0, 0), qRgb(0, 0, 0));  // the corners go
+  EXPECT_LE(qRed(photo.pixel(99, 50)), 2);      // and the rim
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The printed chart, drawn on a white picture standing in for the page: paper
 // stays white, no picture is laid, star diameters follow the print factor,
 // and a star lands where the page's mapping of the window puts it.
+#include "render/print_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -9,7 +11,6 @@
 #include "chart_fixture.h"
 #include "page_checks.h"
 #include "render/page_layout.h"
-#include "render/print_pass.h"
 
 namespace orbisto::test {
 namespace {
@@ -20,7 +21,8 @@ QImage PrintedChart(ChartFixture& f, int width, int height, double factor) {
   QImage page(width, height, QImage::Format_RGB32);
   page.fill(Qt::white);
   QPainter p(&page);
-  PrintChartPage(p, QSizeF(width, height), f.sky(), f.view, &f.catalogues(), f.options(), f.inputs, factor);
+  PrintChartPage(p, QSizeF(width, height), f.sky(), f.view, &f.catalogues(), f.options(), f.inputs,
+                 factor);
   return page;
 }
 
@@ -98,7 +100,8 @@ TEST(PrintPass, StarsWhereThePageMapsThemSizedByThePrintFactor) {
     const double d = std::round(s * c.factor * page.k);
     const int px = static_cast<int>(at.x()), py = static_cast<int>(at.y());
     if (d > 1) {
-      EXPECT_NEAR(OutlineWidth(printed, px, py, static_cast<int>(d)), d, 1.5) << c.factor << " on " << c.width;
+      EXPECT_NEAR(OutlineWidth(printed, px, py, static_cast<int>(d)), d, 1.5)
+          << c.factor << " on " << c.width;
       // Centred: as far to the ring on the left as on the right.
       int left = 0, right = 0;
       while (!Inked(printed, px - left, py) && left < 40) ++left;
@@ -133,7 +136,8 @@ TEST(PrintPass, APlanetPrintsAsABlackDiscOfItsTrueSize) {
   f.sky().bodies[kJupiter].magnitude = -2.5;  // star-like 8.25 pixels, under its 20
   const QImage printed = PrintedChart(f, kPageWidth, kPageHeight, 1);
   for (int d : {0, -20, 20}) {
-    EXPECT_EQ(printed.pixel(static_cast<int>(at.x()) + d, static_cast<int>(at.y())) & 0xFFFFFF, 0u) << d;
+    EXPECT_EQ(printed.pixel(static_cast<int>(at.x()) + d, static_cast<int>(at.y())) & 0xFFFFFF, 0u)
+        << d;
   }
   EXPECT_FALSE(Inked(printed, static_cast<int>(at.x()) + 36, static_cast<int>(at.y()) + 36));
 }
@@ -155,7 +159,8 @@ TEST(PrintPass, TheMoonPrintsItsOutlineAndItsDarkPart) {
   for (int dy = -25; dy <= 25; ++dy)
     for (int dx = -25; dx <= 25; ++dx) {
       if (dx * dx + dy * dy > 25 * 25) continue;
-      const QRgb c = printed.pixel(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy) & 0xFFFFFF;
+      const QRgb c =
+          printed.pixel(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy) & 0xFFFFFF;
       grey += c == 0x969696;
       white += c == 0xFFFFFF;
     }

@@ -1,14 +1,13 @@
 // Reference lines and constellations, read from the pixels they leave.
-#include "chart_fixture.h"
+#include "render/reference_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
-#include "render/reference_lines.h"
+#include "chart_fixture.h"
 #include "render/reference_tables.h"
 
 namespace orbisto {
@@ -33,7 +32,8 @@ TEST(HorizonCut, CrossesTheHorizonNextToTheLowEndNotAcrossTheSky) {
   const double a = HorizonCrossingAzimuth(359 * kDeg, 5 * kDeg, 3 * kDeg, -2 * kDeg);
   EXPECT_NEAR(a / kDeg, 361.857, 0.001);
   // Plain pieces interpolate linearly in azimuth and altitude.
-  EXPECT_NEAR(HorizonCrossingAzimuth(100 * kDeg, 10 * kDeg, 120 * kDeg, -10 * kDeg) / kDeg, 110, 1e-9);
+  EXPECT_NEAR(HorizonCrossingAzimuth(100 * kDeg, 10 * kDeg, 120 * kDeg, -10 * kDeg) / kDeg, 110,
+              1e-9);
   // A piece along one azimuth meets the horizon at that azimuth.
   EXPECT_NEAR(HorizonCrossingAzimuth(40 * kDeg, 10 * kDeg, 40 * kDeg, -10 * kDeg) / kDeg, 40, 1e-9);
 }
@@ -45,15 +45,24 @@ TEST(FadedComponent, BordersAndFiguresFadeWithWholeZoomSteps) {
     int step, out;
     bool paper = false;
   } cases[] = {
-      {65, 5.0, 10, 45}, {65, 3.9, 10, 65}, {65, 3.0, 10, 65}, {20, 5.0, 10, 0},
-      {216, 5.5, 20, 176}, {30, 12.0, 20, 0}, {65, 4.0, 10, 55},
+      {65, 5.0, 10, 45},
+      {65, 3.9, 10, 65},
+      {65, 3.0, 10, 65},
+      {20, 5.0, 10, 0},
+      {216, 5.5, 20, 176},
+      {30, 12.0, 20, 0},
+      {65, 4.0, 10, 55},
       // On paper lighter: borders (65, 65, 65) at zoom 5 print (85, 85, 85),
       // figures (118, 125, 216) print (158, 165, 255).
-      {65, 5.0, 10, 85, true}, {118, 5.0, 20, 158, true}, {125, 5.0, 20, 165, true},
-      {216, 5.0, 20, 255, true}, {65, 3.0, 10, 65, true},
+      {65, 5.0, 10, 85, true},
+      {118, 5.0, 20, 158, true},
+      {125, 5.0, 20, 165, true},
+      {216, 5.0, 20, 255, true},
+      {65, 3.0, 10, 65, true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FadedComponent(c.component, c.zoom, c.step, c.paper), c.out) << c.zoom << " paper " << c.paper;
+    EXPECT_EQ(FadedComponent(c.component, c.zoom, c.step, c.paper), c.out)
+        << c.zoom << " paper " << c.paper;
 }
 
 // A fixture facing south in the orthographic projection with one figure line
@@ -110,7 +119,8 @@ TEST_F(ConstellationLines, FigureStopsAtTheHorizon) {
   // Drawn from its upper end down to the horizon, and no farther.
   EXPECT_GT(PixelsOf(img, figure, top.x() - 2, top.y(), top.x() + 2, horizon.y() - 1),
             (horizon.y() - top.y()) * 8 / 10);
-  EXPECT_EQ(PixelsOf(img, figure, bottom.x() - 3, horizon.y() + 2, bottom.x() + 3, bottom.y() + 3), 0);
+  EXPECT_EQ(PixelsOf(img, figure, bottom.x() - 3, horizon.y() + 2, bottom.x() + 3, bottom.y() + 3),
+            0);
 }
 
 TEST_F(ConstellationLines, FiguresAndBordersFadeAndVanishWithTheZoom) {
@@ -140,8 +150,11 @@ TEST_F(ConstellationLines, NotInDaylightNorCloseUp) {
   const struct {
     double sunDeg, zoom;
     bool figures, borders;
-  } cases[] = {{-11, 0.8, true, true}, {-9, 0.8, true, false}, {-7, 0.8, false, false},
-               {-90, 19.9, false, true}, {-90, 20, false, false}};
+  } cases[] = {{-11, 0.8, true, true},
+               {-9, 0.8, true, false},
+               {-7, 0.8, false, false},
+               {-90, 19.9, false, true},
+               {-90, 20, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sunDeg << " " << c.zoom);
     f.options().naturalSkyColors = c.sunDeg > -90;
@@ -190,8 +203,9 @@ struct DrawnDots {
   QPoint leftmost{10000, 0};
 };
 
-DrawnDots DotsOf(ChartFixture& f, const std::array<ReferencePoint, ReferenceTables::kLinePoints>& line,
-                 int width, int height) {
+DrawnDots DotsOf(ChartFixture& f,
+                 const std::array<ReferencePoint, ReferenceTables::kLinePoints>& line, int width,
+                 int height) {
   DrawnDots d;
   for (const ReferencePoint& p : line) {
     double x, y;
@@ -257,7 +271,8 @@ TEST(EquatorAndEcliptic, DotsAboveTheHorizonAndTheLabelAtTheLeftmost) {
     // line where it culminates.
     f.view.zoom = 5;
     const ReferencePoint& top = *std::max_element(
-        line.begin(), line.end(), [](const ReferencePoint& a, const ReferencePoint& b) { return a.altitude < b.altitude; });
+        line.begin(), line.end(),
+        [](const ReferencePoint& a, const ReferencePoint& b) { return a.altitude < b.altitude; });
     f.view.CentreOnPoint(top.azimuth, top.altitude);
     img = f.Render();
     d = DotsOf(f, line, 1200, 700);
@@ -286,18 +301,18 @@ TEST(Grids, LinesPassThroughTheirVertices) {
     for (double az : {165.0, 180.0, 195.0}) {
       double x, y;
       ASSERT_GT(f.view.ProjectToScreen(az * kDeg, alt * kDeg, x, y), 0);
-      EXPECT_TRUE(AnyPixelNear(img, static_cast<int>(x) - 2, static_cast<int>(y) - 2, static_cast<int>(x) + 2,
-                               static_cast<int>(y) + 2, grid, 0))
+      EXPECT_TRUE(AnyPixelNear(img, static_cast<int>(x) - 2, static_cast<int>(y) - 2,
+                               static_cast<int>(x) + 2, static_cast<int>(y) + 2, grid, 0))
           << az << " " << alt;
     }
   }
   // An hour circle vertex of the equatorial grid.
   const ReferencePoint& v = f.view.referenceTables.equatorialGrid[2][12];  // 1 h, -0 degrees
   double x, y;
-  if (v.altitude > 0 && f.view.ProjectToScreen(v.azimuth, v.altitude, x, y) > 0 && x > 2 && x < 798 &&
-      y > 2 && y < 598) {
-    EXPECT_TRUE(AnyPixelNear(img, static_cast<int>(x) - 2, static_cast<int>(y) - 2, static_cast<int>(x) + 2,
-                             static_cast<int>(y) + 2, grid, 0));
+  if (v.altitude > 0 && f.view.ProjectToScreen(v.azimuth, v.altitude, x, y) > 0 && x > 2 &&
+      x < 798 && y > 2 && y < 598) {
+    EXPECT_TRUE(AnyPixelNear(img, static_cast<int>(x) - 2, static_cast<int>(y) - 2,
+                             static_cast<int>(x) + 2, static_cast<int>(y) + 2, grid, 0));
   }
   // Nothing of the grids from zoom 10 on.
   f.view.zoom = 10;
@@ -311,9 +326,8 @@ TEST(HorizonLine, HiddenByTheLandscapeOnlyWhereTheLandscapeIsDrawn) {
     double zoom;
     bool landscape, line;
   } cases[] = {
-      {2, 1.0, true, false}, {2, 2.5, true, true}, {2, 1.0, false, true},
-      {3, 1.5, true, false}, {3, 0.69, true, true}, {3, 10, false, false},
-      {1, 0.2, true, true},  {1, 0.3, false, true},
+      {2, 1.0, true, false}, {2, 2.5, true, true},  {2, 1.0, false, true}, {3, 1.5, true, false},
+      {3, 0.69, true, true}, {3, 10, false, false}, {1, 0.2, true, true},  {1, 0.3, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "projection " << c.projection << " zoom " << c.zoom);
@@ -378,12 +392,20 @@ TEST(ScaleLabels, NeighboursThatWouldTouchAreLeftOut) {
     std::vector<ScaleLabel> labels;
     std::vector<double> writtenAt;  // left edges, in the order written
   } cases[] = {
-      {"spread out", {{10, 20, "10" + deg, 2}, {80, 20, "20" + deg, 2}, {150, 20, "30" + deg, 2}},
+      {"spread out",
+       {{10, 20, "10" + deg, 2}, {80, 20, "20" + deg, 2}, {150, 20, "30" + deg, 2}},
        {10, 80, 150}},
-      {"crowded", {{10, 20, "100" + deg, 2}, {18, 20, "110" + deg, 2}, {26, 20, "E", 0}, {34, 20, "120" + deg, 2}},
+      {"crowded",
+       {{10, 20, "100" + deg, 2},
+        {18, 20, "110" + deg, 2},
+        {26, 20, "E", 0},
+        {34, 20, "120" + deg, 2}},
        {26}},
       {"every other one fits",
-       {{0, 20, "100" + deg, 2}, {25, 20, "110" + deg, 2}, {50, 20, "120" + deg, 2}, {75, 20, "130" + deg, 2},
+       {{0, 20, "100" + deg, 2},
+        {25, 20, "110" + deg, 2},
+        {50, 20, "120" + deg, 2},
+        {75, 20, "130" + deg, 2},
         {100, 20, "140" + deg, 2}},
        {0, 50, 100}},
   };
@@ -405,7 +427,8 @@ TEST(AltitudeRuler, OnlyWhileTheTiltIsBelowHalfARadian) {
     double tiltDeg;
     bool ruler;
   } cases[] = {
-      {2, -80, true}, {2, 0.4 / kDeg, true}, {2, 0.5 / kDeg, false}, {3, -170, true}, {1, -45, true},
+      {2, -80, true},  {2, 0.4 / kDeg, true}, {2, 0.5 / kDeg, false},
+      {3, -170, true}, {1, -45, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "projection " << c.projection << " tilt " << c.tiltDeg);

@@ -1,5 +1,7 @@
 // The RTF reader: text, paragraphs and escapes, character formats from the
 // font and colour tables, and input it must survive.
+#include "render/rtf_document.h"
+
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "render/chart_fixture.h"
-#include "render/rtf_document.h"
 
 namespace orbisto {
 namespace {
@@ -25,9 +26,11 @@ TEST(RtfReader, TextParagraphsAndEscapes) {
     QString text;
   };
   const Case cases[] = {
-      {std::string(kHeader) + "Jupiter\\par\\plain\\f2\\fs15 ___\\par\\par  About}", "Jupiter\n___\n\n About"},
+      {std::string(kHeader) + "Jupiter\\par\\plain\\f2\\fs15 ___\\par\\par  About}",
+       "Jupiter\n___\n\n About"},
       // Code page 1252 bytes raw and as \'hh, Unicode with its fallback.
-      {"{\\rtf1 12 \xB0 \\'b0 \\'e9\\'80\\u8364?x\\uc2\\u8212 ab!}", QString::fromUtf8("12 ° ° é€€x—!")},
+      {"{\\rtf1 12 \xB0 \\'b0 \\'e9\\'80\\u8364?x\\uc2\\u8212 ab!}",
+       QString::fromUtf8("12 ° ° é€€x—!")},
       {"{\\rtf1 a\\tab b\\line c\\\\ \\{d\\}}", QString::fromUtf8("a\tb\nc\\ {d}")},
       // Unknown control words and hidden destinations are skipped; the space
       // after a control word is its delimiter, a line end in the file is
@@ -54,8 +57,9 @@ TEST(RtfReader, FormatsFromTheTablesAndGroups) {
   QTextDocument d;
   ReadRtf(std::string(kHeader) + "A{\\b B\\i C}\\ul D\\ul0 E\\plain F\\cf1 G\\fs40 H", d);
   ASSERT_EQ(d.toPlainText(), "ABCDEFGH");
-  const QTextCharFormat a = FormatAt(d, 0), b = FormatAt(d, 1), c = FormatAt(d, 2), dd = FormatAt(d, 3),
-                        e = FormatAt(d, 4), f = FormatAt(d, 5), g = FormatAt(d, 6), h = FormatAt(d, 7);
+  const QTextCharFormat a = FormatAt(d, 0), b = FormatAt(d, 1), c = FormatAt(d, 2),
+                        dd = FormatAt(d, 3), e = FormatAt(d, 4), f = FormatAt(d, 5),
+                        g = FormatAt(d, 6), h = FormatAt(d, 7);
   EXPECT_EQ(a.fontFamilies().toStringList(), QStringList{"Arial"});
   EXPECT_EQ(a.fontPointSize(), 13.0);
   EXPECT_EQ(a.fontWeight(), QFont::Normal);

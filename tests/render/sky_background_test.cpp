@@ -1,8 +1,6 @@
 // The sky behind and in front of the objects: its colour by the Sun's
 // altitude, the Milky Way's colours, the Sun's halo, the glow strips and the
 // landscape with the conditions under which they stand on the horizon.
-#include "layer_harness.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +10,7 @@
 #include <numbers>
 
 #include "core/sky_state.h"
+#include "layer_harness.h"
 #include "render/landscape.h"
 
 namespace orbisto {
@@ -82,14 +81,12 @@ TEST(MilkyWay, ColoursFollowTheSkyTheLuminosityAndTheZoom) {
     int mode;
     QRgb expected;
   } cases[] = {
-      {true, -20, 3, 1, 1, qRgb(5, 5, 30)},
-      {true, -20, 5, 1, 1, qRgb(17, 17, 42)},
-      {true, -20, 3, 10, 1, qRgb(3, 3, 18)},
-      {true, -20, 3, 0.5, 1, qRgb(2, 2, 15)},
-      {true, -14, 3, 1, 1, qRgb(5, 5, 12)},  // early night: fainter
-      {true, -12, 3, 1, 1, qRgb(0, 0, 0)},   // twilight: none
-      {false, 30, 3, 1, 1, qRgb(5, 5, 30)},  // without natural colours, always
-      {true, -20, 0, 1, 1, qRgb(0, 0, 12)},  // luminosity down: too faint for red and green
+      {true, -20, 3, 1, 1, qRgb(5, 5, 30)},   {true, -20, 5, 1, 1, qRgb(17, 17, 42)},
+      {true, -20, 3, 10, 1, qRgb(3, 3, 18)},  {true, -20, 3, 0.5, 1, qRgb(2, 2, 15)},
+      {true, -14, 3, 1, 1, qRgb(5, 5, 12)},    // early night: fainter
+      {true, -12, 3, 1, 1, qRgb(0, 0, 0)},     // twilight: none
+      {false, 30, 3, 1, 1, qRgb(5, 5, 30)},    // without natural colours, always
+      {true, -20, 0, 1, 1, qRgb(0, 0, 12)},    // luminosity down: too faint for red and green
       {false, 30, 3, 1, 2, qRgb(10, 10, 40)},  // the second set on top
   };
   for (const auto& c : cases) {
@@ -155,7 +152,8 @@ TEST(SunHalo, GlowsAroundTheSunWhileItIsUp) {
     int brightest = 0;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
-        brightest = std::max(brightest, qRed(img.pixel(static_cast<int>(x) + dx, static_cast<int>(y) + dy)));
+        brightest = std::max(brightest,
+                             qRed(img.pixel(static_cast<int>(x) + dx, static_cast<int>(y) + dy)));
     EXPECT_NEAR(brightest, 192, 10) << c.sunDeg;
     EXPECT_GT(level, 150) << c.sunDeg;
     const QRgb mid = img.pixel(static_cast<int>(x + 32 * k), static_cast<int>(y));
@@ -205,9 +203,9 @@ TEST(Landscape, StandsOnTheHorizonOnlyWhereItFits) {
     bool invertV, show;
     bool drawn;
   } cases[] = {
-      {3, 1, false, true, true},  {3, 0.7, false, true, false}, {3, 0.75, false, true, true},
-      {3, 1.99, false, true, true}, {3, 2, false, true, false},  {2, 1, false, true, true},
-      {1, 1, false, true, false}, {3, 1, true, true, false},     {3, 1, false, false, false},
+      {3, 1, false, true, true},    {3, 0.7, false, true, false}, {3, 0.75, false, true, true},
+      {3, 1.99, false, true, true}, {3, 2, false, true, false},   {2, 1, false, true, true},
+      {1, 1, false, true, false},   {3, 1, true, true, false},    {3, 1, false, false, false},
   };
   for (const auto& c : cases) {
     LayerHarness h(folder.path());
@@ -233,7 +231,8 @@ TEST(Landscape, TheViewsAzimuthPicksTheColumn) {
   const struct {
     double facingDeg;
     int columnAtLeftEdge;
-  } cases[] = {{90, 1500 - 200}, {270, 1500 - 200}, {45, 750 - 200}, {135, 2250 - 200}, {225, 750 - 200}};
+  } cases[] = {
+      {90, 1500 - 200}, {270, 1500 - 200}, {45, 750 - 200}, {135, 2250 - 200}, {225, 750 - 200}};
   for (const auto& c : cases) {
     LayerHarness h(folder.path());
     h.f.options().landscapeFile = "test.cfg";
@@ -273,7 +272,8 @@ TEST(Landscape, AMissingDescriptionFallsBackToTheDefaultMountainsWithoutWriting)
     const QImage img = h.Draw({DrawLandscape});
     EXPECT_EQ(qGreen(img.pixel(200, 160)), 200) << named;
     EXPECT_EQ(h.f.options().landscapeFile, "montagnes(mountains).cfg") << named;
-    EXPECT_EQ(h.pictures.landscape().lines()[0], named == std::string("nowhere.cfg") ? "paysage.jpg" : "nosuch.png");
+    EXPECT_EQ(h.pictures.landscape().lines()[0],
+              named == std::string("nowhere.cfg") ? "paysage.jpg" : "nosuch.png");
   }
   EXPECT_EQ(QDir(folder.images()).entryList(QDir::Files), before);
 }
@@ -353,8 +353,8 @@ TEST(Landscape, LeftOutLookingAtTheZenithOrTheNadir) {
         } else {
           v.CentreOnPoint(p.a * kDeg, p.b * kDeg);
         }
-        const std::string where = std::string(p.name) + ", projection " + std::to_string(projection) +
-                                  ", mirror " + std::to_string(mirror);
+        const std::string where = std::string(p.name) + ", projection " +
+                                  std::to_string(projection) + ", mirror " + std::to_string(mirror);
         const QImage img =
             h.Draw({DrawSkyColour, DrawHorizonGlow, DrawHorizonGlowOverStars, DrawLandscape});
         const QRgb first = img.pixel(0, 0);

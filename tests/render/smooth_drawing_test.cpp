@@ -1,10 +1,10 @@
 // Smooth drawing: the same chart with soft edges. Lines spread over a second
 // row or column, and nothing moves by more than a pixel.
-#include "chart_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "chart_fixture.h"
 
 namespace orbisto {
 namespace {
@@ -78,7 +78,8 @@ TEST_F(SmoothDrawing, LinesSpreadOverTwoRowsAndNothingMoves) {
   // The ruler's ticks are horizontal lines across the centre column: one row
   // each with hard edges, two with smooth ones (down to above the azimuth
   // scale's letters).
-  const int cx = static_cast<int>(f.view.centreX) + 2, height = static_cast<int>(f.view.ViewHeight());
+  const int cx = static_cast<int>(f.view.centreX) + 2,
+            height = static_cast<int>(f.view.ViewHeight());
   const std::vector<int> hardRuns = RunLengths(hard, cx, 0, height - 45);
   const std::vector<int> softRuns = RunLengths(soft, cx, 0, height - 45);
   ASSERT_GE(hardRuns.size(), 5u);

@@ -1,17 +1,18 @@
 // The solar-system view: planets where their heliocentric places and the
 // view's turn put them, the orbits drawn whole, the backdrop of stars on the
 // far side of the Sun's plane, and its printed page.
+#include "render/solar_system_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 #include <cmath>
 
 #include "chart_fixture.h"
-#include "page_checks.h"
 #include "core/orbit_tables.h"
+#include "page_checks.h"
 #include "render/page_layout.h"
 #include "render/print_pass.h"
-#include "render/solar_system_pass.h"
 
 namespace orbisto::test {
 namespace {
@@ -29,7 +30,6 @@ bool Lit(const QImage& image, int x, int y, int reach = 1) {
     }
   return false;
 }
-
 
 class SolarSystemPass : public ::testing::Test {
  protected:
@@ -59,8 +59,10 @@ class SolarSystemPass : public ::testing::Test {
     StarRecord& r = fixture.AddBrightStar(0, 0, magnitude, "A0");
     const double l = lDeg * kDeg, b = bDeg * kDeg;
     const double x = std::cos(b) * std::cos(l);
-    const double y = std::cos(b) * std::sin(l) * std::cos(kObliquity) - std::sin(b) * std::sin(kObliquity);
-    const double z = std::cos(b) * std::sin(l) * std::sin(kObliquity) + std::sin(b) * std::cos(kObliquity);
+    const double y =
+        std::cos(b) * std::sin(l) * std::cos(kObliquity) - std::sin(b) * std::sin(kObliquity);
+    const double z =
+        std::cos(b) * std::sin(l) * std::sin(kObliquity) + std::sin(b) * std::cos(kObliquity);
     r.rightAscension = std::atan2(y, x);
     r.declination = std::asin(z);
     return r;
@@ -74,10 +76,11 @@ class SolarSystemPass : public ::testing::Test {
 // and down directions. Right is the ecliptic direction A0 + 90 degrees; down
 // is A0 tipped by the tilt toward the north pole.
 void Expected(double l, double b, double r, const SolarSystemView& v, double& x, double& y) {
-  const double P[3] = {r * std::cos(b) * std::cos(l), r * std::cos(b) * std::sin(l), r * std::sin(b)};
+  const double P[3] = {r * std::cos(b) * std::cos(l), r * std::cos(b) * std::sin(l),
+                       r * std::sin(b)};
   const double right[3] = {-std::sin(v.azimuth), std::cos(v.azimuth), 0};
-  const double down[3] = {std::cos(v.tilt) * std::cos(v.azimuth), std::cos(v.tilt) * std::sin(v.azimuth),
-                          std::sin(v.tilt)};
+  const double down[3] = {std::cos(v.tilt) * std::cos(v.azimuth),
+                          std::cos(v.tilt) * std::sin(v.azimuth), std::sin(v.tilt)};
   const double scale = 100 * v.zoom;
   x = v.centreX + scale * (P[0] * right[0] + P[1] * right[1] + P[2] * right[2]);
   y = v.centreY + scale * (P[0] * down[0] + P[1] * down[1] + P[2] * down[2]);
@@ -101,8 +104,10 @@ TEST_F(SolarSystemPass, EachPlanetWhereItsPlaceAndTheTurnPutIt) {
       Expected(b.helioLongitude, b.helioLatitude, b.sunDistance, view, x, y);
       const SolarSystemScene::Planet& planet = scene.planets[static_cast<size_t>(p)];
       EXPECT_TRUE(planet.shown);
-      EXPECT_NEAR(planet.x, x, 1e-9) << "planet " << p << " turn " << t.azimuth << " zoom " << t.zoom;
-      EXPECT_NEAR(planet.y, y, 1e-9) << "planet " << p << " turn " << t.azimuth << " zoom " << t.zoom;
+      EXPECT_NEAR(planet.x, x, 1e-9)
+          << "planet " << p << " turn " << t.azimuth << " zoom " << t.zoom;
+      EXPECT_NEAR(planet.y, y, 1e-9)
+          << "planet " << p << " turn " << t.azimuth << " zoom " << t.zoom;
       // And drawn there: no orbit table is filled, so only planets and the Sun light the picture.
       EXPECT_TRUE(Lit(image, static_cast<int>(x), static_cast<int>(y))) << "planet " << p;
       EXPECT_FALSE(Lit(image, static_cast<int>(x) + 40, static_cast<int>(y) + 40, 3) &&
@@ -136,14 +141,15 @@ TEST_F(SolarSystemPass, FaceOnAndEdgeOnPlaces) {
   StarAtEcliptic(180, 30, 1.0);
   scene = LayOutSolarSystem(Inputs(), view);
   EXPECT_GT(scene.planets[kEarth].y, 600);
-  ASSERT_EQ(scene.stars.size(), 1u) << "the star at longitude 180 is on the viewer's side at A0 = 0";
+  ASSERT_EQ(scene.stars.size(), 1u)
+      << "the star at longitude 180 is on the viewer's side at A0 = 0";
   EXPECT_LT(scene.stars[0].y, 600);
 }
 
 TEST_F(SolarSystemPass, TheBackdropShowsTheStarsBeyondTheSunsPlane) {
-  StarAtEcliptic(0, -60, 2.0);   // south: 500 pixels below the Sun at A0 = 0, T = 0
-  StarAtEcliptic(90, 60, 2.0);   // north
-  StarAtEcliptic(180, -60, 5.0); // south, at the faintest magnitude kept
+  StarAtEcliptic(0, -60, 2.0);    // south: 500 pixels below the Sun at A0 = 0, T = 0
+  StarAtEcliptic(90, 60, 2.0);    // north
+  StarAtEcliptic(180, -60, 5.0);  // south, at the faintest magnitude kept
   StarAtEcliptic(270, -60, 5.01);
   struct Case {
     double tilt;
@@ -175,7 +181,7 @@ TEST_F(SolarSystemPass, TheEarthsOrbitIsClosed) {
   FillOrbitTables(s);
   ASSERT_GT(OrbitPointCount(s, kEarth), 10);
   for (int p = 0; p < 9; ++p)
-    if (p != kEarth) s.orbitTable[p][0][0] = 0;  // the Earth's orbit alone
+    if (p != kEarth) s.orbitTable[p][0][0] = 0;              // the Earth's orbit alone
   for (int p = 0; p < 9; ++p) s.bodies[p].sunDistance = 50;  // planets far outside the window
   // Drop the table's last tenth, as a shorter table would end: the closing
   // segment must bridge the gap.
@@ -189,7 +195,8 @@ TEST_F(SolarSystemPass, TheEarthsOrbitIsClosed) {
     // gap (22 pixels in) and the circle.
     bool lit = false;
     for (double r = 170; r <= 203 && !lit; r += 1)
-      lit = Lit(image, static_cast<int>(600 + r * std::sin(a * kDeg)), static_cast<int>(600 + r * std::cos(a * kDeg)));
+      lit = Lit(image, static_cast<int>(600 + r * std::sin(a * kDeg)),
+                static_cast<int>(600 + r * std::cos(a * kDeg)));
     EXPECT_TRUE(lit) << "a gap at " << a << " degrees";
   }
 }
@@ -203,8 +210,8 @@ TEST_F(SolarSystemPass, OrbitShadesBrightNearTheTurnAndDimOppositeIt) {
   const SolarSystemScene scene = LayOutSolarSystem(Inputs(), view);
   const std::vector<SolarSystemScene::OrbitPoint>& orbit = scene.orbits[kMars];
   ASSERT_EQ(orbit.size(), 36u);
-  EXPECT_EQ(orbit[0].grey, 180);    // 5 degrees from A0: capped
-  EXPECT_EQ(orbit[17].grey, 55);    // 175 degrees: 10 + 90 / (2 cos 2.5 deg)
+  EXPECT_EQ(orbit[0].grey, 180);  // 5 degrees from A0: capped
+  EXPECT_EQ(orbit[17].grey, 55);  // 175 degrees: 10 + 90 / (2 cos 2.5 deg)
   EXPECT_TRUE(scene.orbits[kEarth].empty());
 }
 
@@ -216,7 +223,8 @@ TEST_F(SolarSystemPass, InnerPlanetNamesLeaveWhenZoomedOut) {
     QImage image;
     RunSolarSystemPass(Inputs(), view, image);
     double x, y;
-    Expected(s.bodies[p].helioLongitude, s.bodies[p].helioLatitude, s.bodies[p].sunDistance, view, x, y);
+    Expected(s.bodies[p].helioLongitude, s.bodies[p].helioLatitude, s.bodies[p].sunDistance, view,
+             x, y);
     for (int dx = 12; dx < 40; ++dx)
       for (int dy = -10; dy < 8; ++dy)
         if (Lit(image, static_cast<int>(x) + dx, static_cast<int>(y) + dy, 0)) return true;
@@ -277,9 +285,11 @@ TEST_F(SolarSystemPass, PrintedOnWhitePaperWithBlackPlanetsWhereThePageMapsThem)
   // and the middle between two planets.
   EXPECT_EQ(printed.pixel(20, 20) & 0xFFFFFF, 0xFFFFFFu);
   for (int p = 0; p < 9; ++p) {
-    const QPointF at = page.Map(scene.planets[static_cast<size_t>(p)].x, scene.planets[static_cast<size_t>(p)].y);
+    const QPointF at =
+        page.Map(scene.planets[static_cast<size_t>(p)].x, scene.planets[static_cast<size_t>(p)].y);
     if (!page.Inside(at.x(), at.y())) continue;
-    EXPECT_EQ(printed.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())) & 0xFFFFFF, 0u) << p;
+    EXPECT_EQ(printed.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())) & 0xFFFFFF, 0u)
+        << p;
   }
   // The Sun: a black disc of 15 k pixels at the mapped centre.
   const QPointF sun = page.Map(300, 200);
@@ -303,9 +313,11 @@ TEST_F(SolarSystemPass, PrintedStarDiametersScaleWithThePrintFactor) {
     const QPointF at = page.Map(600, 1100);
     ASSERT_TRUE(page.Inside(at.x(), at.y()));
     const double expected = std::round(8.5 / 1.5 * factor * 2);
-    EXPECT_NEAR(OutlineWidth(printed, static_cast<int>(at.x()), static_cast<int>(at.y())), expected, 1.5)
+    EXPECT_NEAR(OutlineWidth(printed, static_cast<int>(at.x()), static_cast<int>(at.y())), expected,
+                1.5)
         << factor;
-    EXPECT_EQ(printed.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())) & 0xFFFFFF, 0xFFFFFFu)
+    EXPECT_EQ(printed.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())) & 0xFFFFFF,
+              0xFFFFFFu)
         << "a white star on white paper, ringed in grey";
   }
 }

@@ -1,13 +1,13 @@
 // Stars as the chart draws them: sizes and kinds by magnitude, discs in their
 // spectral colours on the pixel the projection gives, pictures, labels, the
 // horizon and the Sun's altitude.
-#include "chart_fixture.h"
+#include "render/star_layer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "render/star_layer.h"
+#include "chart_fixture.h"
 #include "render/star_pictures.h"
 
 namespace orbisto {
@@ -25,28 +25,41 @@ struct MarkCase {
   double magnitude, starScale;
   bool realistic;
   StarMark::Kind kind;
-  double size;     // before rounding
-  double radius;   // discs
-  int intensity;   // pixels
-  int picture;     // pictures
+  double size;    // before rounding
+  double radius;  // discs
+  int intensity;  // pixels
+  int picture;    // pictures
 };
 
 TEST(MarkForStar, SizesFollowMagnitudeAndCatalogue) {
   // Zoom 1 with "Magnitude zero : 3 pixel(s)": star scale 2.5 + 3 = 5.5.
   const MarkCase cases[] = {
-      {"magnitude 0: a disc of radius 3", StarCatalogue::kBright, 0, 5.5, false, StarMark::kDisc, 5.5, 3, 385, 0},
-      {"magnitude 2: a disc of radius 1", StarCatalogue::kBright, 2, 5.5, false, StarMark::kDisc, 2.444, 1, 171, 0},
-      {"magnitude 4.5: one grey pixel", StarCatalogue::kBright, 4.5, 5.5, false, StarMark::kPixel, 0.883, 0, 62, 0},
-      {"magnitude 6: a pixel", StarCatalogue::kBright, 6, 5.5, false, StarMark::kPixel, 0.483, 0, 34, 0},
-      {"magnitude 6.5: still a pixel", StarCatalogue::kBright, 6.5, 5.5, false, StarMark::kPixel, 0.395, 0, 28, 0},
-      {"too dim for a pixel", StarCatalogue::kBright, 7.5, 5.5, false, StarMark::kNothing, 0.263, 0, 18, 0},
-      {"Sirius, realistic: a picture 13 wide", StarCatalogue::kBright, -1.46, 5.5, true, StarMark::kPicture, 6.97, 0, 488, 13},
-      {"realistic but small: a disc", StarCatalogue::kBright, 2, 5.5, true, StarMark::kDisc, 2.444, 1, 171, 0},
-      {"Sky2000 folds negative magnitudes", StarCatalogue::kSky2000, -2.5, 10, false, StarMark::kDisc, 11.6, 6, 812, 0},
-      {"Sky2000 picture (s + 1)^1.3", StarCatalogue::kSky2000, 0, 10, true, StarMark::kPicture, 8, 0, 560, 17},
-      {"Tycho-2 picture from 7 on, (s + 4)^1.3", StarCatalogue::kTycho2, 0, 12, true, StarMark::kPicture, 7.8, 0, 546, 24},
-      {"Tycho-2 below its picture threshold", StarCatalogue::kTycho2, 0, 10, true, StarMark::kDisc, 6.5, 3.5, 455, 0},
-      {"Tycho-2 part 2 does not fold", StarCatalogue::kTycho2Faint, -1, 10, false, StarMark::kDisc, 9.1, 4.5, 637, 0},
+      {"magnitude 0: a disc of radius 3", StarCatalogue::kBright, 0, 5.5, false, StarMark::kDisc,
+       5.5, 3, 385, 0},
+      {"magnitude 2: a disc of radius 1", StarCatalogue::kBright, 2, 5.5, false, StarMark::kDisc,
+       2.444, 1, 171, 0},
+      {"magnitude 4.5: one grey pixel", StarCatalogue::kBright, 4.5, 5.5, false, StarMark::kPixel,
+       0.883, 0, 62, 0},
+      {"magnitude 6: a pixel", StarCatalogue::kBright, 6, 5.5, false, StarMark::kPixel, 0.483, 0,
+       34, 0},
+      {"magnitude 6.5: still a pixel", StarCatalogue::kBright, 6.5, 5.5, false, StarMark::kPixel,
+       0.395, 0, 28, 0},
+      {"too dim for a pixel", StarCatalogue::kBright, 7.5, 5.5, false, StarMark::kNothing, 0.263, 0,
+       18, 0},
+      {"Sirius, realistic: a picture 13 wide", StarCatalogue::kBright, -1.46, 5.5, true,
+       StarMark::kPicture, 6.97, 0, 488, 13},
+      {"realistic but small: a disc", StarCatalogue::kBright, 2, 5.5, true, StarMark::kDisc, 2.444,
+       1, 171, 0},
+      {"Sky2000 folds negative magnitudes", StarCatalogue::kSky2000, -2.5, 10, false,
+       StarMark::kDisc, 11.6, 6, 812, 0},
+      {"Sky2000 picture (s + 1)^1.3", StarCatalogue::kSky2000, 0, 10, true, StarMark::kPicture, 8,
+       0, 560, 17},
+      {"Tycho-2 picture from 7 on, (s + 4)^1.3", StarCatalogue::kTycho2, 0, 12, true,
+       StarMark::kPicture, 7.8, 0, 546, 24},
+      {"Tycho-2 below its picture threshold", StarCatalogue::kTycho2, 0, 10, true, StarMark::kDisc,
+       6.5, 3.5, 455, 0},
+      {"Tycho-2 part 2 does not fold", StarCatalogue::kTycho2Faint, -1, 10, false, StarMark::kDisc,
+       9.1, 4.5, 637, 0},
   };
   for (const MarkCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,9 +90,11 @@ TEST(DrawStars, DiscLandsOnItsProjectedPixelInItsSpectralColour) {
     const char* spectral;
     QColor colour;
   } cases[] = {
-      {"O5", QColor(170, 170, 255)}, {"B2", QColor(200, 200, 255)}, {"A0", QColor(255, 255, 255)},
-      {"F5", QColor(160, 255, 160)}, {"g8III", QColor(255, 255, 150)}, {"K0", QColor(255, 190, 190)},
-      {"M2", QColor(255, 160, 160)}, {"C5", QColor(255, 255, 255)}, {"", QColor(255, 255, 255)},
+      {"O5", QColor(170, 170, 255)},    {"B2", QColor(200, 200, 255)},
+      {"A0", QColor(255, 255, 255)},    {"F5", QColor(160, 255, 160)},
+      {"g8III", QColor(255, 255, 150)}, {"K0", QColor(255, 190, 190)},
+      {"M2", QColor(255, 160, 160)},    {"C5", QColor(255, 255, 255)},
+      {"", QColor(255, 255, 255)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spectral);
@@ -119,8 +134,8 @@ TEST(DrawStars, FaintStarsAreSingleGreyPixelsAndSmallDiscsWhite) {
   EXPECT_FALSE(AnyPixelNear(img, qx - 3, qy - 3, qx + 3, qy + 3, QColor(255, 190, 190), 0));
 
   f.view.ProjectToScreen(180 * kDeg, 50 * kDeg, x, y);
-  EXPECT_EQ(LitPixels(img, static_cast<int>(x) - 5, static_cast<int>(y) - 5, static_cast<int>(x) + 5,
-                      static_cast<int>(y) + 5),
+  EXPECT_EQ(LitPixels(img, static_cast<int>(x) - 5, static_cast<int>(y) - 5,
+                      static_cast<int>(x) + 5, static_cast<int>(y) + 5),
             0);
 }
 
@@ -201,16 +216,17 @@ TEST(DrawStars, SunAboveMinusOneDegreeHidesTheBrightStars) {
     const QImage img = f.Render();
     double x, y;
     f.view.ProjectToScreen(180 * kDeg, 60 * kDeg, x, y);
-    EXPECT_EQ(AnyPixelNear(img, static_cast<int>(x) - 4, static_cast<int>(y) - 4, static_cast<int>(x) + 4,
-                           static_cast<int>(y) + 4, QColor(255, 255, 255), 0),
-              c.drawn);
+    EXPECT_EQ(
+        AnyPixelNear(img, static_cast<int>(x) - 4, static_cast<int>(y) - 4, static_cast<int>(x) + 4,
+                     static_cast<int>(y) + 4, QColor(255, 255, 255), 0),
+        c.drawn);
   }
 }
 
 // Pixels in the label colour right of and above a star.
 bool LabelNear(const QImage& img, double x, double y) {
-  return AnyPixelNear(img, static_cast<int>(x) + 4, static_cast<int>(y) - 12, static_cast<int>(x) + 30,
-                      static_cast<int>(y) + 8, QColor(250, 100, 100), 60);
+  return AnyPixelNear(img, static_cast<int>(x) + 4, static_cast<int>(y) - 12,
+                      static_cast<int>(x) + 30, static_cast<int>(y) + 8, QColor(250, 100, 100), 60);
 }
 
 TEST(DrawStars, LabelsOnlyForStarsBrightEnoughForTheZoom) {
@@ -218,12 +234,10 @@ TEST(DrawStars, LabelsOnlyForStarsBrightEnoughForTheZoom) {
     double zoom, magnitude;
     bool labelled;
   } cases[] = {
-      {0.4, -1.0, false},  // never below zoom 0.5
-      {0.5, 1.0, true},    // m < 2
-      {0.5, 2.5, false},
-      {1.0, 3.9, true},    // m < 4
-      {1.0, 4.1, false},
-      {2.0, 6.0, true},    // m < 8 (the star is still within the limit of 6.5)
+      {0.4, -1.0, false},                    // never below zoom 0.5
+      {0.5, 1.0, true},                      // m < 2
+      {0.5, 2.5, false},  {1.0, 3.9, true},  // m < 4
+      {1.0, 4.1, false},  {2.0, 6.0, true},  // m < 8 (the star is still within the limit of 6.5)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " magnitude " << c.magnitude);
@@ -242,7 +256,7 @@ TEST(DrawStars, LabelsOnlyForStarsBrightEnoughForTheZoom) {
 TEST(DrawStars, StarsWithoutALabelOfTheStyleGetNone) {
   ChartFixture f;
   f.options().showStarNames = true;
-  f.options().starNameStyle = 2;  // Bayer letters
+  f.options().starNameStyle = 2;                   // Bayer letters
   f.AddBrightStar(175, 60, 1.0, "A0", 0, "Chi ");  // spelled "Khi" in the table
   f.AddBrightStar(185, 60, 1.0, "A0", 0, "Bet ");
   const QImage img = f.Render();

@@ -1,12 +1,12 @@
 // Which star catalogue each zoom uses, and the faint-star zones loaded around
 // the window: read from the flags and from the pixels of the stars drawn.
-#include "chart_fixture.h"
+#include "render/star_selection.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "render/star_selection.h"
+#include "chart_fixture.h"
 
 namespace orbisto {
 namespace {
@@ -41,8 +41,8 @@ TEST(SelectStarCatalogues, ZoomChoosesTheCatalogueAndTheLimit) {
       {12.0, false, false, 13, true, false, false, false, 6.5},
   };
   for (const SelectionCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " sky2000 " << c.useSky2000 << " tycho2 "
-                                    << c.useTycho2);
+    SCOPED_TRACE(testing::Message()
+                 << "zoom " << c.zoom << " sky2000 " << c.useSky2000 << " tycho2 " << c.useTycho2);
     ChartFixture f;
     SkyState& s = f.sky();
     f.options().useSky2000 = c.useSky2000;
@@ -84,16 +84,15 @@ TEST(SelectStarCatalogues, RecomputesTheSkyWhenAFaintCatalogueComesOrGoes) {
     double zoom;
     int recomputes;  // by this step
   } steps[] = {
-      {1, 0},    // bright stars as before
-      {5, 1},    // Sky2000 switched on
-      {6, 0},    // still Sky2000
-      {12, 1},   // Tycho-2 switched on
-      {25, 1},   // part 2 joins
-      {30, 0},
-      {15, 0},   // part 2 leaves: nothing to convert
-      {2, 1},    // back to the bright stars: they need fresh positions
-      {4, 1},    // Sky2000 again
-      {3, 1},    // bright stars again, even with Tycho-2 allowed
+      {1, 0},            // bright stars as before
+      {5, 1},            // Sky2000 switched on
+      {6, 0},            // still Sky2000
+      {12, 1},           // Tycho-2 switched on
+      {25, 1},           // part 2 joins
+      {30, 0}, {15, 0},  // part 2 leaves: nothing to convert
+      {2, 1},            // back to the bright stars: they need fresh positions
+      {4, 1},            // Sky2000 again
+      {3, 1},            // bright stars again, even with Tycho-2 allowed
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.zoom);
@@ -138,12 +137,9 @@ TEST_F(CatalogueSwitch, EachZoomDrawsTheStarsOfItsCatalogue) {
     bool useSky2000;
     bool bright, sky2000, tycho2, tycho2Faint;
   } cases[] = {
-      {3.0, true, true, false, false, false},
-      {3.01, true, false, true, false, false},
-      {10.0, true, false, false, true, false},
-      {4.9, false, true, false, false, false},
-      {5.0, false, false, false, true, false},
-      {21.0, true, false, false, true, true},
+      {3.0, true, true, false, false, false},  {3.01, true, false, true, false, false},
+      {10.0, true, false, false, true, false}, {4.9, false, true, false, false, false},
+      {5.0, false, false, false, true, false}, {21.0, true, false, false, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " useSky2000 " << c.useSky2000);

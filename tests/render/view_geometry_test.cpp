@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "catalogs/catalogue_set.h"
-#include "catalogs/catalogue_set.h"
 #include "catalogs/display_options.h"
 #include "chart_fixture.h"
 #include "core/coordinates.h"
@@ -120,7 +119,8 @@ TEST(ProjectToScreen, PolarTiltShiftsTheChartTenPixelsPerDegreeAndZoom) {
 TEST(ProjectToScreen, BothMirrorsReflectThroughTheWindow) {
   for (int projection : {1, 2, 3}) {
     SCOPED_TRACE(projection);
-    ViewGeometry v = MakeView(projection, projection == 1 ? 270 : 180, projection == 3 ? -170 : -60);
+    ViewGeometry v =
+        MakeView(projection, projection == 1 ? 270 : 180, projection == 3 ? -170 : -60);
     if (projection == 3) v.viewAzimuth = 0;
     const double a = 200 * kDeg, h = 20 * kDeg;
     double x, y;
@@ -144,9 +144,8 @@ TEST(ScreenToSky, InvertsProjectToScreenOverAGrid) {
     double azimuthDeg, tiltDeg, zoom;
   };
   const Pointing pointings[] = {
-      {1, 270, -45, 1}, {1, 37, -90, 2.5}, {1, 200, 0, 0.6},
-      {2, 180, -80, 1}, {2, 45, -30, 3},   {2, 300, 0, 0.8},
-      {3, 0, -170, 1},  {3, 123, -120, 4}, {3, 250, -95, 0.7},
+      {1, 270, -45, 1}, {1, 37, -90, 2.5}, {1, 200, 0, 0.6},  {2, 180, -80, 1},   {2, 45, -30, 3},
+      {2, 300, 0, 0.8}, {3, 0, -170, 1},   {3, 123, -120, 4}, {3, 250, -95, 0.7},
   };
   int checked = 0;
   for (const Pointing& p : pointings) {
@@ -168,7 +167,8 @@ TEST(ScreenToSky, InvertsProjectToScreenOverAGrid) {
           if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6) continue;
           double ba = -1, bh = -1;
           ASSERT_TRUE(v.ScreenToSky(x, y, ba, bh));
-          EXPECT_NEAR(bh, alt, 1e-9) << p.projection << " mirror " << mirror << " at " << a << "," << h;
+          EXPECT_NEAR(bh, alt, 1e-9)
+              << p.projection << " mirror " << mirror << " at " << a << "," << h;
           EXPECT_NEAR(std::remainder(ba - az, 2 * kPi), 0.0, 1e-9)
               << p.projection << " mirror " << mirror << " at " << a << "," << h;
           EXPECT_GE(ba, 0.0);
@@ -208,15 +208,15 @@ TEST(ScreenToSky, TheZenithPixelIsTheZenithAtTheViewsAzimuth) {
     bool exactPixel;  // the zenith falls exactly on (centreX, centreY + polar shift)
   };
   const Pointing pointings[] = {
-      {1, 270, 0, true},  {1, 123, -45, true}, {1, 0, 0, true},
-      {2, 180, 0, true},  {2, 37.5, 0, true},  {2, 300, -30, false},
+      {1, 270, 0, true},  {1, 123, -45, true},  {1, 0, 0, true},
+      {2, 180, 0, true},  {2, 37.5, 0, true},   {2, 300, -30, false},
       {3, 0, -90, false}, {3, 200, -90, false}, {3, 180, -120, false},
   };
   for (const Pointing& p : pointings) {
     for (int mirrors = 0; mirrors < 4; ++mirrors) {
-      SCOPED_TRACE(::testing::Message() << "projection " << p.projection << " azimuth "
-                                        << p.azimuthDeg << " tilt " << p.tiltDeg << " mirrors "
-                                        << mirrors);
+      SCOPED_TRACE(::testing::Message()
+                   << "projection " << p.projection << " azimuth " << p.azimuthDeg << " tilt "
+                   << p.tiltDeg << " mirrors " << mirrors);
       ViewGeometry v = MakeView(p.projection, p.azimuthDeg, p.tiltDeg);
       v.invertHorizontal = mirrors & 1;
       v.invertVertical = mirrors & 2;
@@ -249,11 +249,12 @@ struct CentreCase {
 
 TEST(CentreOnPoint, BringsThePointToTheCentre) {
   const CentreCase cases[] = {
-      {1, 0, 0, 1},     {1, 135, 40, 1}, {1, 250, 80, 1}, {2, 10, 5, 1e-6},
+      {1, 0, 0, 1},       {1, 135, 40, 1},  {1, 250, 80, 1},    {2, 10, 5, 1e-6},
       {2, 200, 60, 1e-6}, {3, 90, 0, 1e-6}, {3, 300, 45, 1e-6}, {3, 180, 89, 1e-6},
   };
   for (const CentreCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "projection " << c.projection << " at " << c.a << "," << c.h);
+    SCOPED_TRACE(::testing::Message()
+                 << "projection " << c.projection << " at " << c.a << "," << c.h);
     ViewGeometry v = MakeView(c.projection, 11, -33, 2.0);
     v.CentreOnPoint(c.a * kDeg, c.h * kDeg);
     double x, y;
@@ -308,7 +309,8 @@ TEST(OnViewResized, KeepsScaleAndCentresTheChart) {
 TEST(RoundHalfAway, HalvesGoAwayFromZero) {
   const struct {
     double in, out;
-  } cases[] = {{1.5, 2}, {-1.5, -2}, {2.5, 3}, {-2.5, -3}, {0.49, 0}, {-0.49, -0.0}, {5.5, 6}, {2.44, 2}};
+  } cases[] = {{1.5, 2},  {-1.5, -2},    {2.5, 3}, {-2.5, -3},
+               {0.49, 0}, {-0.49, -0.0}, {5.5, 6}, {2.44, 2}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfAway(c.in), c.out) << c.in;
 }
 

@@ -3,18 +3,18 @@
 // talks on 127.0.0.1, on ports found free at the start; the servers are
 // stopped at the end whatever happens. Without indiserver (package indi-bin)
 // or socat the test is skipped with a message.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <QDateTime>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
-#include <optional>
-#include <arpa/inet.h>
 #include <cmath>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <optional>
 
 #include "core/coordinates.h"
 #include "core/planetary_theory.h"
@@ -59,7 +59,8 @@ bool LoopbackAccepts(int port) {
 
 // Angle between two equatorial directions, radians.
 double Separation(double ra1, double dec1, double ra2, double dec2) {
-  const double c = std::sin(dec1) * std::sin(dec2) + std::cos(dec1) * std::cos(dec2) * std::cos(ra1 - ra2);
+  const double c =
+      std::sin(dec1) * std::sin(dec2) + std::cos(dec1) * std::cos(dec2) * std::cos(ra1 - ra2);
   return std::acos(std::clamp(c, -1.0, 1.0));
 }
 
@@ -69,8 +70,10 @@ class IndiPeer : public ::testing::Test {
     testing::EnsureCoreApplication();
     indiserver_ = QStandardPaths::findExecutable(QStringLiteral("indiserver"));
     socat_ = QStandardPaths::findExecutable(QStringLiteral("socat"));
-    if (indiserver_.isEmpty()) GTEST_SKIP() << "indiserver not found (Debian package indi-bin): no real LX200 peer";
-    if (socat_.isEmpty()) GTEST_SKIP() << "socat not found: the LX200 peer cannot be made a serial device";
+    if (indiserver_.isEmpty())
+      GTEST_SKIP() << "indiserver not found (Debian package indi-bin): no real LX200 peer";
+    if (socat_.isEmpty())
+      GTEST_SKIP() << "socat not found: the LX200 peer cannot be made a serial device";
     ASSERT_TRUE(home_.isValid());
     indiPort_ = FreeLoopbackPort();
     bridgePort_ = FreeLoopbackPort();
@@ -85,26 +88,34 @@ class IndiPeer : public ::testing::Test {
     server_.setProcessChannelMode(QProcess::MergedChannels);
     server_.setStandardOutputFile(home_.filePath(QStringLiteral("indiserver.log")));
     // Its local socket too is private to this run.
-    server_.start(indiserver_, {QStringLiteral("-p"), QString::number(indiPort_), QStringLiteral("-u"),
-                                home_.filePath(QStringLiteral("indiserver")),
-                                QStringLiteral("indi_simulator_telescope"), QStringLiteral("indi_skysafari")});
+    server_.start(indiserver_,
+                  {QStringLiteral("-p"), QString::number(indiPort_), QStringLiteral("-u"),
+                   home_.filePath(QStringLiteral("indiserver")),
+                   QStringLiteral("indi_simulator_telescope"), QStringLiteral("indi_skysafari")});
     ASSERT_TRUE(server_.waitForStarted(5000));
-    ASSERT_TRUE(Poll([&] {
-      return server_.state() != QProcess::Running ||
-             GetProp("SkySafari.SKYSAFARI_SETTINGS.SKYSAFARI_PORT").has_value();
-    }, 20000));
+    ASSERT_TRUE(Poll(
+        [&] {
+          return server_.state() != QProcess::Running ||
+                 GetProp("SkySafari.SKYSAFARI_SETTINGS.SKYSAFARI_PORT").has_value();
+        },
+        20000));
     ASSERT_EQ(server_.state(), QProcess::Running)
-        << "indiserver ended at start:\n" << ReadFile(home_.filePath(QStringLiteral("indiserver.log")));
+        << "indiserver ended at start:\n"
+        << ReadFile(home_.filePath(QStringLiteral("indiserver.log")));
     ASSERT_TRUE(GetProp("SkySafari.SKYSAFARI_SETTINGS.SKYSAFARI_PORT").has_value())
         << "indiserver did not come up on port " << indiPort_;
     ASSERT_TRUE(SetProp("SkySafari.SKYSAFARI_SETTINGS.INDISERVER_HOST=127.0.0.1;INDISERVER_PORT=" +
-                        std::to_string(indiPort_) + ";SKYSAFARI_PORT=" + std::to_string(bridgePort_)));
+                        std::to_string(indiPort_) +
+                        ";SKYSAFARI_PORT=" + std::to_string(bridgePort_)));
     ASSERT_TRUE(SetProp("Telescope Simulator.CONNECTION.CONNECT=On"));
-    ASSERT_TRUE(Poll([&] { return GetProp("Telescope Simulator.CONNECTION.CONNECT") == "On"; }, 10000));
+    ASSERT_TRUE(
+        Poll([&] { return GetProp("Telescope Simulator.CONNECTION.CONNECT") == "On"; }, 10000));
     // A mount tracks the sky, as every LX200 does; the simulator starts
     // without, and would end its first slew behind by the slewing time.
     ASSERT_TRUE(SetProp("Telescope Simulator.TELESCOPE_TRACK_STATE.TRACK_ON=On"));
-    ASSERT_TRUE(Poll([&] { return GetProp("Telescope Simulator.TELESCOPE_TRACK_STATE.TRACK_ON") == "On"; }, 10000));
+    ASSERT_TRUE(
+        Poll([&] { return GetProp("Telescope Simulator.TELESCOPE_TRACK_STATE.TRACK_ON") == "On"; },
+             10000));
     ASSERT_TRUE(SetProp("SkySafari.CONNECTION.CONNECT=On"));
     ASSERT_TRUE(Poll([&] { return LoopbackAccepts(bridgePort_); }, 10000))
         << "the LX200 bridge did not listen on port " << bridgePort_;
@@ -142,19 +153,19 @@ class IndiPeer : public ::testing::Test {
 
   std::optional<std::string> GetProp(const std::string& name) {
     QProcess p;
-    p.start(QStringLiteral("indi_getprop"), {QStringLiteral("-1"), QStringLiteral("-t"), QStringLiteral("1"),
-                                             QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
-                                             QStringLiteral("-p"), QString::number(indiPort_),
-                                             QString::fromStdString(name)});
+    p.start(QStringLiteral("indi_getprop"),
+            {QStringLiteral("-1"), QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-h"),
+             QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(indiPort_),
+             QString::fromStdString(name)});
     if (!p.waitForFinished(5000) || p.exitCode() != 0) return std::nullopt;
     return p.readAllStandardOutput().trimmed().toStdString();
   }
 
   bool SetProp(const std::string& assignment) {
     QProcess p;
-    p.start(QStringLiteral("indi_setprop"), {QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
-                                             QStringLiteral("-p"), QString::number(indiPort_),
-                                             QString::fromStdString(assignment)});
+    p.start(QStringLiteral("indi_setprop"),
+            {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+             QString::number(indiPort_), QString::fromStdString(assignment)});
     return p.waitForFinished(5000) && p.exitCode() == 0;
   }
 
@@ -177,8 +188,8 @@ TEST_F(IndiPeer, ConnectsSendsSiteAndClockAndArrivesAtTheFollowedPoint) {
   std::shared_ptr<PlanetaryTheory> theory = LoadPlanetaryTheory(test::DataFolder(), &error);
   ASSERT_TRUE(theory) << error;
   sky.planetLibrary = theory;
-  sky.latitude = 48.85 * kRad;     // Paris
-  sky.longitude = -2.35 * kRad;    // west positive: 2.35 degrees east
+  sky.latitude = 48.85 * kRad;   // Paris
+  sky.longitude = -2.35 * kRad;  // west positive: 2.35 degrees east
   sky.timeZoneHours = 1;
   const QDateTime now = QDateTime::currentDateTime();
   sky.year = now.date().year(), sky.month = now.date().month(), sky.day = now.date().day();
@@ -210,7 +221,10 @@ TEST_F(IndiPeer, ConnectsSendsSiteAndClockAndArrivesAtTheFollowedPoint) {
                             QTime(int(sky.hour), int(sky.minute), int(sky.second)), Qt::UTC);
   const QDateTime mountUtc = QDateTime::fromString(QString::fromStdString(*utc), Qt::ISODate);
   ASSERT_TRUE(mountUtc.isValid()) << *utc;
-  EXPECT_LE(std::abs(QDateTime(mountUtc.date(), mountUtc.time(), Qt::UTC).secsTo(sentLocal.addSecs(-3600))), 2)
+  EXPECT_LE(
+      std::abs(
+          QDateTime(mountUtc.date(), mountUtc.time(), Qt::UTC).secsTo(sentLocal.addSecs(-3600))),
+      2)
       << *utc;
   // And that is the real UT, whatever time zone this computer is set to:
   // between the start of the test and the end of the connection (which
@@ -233,7 +247,8 @@ TEST_F(IndiPeer, ConnectsSendsSiteAndClockAndArrivesAtTheFollowedPoint) {
     link_->Exchange();
     EXPECT_TRUE(loop.RunUntil([&] { return !link_->ExchangeUnderway(); }, 5000));
     if (sky.telescope.positionRead)
-      separation = Separation(sky.telescope.rightAscension, sky.telescope.declination, targetRa, targetDec);
+      separation =
+          Separation(sky.telescope.rightAscension, sky.telescope.declination, targetRa, targetDec);
   };
   // One tick a second, as the real-time clock drives them, until the mount
   // has arrived (or three minutes have passed).
@@ -247,24 +262,28 @@ TEST_F(IndiPeer, ConnectsSendsSiteAndClockAndArrivesAtTheFollowedPoint) {
   EXPECT_LT(separation * SkyState::radToDeg * 60, 1.0) << "arcminutes from the followed point";
   EXPECT_TRUE(link_->Connected());
   EXPECT_TRUE(messages.empty());
-  std::printf("[ slew     ] arrived within %.2f arcmin after %.1f s\n", separation * SkyState::radToDeg * 60,
-              slewing.elapsed() / 1000.0);
+  std::printf("[ slew     ] arrived within %.2f arcmin after %.1f s\n",
+              separation * SkyState::radToDeg * 60, slewing.elapsed() / 1000.0);
 
   link_->StopAllMotion();
   link_->WaitForWorker();
   const std::string log = ReadFile(link_->logPath);
   const std::string D = "\xDF";
-  EXPECT_EQ(log.find("\r\n" + std::string(71, '-') + "\r\nDebug LX200 version 1.0310\r\n\r\nOpen serial port.\n\r\n"
+  EXPECT_EQ(log.find("\r\n" + std::string(71, '-') +
+                     "\r\nDebug LX200 version 1.0310\r\n\r\nOpen serial port.\n\r\n"
                      "Orbisto : *"),
             0u);
-  EXPECT_NE(log.find("\r\n(connection OK.)\r\n\r\nOrbisto : #:St +48" + D + "51##:Sg 357" + D + "39##:SG -01##:SL "),
+  EXPECT_NE(log.find("\r\n(connection OK.)\r\n\r\nOrbisto : #:St +48" + D + "51##:Sg 357" + D +
+                     "39##:SG -01##:SL "),
             std::string::npos);
   EXPECT_NE(log.find("\r\nOrbisto : #:RS#\r\nOrbisto : #:Sr "), std::string::npos);
   EXPECT_NE(log.find("#\r\nOrbisto : #:MS#\r\nLX200 (VMT) : "), std::string::npos);
   EXPECT_NE(log.find("\r\nOrbisto : #:GR##:GD#\r\nLX200 : "), std::string::npos);
   EXPECT_NE(log.find("\r\nOrbisto : #:Qn#:Qs#:Qe#:Qw#"), std::string::npos);
-  std::printf("[ stall    ] longest event-loop stall: %lld ms\n", static_cast<long long>(loop.LongestStallMs()));
-  ::testing::Test::RecordProperty("longest_event_loop_stall_ms", static_cast<int>(loop.LongestStallMs()));
+  std::printf("[ stall    ] longest event-loop stall: %lld ms\n",
+              static_cast<long long>(loop.LongestStallMs()));
+  ::testing::Test::RecordProperty("longest_event_loop_stall_ms",
+                                  static_cast<int>(loop.LongestStallMs()));
 }
 
 }  // namespace

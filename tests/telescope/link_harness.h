@@ -3,6 +3,9 @@
 // the test scripts byte by byte, and the log file of a link.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,11 +13,9 @@
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "telescope/lx200_link.h"
 
@@ -37,8 +38,10 @@ class EventLoopWatch {
     EnsureCoreApplication();
     heartbeat_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&heartbeat_, &QTimer::timeout, [this] {
-      if (last_.isValid()) longest_ = std::max(longest_, last_.restart());
-      else last_.start();
+      if (last_.isValid())
+        longest_ = std::max(longest_, last_.restart());
+      else
+        last_.start();
     });
   }
 
@@ -129,9 +132,10 @@ class PtyPeer {
 
 // True when this process still holds `path` open.
 inline bool ProcessHoldsOpen(const QString& path) {
-  const QString target = QFileInfo(path).canonicalFilePath().isEmpty() ? path
-                                                                        : QFileInfo(path).canonicalFilePath();
-  for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+  const QString target =
+      QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath();
+  for (const QFileInfo& fd :
+       QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
     if (fd.symLinkTarget() == target) return true;
   }
   return false;

@@ -1,13 +1,13 @@
 // The LX200 command texts and the reading of the replies real mounts send.
+#include "telescope/lx200_protocol.h"
+
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include <QFile>
-
-#include "telescope/lx200_protocol.h"
 #include "telescope/serial_port.h"
 
 namespace orbisto {
@@ -19,7 +19,9 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 const std::string D = "\xDF";  // the LX200 degree sign
 
 double Deg(double d, double m = 0, double s = 0) { return (d + m / 60.0 + s / 3600.0) * kDeg; }
-double Hours(double h, double m = 0, double s = 0) { return (h + m / 60.0 + s / 3600.0) * 15.0 * kDeg; }
+double Hours(double h, double m = 0, double s = 0) {
+  return (h + m / 60.0 + s / 3600.0) * 15.0 * kDeg;
+}
 
 TEST(Lx200Commands, SiteAndClockAsTheMountReadsThem) {
   struct Case {
@@ -82,8 +84,9 @@ TEST(Lx200Commands, TickSendsMotionSpeedThenGoToInThatOrder) {
   EXPECT_EQ(steps[4].send, "#:MS#");
   std::string log;
   for (const CommandStep& s : steps) log += s.log;
-  EXPECT_EQ(log, "\r\nOrbisto : #:Qn#:Qs#:Qe#:Qw#\r\nOrbisto : #:RG#\r\nOrbisto : #:Sr 12:34.5##:Sd +45" +
-                     D + "30#\r\nOrbisto : #:MS#");
+  EXPECT_EQ(
+      log, "\r\nOrbisto : #:Qn#:Qs#:Qe#:Qw#\r\nOrbisto : #:RG#\r\nOrbisto : #:Sr 12:34.5##:Sd +45" +
+               D + "30#\r\nOrbisto : #:MS#");
   EXPECT_TRUE(TickCommands(TickRequests{}).empty());
   EXPECT_EQ(SpeedCommand(kSlew), "#:RS#");
   EXPECT_EQ(SpeedCommand(kFind), "#:RM#");
@@ -100,7 +103,8 @@ TEST(Lx200Replies, EquatorialInEveryPrecisionAndSeparator) {
       {"12:34.5#+45" + D + "30#", Hours(12, 34.5), Deg(45, 30), "12h34.5'", "+45°30'"},
       {"12:34.5#+45*30#", Hours(12, 34.5), Deg(45, 30), "12h34.5'", "+45°30'"},
       {"06:54:21#+90:00:00#", Hours(6, 54, 21), Deg(90), "06h54m21s", "+90°00'00\""},
-      {"18:38:29#-16" + D + "42:58#", Hours(18, 38, 29), -Deg(16, 42, 58), "18h38m29s", "-16°42'58\""},
+      {"18:38:29#-16" + D + "42:58#", Hours(18, 38, 29), -Deg(16, 42, 58), "18h38m29s",
+       "-16°42'58\""},
       // Minus zero: the sign stands apart from the degrees.
       {"00:10.0#-00" + D + "30#", Hours(0, 10), -Deg(0, 30), "00h10.0'", "-00°30'"},
       {"00:10.0#-00" + D + "30'15#", Hours(0, 10), -Deg(0, 30, 15), "00h10.0'", "-00°30'15\""},
@@ -117,16 +121,30 @@ TEST(Lx200Replies, EquatorialInEveryPrecisionAndSeparator) {
     EXPECT_EQ(r.declinationText, c.decText);
   }
   // The worked value: 12.575 h is 188.625 degrees.
-  EXPECT_NEAR(ParseEquatorialReply("12:34.5#+45" + D + "30#").rightAscension, 188.625 * kDeg, 1e-12);
+  EXPECT_NEAR(ParseEquatorialReply("12:34.5#+45" + D + "30#").rightAscension, 188.625 * kDeg,
+              1e-12);
 }
 
 TEST(Lx200Replies, ShortOrGarbledRepliesAreNotPositions) {
   const std::string bad[] = {
-      "", "#", "##", "12:34.5", "12:34.5#", "12:34.5#+45" + D + "3", "12:34.5#+45" + D,
-      "24:00.0#+10" + D + "00#", "12:60.0#+10" + D + "00#", "12:34.5#+91" + D + "00#",
-      "12:34.5#+45" + D + "60#", "+12:34.5#+45" + D + "30#", "1a:34.5#+45" + D + "30#",
-      "12:34.5#+45" + D + "30:6#", "12:34.5#+4500#", "12:34.5#++45" + D + "30#",
-      std::string("\0\x06\xff#\xff#", 6), "12:34.5#+1234" + D + "30#",
+      "",
+      "#",
+      "##",
+      "12:34.5",
+      "12:34.5#",
+      "12:34.5#+45" + D + "3",
+      "12:34.5#+45" + D,
+      "24:00.0#+10" + D + "00#",
+      "12:60.0#+10" + D + "00#",
+      "12:34.5#+91" + D + "00#",
+      "12:34.5#+45" + D + "60#",
+      "+12:34.5#+45" + D + "30#",
+      "1a:34.5#+45" + D + "30#",
+      "12:34.5#+45" + D + "30:6#",
+      "12:34.5#+4500#",
+      "12:34.5#++45" + D + "30#",
+      std::string("\0\x06\xff#\xff#", 6),
+      "12:34.5#+1234" + D + "30#",
   };
   for (const std::string& b : bad) {
     SCOPED_TRACE(b);

@@ -16,8 +16,8 @@ namespace orbisto {
 namespace {
 
 using testing::EventLoopWatch;
-using testing::PtyPeer;
 using testing::ProcessHoldsOpen;
+using testing::PtyPeer;
 using testing::ReadFile;
 
 const std::string D = "\xDF";
@@ -41,7 +41,8 @@ class MisbehavingPeer : public ::testing::Test {
     link.reset();
     std::printf("[ stall    ] longest event-loop stall: %lld ms\n",
                 static_cast<long long>(loop.LongestStallMs()));
-    ::testing::Test::RecordProperty("longest_event_loop_stall_ms", static_cast<int>(loop.LongestStallMs()));
+    ::testing::Test::RecordProperty("longest_event_loop_stall_ms",
+                                    static_cast<int>(loop.LongestStallMs()));
   }
 
   // Connects with a peer that answers the ACK with 'P' (polar mount).
@@ -91,7 +92,8 @@ TEST_F(MisbehavingPeer, SilenceEndsInNoAnswerAfterTheRetriesAndReleasesThePort) 
   link->WaitForWorker();
   EXPECT_FALSE(ProcessHoldsOpen(peer.SlavePath()));
   const std::string log = Log();
-  EXPECT_EQ(log.find("\r\n" + std::string(71, '-') + "\r\nDebug LX200 version 1.0310\r\n\r\nOpen serial port.\n\r\n"
+  EXPECT_EQ(log.find("\r\n" + std::string(71, '-') +
+                     "\r\nDebug LX200 version 1.0310\r\n\r\nOpen serial port.\n\r\n"
                      "Orbisto : *****\r\nOrbisto : #:GR#\r\nLX200 : \r\n(impossible to connect.)"),
             0u)
       << log;
@@ -105,8 +107,8 @@ TEST_F(MisbehavingPeer, AnsweredConnectionSendsSiteAndClockThenStopAll) {
   link->StopAllMotion();
   ASSERT_TRUE(loop.RunUntil([&] { return peer.Saw("#:Qn#:Qs#:Qe#:Qw#"); }, 2000));
   const std::string log = Log();
-  EXPECT_NE(log.find("\r\nLX200 : P\r\n(connection OK.)\r\n\r\nOrbisto : #:St -33" + D + "52##:Sg 357" + D +
-                     "40##:SG -01##:SL "),
+  EXPECT_NE(log.find("\r\nLX200 : P\r\n(connection OK.)\r\n\r\nOrbisto : #:St -33" + D +
+                     "52##:Sg 357" + D + "40##:SG -01##:SL "),
             std::string::npos)
       << log;
   link->WaitForWorker();

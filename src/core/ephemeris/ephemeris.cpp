@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <limits>
+
 #include "core/units.h"
 
 namespace orbisto::ephemeris {
 
 namespace {
 
-using units::kPi;
 using units::kDegToRad;
+using units::kPi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Gaussian gravitational constant squared: GM of the Sun in AU^3/day^2.

@@ -1,6 +1,7 @@
 #include "core/ephemeris/precession.h"
 
 #include <cmath>
+
 #include "core/units.h"
 
 namespace orbisto::ephemeris {

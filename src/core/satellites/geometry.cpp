@@ -46,14 +46,20 @@ void PrecessEcliptic(double& lon, double& lat, double fromYear, double toYear) {
   const double bigT = (fromYear - 2000.0) / 100.0;
   const double t = (toYear - fromYear) / 100.0;
   const double eta = ((47.0029 - 0.06603 * bigT + 0.000598 * bigT * bigT) * t +
-                      (-0.03302 + 0.000598 * bigT) * t * t + 0.00006 * t * t * t) * kSec;
-  const double bigPi = 174.876384 * kDegToRad + (3289.4789 * bigT + 0.60622 * bigT * bigT -
-                                            (869.8089 + 0.50491 * bigT) * t + 0.03536 * t * t) * kSec;
+                      (-0.03302 + 0.000598 * bigT) * t * t + 0.00006 * t * t * t) *
+                     kSec;
+  const double bigPi =
+      174.876384 * kDegToRad + (3289.4789 * bigT + 0.60622 * bigT * bigT -
+                                (869.8089 + 0.50491 * bigT) * t + 0.03536 * t * t) *
+                                   kSec;
   const double p = ((5029.0966 + 2.22226 * bigT - 0.000042 * bigT * bigT) * t +
-                    (1.11113 - 0.000042 * bigT) * t * t - 0.000006 * t * t * t) * kSec;
-  const double a = std::cos(eta) * std::cos(lat) * std::sin(bigPi - lon) - std::sin(eta) * std::sin(lat);
+                    (1.11113 - 0.000042 * bigT) * t * t - 0.000006 * t * t * t) *
+                   kSec;
+  const double a =
+      std::cos(eta) * std::cos(lat) * std::sin(bigPi - lon) - std::sin(eta) * std::sin(lat);
   const double b = std::cos(lat) * std::cos(bigPi - lon);
-  const double c = std::cos(eta) * std::sin(lat) + std::sin(eta) * std::cos(lat) * std::sin(bigPi - lon);
+  const double c =
+      std::cos(eta) * std::sin(lat) + std::sin(eta) * std::cos(lat) * std::sin(bigPi - lon);
   lon = p + bigPi - std::atan2(a, b);
   lon = std::fmod(lon, 2 * kPi);
   if (lon < 0) lon += 2 * kPi;
@@ -88,9 +94,10 @@ void TangentOffsets(const PlanetView& view, const double v[3], double& east, dou
 void PlanetEquatorToSky(const PlanetView& view, double poleRa, double poleDec, double radiusKm,
                         double X, double Y, double& east, double& north) {
   // Position angle of the pole, counted from the north through the east.
-  const double pa = std::atan2(std::cos(poleDec) * std::sin(poleRa - view.ra),
-                               std::sin(poleDec) * std::cos(view.dec) -
-                                   std::cos(poleDec) * std::sin(view.dec) * std::cos(poleRa - view.ra));
+  const double pa =
+      std::atan2(std::cos(poleDec) * std::sin(poleRa - view.ra),
+                 std::sin(poleDec) * std::cos(view.dec) -
+                     std::cos(poleDec) * std::sin(view.dec) * std::cos(poleRa - view.ra));
   const double scale = radiusKm / (view.distance * kKmPerAu) * kArcsecPerRadian;
   east = (-X * std::cos(pa) + Y * std::sin(pa)) * scale;
   north = (X * std::sin(pa) + Y * std::cos(pa)) * scale;

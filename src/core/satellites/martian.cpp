@@ -12,15 +12,15 @@ namespace {
 constexpr double kEpoch = 2433282.5;  // 1950 January 1.0 TT
 
 struct MeanElements {
-  double a;           // km
+  double a;  // km
   double e;
-  double omega;       // argument of periapsis at the epoch, degrees
-  double meanAnomaly;  // degrees
-  double inclination;  // to the Laplace plane, degrees
-  double node;         // on the Laplace plane, from its node on the ICRF equator, degrees
-  double rate;         // rate of the mean longitude, degrees/day
-  double apsePeriod;   // years for the periapsis to advance 360 degrees
-  double nodePeriod;   // years for the node to regress 360 degrees
+  double omega;            // argument of periapsis at the epoch, degrees
+  double meanAnomaly;      // degrees
+  double inclination;      // to the Laplace plane, degrees
+  double node;             // on the Laplace plane, from its node on the ICRF equator, degrees
+  double rate;             // rate of the mean longitude, degrees/day
+  double apsePeriod;       // years for the periapsis to advance 360 degrees
+  double nodePeriod;       // years for the node to regress 360 degrees
   double poleRa, poleDec;  // pole of the Laplace plane, ICRF, degrees
 };
 

@@ -15,11 +15,11 @@ class PlanetaryTheory;
 
 namespace orbisto::satellites {
 
-using units::kPi;
-using units::kDegToRad;
 using units::kArcsecPerRadian;
+using units::kDegToRad;
 using units::kKmPerAu;
 using units::kLightDaysPerAu;
+using units::kPi;
 inline constexpr double kJ2000 = 2451545.0;
 
 // A planet as the satellite theories see it from the Earth at one instant.
@@ -70,8 +70,8 @@ void UranianSatellites(const PlanetView& view, double x[9], double y[9]);    // 
 // 1980 January 1.0 TT, light time already removed. Moons in the theory's
 // order: Miranda, Ariel, Umbriel, Titania, Oberon.
 struct UranianElements {
-  double n = 0;       // mean motion, rad/day
-  double lambda = 0;  // mean longitude, 0..2pi
+  double n = 0;         // mean motion, rad/day
+  double lambda = 0;    // mean longitude, 0..2pi
   double k = 0, h = 0;  // e cos(varpi), e sin(varpi)
   double q = 0, p = 0;  // sin(I/2) cos(Omega), sin(I/2) sin(Omega)
   double a = 0;         // semi-major axis, km

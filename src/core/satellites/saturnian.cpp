@@ -90,17 +90,11 @@ Qs::Qs(double jde) {
 Orbit Qs::Mimas() const {
   Orbit r;
   const double L =
-    127.64 * d +
-    381.994497 * d * t1 -
-    43.57 * d * sW0 -
-    0.72 * d * s3W0 -
-    0.02144 * d * s5W0;
+      127.64 * d + 381.994497 * d * t1 - 43.57 * d * sW0 - 0.72 * d * s3W0 - 0.02144 * d * s5W0;
   const double p = 106.1 * d + 365.549 * d * t2;
   const double M = L - p;
   const double C =
-    2.18287 * d * std::sin(M) +
-    0.025988 * d * std::sin(2 * M) +
-    0.00043 * d * std::sin(3 * M);
+      2.18287 * d * std::sin(M) + 0.025988 * d * std::sin(2 * M) + 0.00043 * d * std::sin(3 * M);
   r.lambda = L + C;
   r.r = 3.06879 / (1 + 0.01905 * std::cos(M + C));
   r.gamma = 1.563 * d;
@@ -110,11 +104,7 @@ Orbit Qs::Mimas() const {
 
 Orbit Qs::Enceladus() const {
   Orbit r;
-  const double L =
-    200.317 * d +
-    262.7319002 * d * t1 +
-    0.25667 * d * sW1 +
-    0.20883 * d * sW2;
+  const double L = 200.317 * d + 262.7319002 * d * t1 + 0.25667 * d * sW1 + 0.20883 * d * sW2;
   const double p = 309.107 * d + 123.44121 * d * t2;
   const double M = L - p;
   const double C = 0.55577 * d * std::sin(M) + 0.00168 * d * std::sin(2 * M);
@@ -127,12 +117,8 @@ Orbit Qs::Enceladus() const {
 
 Orbit Qs::Tethys() const {
   Orbit r;
-  r.lambda =
-    285.306 * d +
-    190.69791226 * d * t1 +
-    2.063 * d * sW0 +
-    0.03409 * d * s3W0 +
-    0.001015 * d * s5W0;
+  r.lambda = 285.306 * d + 190.69791226 * d * t1 + 2.063 * d * sW0 + 0.03409 * d * s3W0 +
+             0.001015 * d * s5W0;
   r.r = 4.880998;
   r.gamma = 1.0976 * d;
   r.Omega = 111.33 * d - 72.2441 * d * t2;
@@ -141,11 +127,7 @@ Orbit Qs::Tethys() const {
 
 Orbit Qs::Dione() const {
   Orbit r;
-  const double L =
-    254.712 * d +
-    131.53493193 * d * t1 -
-    0.0215 * d * sW1 -
-    0.01733 * d * sW2;
+  const double L = 254.712 * d + 131.53493193 * d * t1 - 0.0215 * d * sW1 - 0.01733 * d * sW2;
   const double p = 174.8 * d + 30.82 * d * t2;
   const double M = L - p;
   const double C = 0.24717 * d * std::sin(M) + 0.00033 * d * std::sin(2 * M);
@@ -179,12 +161,10 @@ Orbit Qs::Subr(double lambdaP, double p, double e, double a, double Omega, doubl
   const double e3 = e2 * e;
   const double e4 = e2 * e2;
   const double e5 = e3 * e2;
-  const double C =
-    (2 * e - 0.25 * e3 + 0.0520833333 * e5) * std::sin(M) +
-    (1.25 * e2 - 0.458333333 * e4) * std::sin(2 * M) +
-    (1.083333333 * e3 - 0.671875 * e5) * std::sin(3 * M) +
-    1.072917 * e4 * std::sin(4 * M) +
-    1.142708 * e5 * std::sin(5 * M);
+  const double C = (2 * e - 0.25 * e3 + 0.0520833333 * e5) * std::sin(M) +
+                   (1.25 * e2 - 0.458333333 * e4) * std::sin(2 * M) +
+                   (1.083333333 * e3 - 0.671875 * e5) * std::sin(3 * M) +
+                   1.072917 * e4 * std::sin(4 * M) + 1.142708 * e5 * std::sin(5 * M);
   r.r = (a * (1 - e2)) / (1 + e * std::cos(M + C));
   const double g = Omega - 168.8112 * d;
   const double si = std::sin(i), ci = std::cos(i);
@@ -230,12 +210,7 @@ Orbit Qs::Titan() const {
   const double su = std::sin(u), cu = std::cos(u);
   const double h = 0.9375 * eP * eP * sq + 0.1875 * s * s * std::sin(2 * (W5 - theta));
   const double lambdaP =
-    L -
-    0.254744 *
-      d *
-      (e1 * std::sin(W6) +
-        0.75 * e1 * e1 * std::sin(2 * W6) +
-        h);
+      L - 0.254744 * d * (e1 * std::sin(W6) + 0.75 * e1 * e1 * std::sin(2 * W6) + h);
   const double i = iP + 0.031843 * d * s * cu;
   const double Omega = OmegaP + (0.031843 * d * s * su) / siP;
   const double a = 20.216193;
@@ -263,51 +238,20 @@ Orbit Qs::Hyperion() const {
   const double schi = std::sin(chi), cchi = std::cos(chi);
   const double scs = std::sin(cs), ccs = std::cos(cs);
   const double a = 24.50601 - 0.08686 * ceta - 0.00166 * czetapeta + 0.00175 * czetameta;
-  const double e =
-    0.103458 -
-    0.004099 * ceta -
-    0.000167 * czetapeta +
-    0.000235 * czetameta +
-    0.02303 * czeta -
-    0.00212 * c2zeta +
-    0.000151 * c3zeta +
-    0.00013 * cphi;
-  const double p =
-    varpi +
-    0.15648 * d * schi -
-    0.4457 * d * seta -
-    0.2657 * d * szetapeta -
-    0.3573 * d * szetameta -
-    12.872 * d * szeta +
-    1.668 * d * s2zeta -
-    0.2419 * d * s3zeta -
-    0.07 * d * sphi;
-  const double lambdaP =
-    177.047 * d +
-    16.91993829 * d * t6 +
-    0.15648 * d * schi +
-    9.142 * d * seta +
-    0.007 * d * std::sin(2 * eta) -
-    0.014 * d * std::sin(3 * eta) +
-    0.2275 * d * szetapeta +
-    0.2112 * d * szetameta -
-    0.26 * d * szeta -
-    0.0098 * d * s2zeta -
-    0.013 * d * std::sin(as) +
-    0.017 * d * std::sin(bs) -
-    0.0303 * d * sphi;
-  const double i =
-    27.3347 * d +
-    0.6434886 * d * cchi +
-    0.315 * d * cW3 +
-    0.018 * d * std::cos(theta) -
-    0.018 * d * ccs;
-  const double Omega =
-    168.6812 * d +
-    1.40136 * d * cchi +
-    0.68599 * d * sW3 -
-    0.0392 * d * scs +
-    0.0366 * d * std::sin(thetaP);
+  const double e = 0.103458 - 0.004099 * ceta - 0.000167 * czetapeta + 0.000235 * czetameta +
+                   0.02303 * czeta - 0.00212 * c2zeta + 0.000151 * c3zeta + 0.00013 * cphi;
+  const double p = varpi + 0.15648 * d * schi - 0.4457 * d * seta - 0.2657 * d * szetapeta -
+                   0.3573 * d * szetameta - 12.872 * d * szeta + 1.668 * d * s2zeta -
+                   0.2419 * d * s3zeta - 0.07 * d * sphi;
+  const double lambdaP = 177.047 * d + 16.91993829 * d * t6 + 0.15648 * d * schi +
+                         9.142 * d * seta + 0.007 * d * std::sin(2 * eta) -
+                         0.014 * d * std::sin(3 * eta) + 0.2275 * d * szetapeta +
+                         0.2112 * d * szetameta - 0.26 * d * szeta - 0.0098 * d * s2zeta -
+                         0.013 * d * std::sin(as) + 0.017 * d * std::sin(bs) - 0.0303 * d * sphi;
+  const double i = 27.3347 * d + 0.6434886 * d * cchi + 0.315 * d * cW3 +
+                   0.018 * d * std::cos(theta) - 0.018 * d * ccs;
+  const double Omega = 168.6812 * d + 1.40136 * d * cchi + 0.68599 * d * sW3 - 0.0392 * d * scs +
+                       0.0366 * d * std::sin(thetaP);
   return Subr(lambdaP, p, e, a, Omega, i);
 }
 
@@ -347,30 +291,14 @@ Orbit Qs::Iapetus() const {
   const double su2phi = std::sin(u2 + phi), cu2phi = std::cos(u2 + phi);
   const double s5 = std::sin(l + g1 + lT + gT + phi), c5 = std::cos(l + g1 + lT + gT + phi);
   const double a = 58.935028 + 0.004638 * cu1 + 0.058222 * cu2;
-  const double e =
-    eP -
-    0.0014097 * cg1gT +
-    0.0003733 * cu52g +
-    0.000118 * cu3 +
-    0.0002408 * cl +
-    0.0002849 * clu2 +
-    0.000619 * cu4;
-  const double w =
-    0.08077 * d * sg1gT +
-    0.02139 * d * su52g -
-    0.00676 * d * su3 +
-    0.0138 * d * sl +
-    0.01632 * d * slu2 +
-    0.03547 * d * su4;
+  const double e = eP - 0.0014097 * cg1gT + 0.0003733 * cu52g + 0.000118 * cu3 + 0.0002408 * cl +
+                   0.0002849 * clu2 + 0.000619 * cu4;
+  const double w = 0.08077 * d * sg1gT + 0.02139 * d * su52g - 0.00676 * d * su3 + 0.0138 * d * sl +
+                   0.01632 * d * slu2 + 0.03547 * d * su4;
   const double p = varpi0 + w / eP;
-  const double lambdaP =
-    mu -
-    0.04299 * d * su2 -
-    0.00789 * d * su1 -
-    0.06312 * d * std::sin(ls) -
-    0.00295 * d * std::sin(2 * ls) -
-    0.02231 * d * std::sin(u5) +
-    0.0065 * d * su5psi;
+  const double lambdaP = mu - 0.04299 * d * su2 - 0.00789 * d * su1 - 0.06312 * d * std::sin(ls) -
+                         0.00295 * d * std::sin(2 * ls) - 0.02231 * d * std::sin(u5) +
+                         0.0065 * d * su5psi;
   const double i = iP + 0.04204 * d * cu5psi + 0.00235 * d * c5 + 0.0036 * d * cu2phi;
   const double wP = 0.04204 * d * su5psi + 0.00235 * d * s5 + 0.00358 * d * su2phi;
   const double Omega = OmegaP + wP / std::sin(iP);
@@ -389,8 +317,8 @@ void SaturnianSatellites(const PlanetView& view, double xs[9], double ys[9]) {
 
   // The satellites where they were when the light left them.
   const Qs q(jde - view.lightTime);
-  const Orbit s4[9] = {Orbit{},   q.Mimas(), q.Enceladus(), q.Tethys(),  q.Dione(),
-                       q.Rhea(),  q.Titan(), q.Hyperion(),  q.Iapetus()};
+  const Orbit s4[9] = {Orbit{},  q.Mimas(), q.Enceladus(), q.Tethys(), q.Dione(),
+                       q.Rhea(), q.Titan(), q.Hyperion(),  q.Iapetus()};
 
   // Saturnicentric rectangular coordinates; index 0 is the pole of Saturn's
   // equator, used to find the orientation on the sky.

@@ -26,8 +26,8 @@ constexpr Argument kArguments[5] = {
 };
 
 // GM of Uranus plus that of each satellite, km^3/s^2.
-constexpr double kGm[5] = {5793950.0 + 4.4, 5793950.0 + 86.1, 5793950.0 + 84.0,
-                           5793950.0 + 230.0, 5793950.0 + 200.0};
+constexpr double kGm[5] = {5793950.0 + 4.4, 5793950.0 + 86.1, 5793950.0 + 84.0, 5793950.0 + 230.0,
+                           5793950.0 + 200.0};
 
 enum Series : unsigned char {
   kMotionConstant,     // n0
@@ -305,11 +305,21 @@ void Gust86Elements(double t, UranianElements out[5]) {
     if (term.i) arg += bigI[term.i - 1];
     const int m = term.moon;
     switch (term.series) {
-      case kMotionConstant: n[m] += term.amplitude; break;
-      case kMotion: n[m] += term.amplitude * std::cos(arg); break;
-      case kLongitudeConstant: lambda[m] += term.amplitude; break;
-      case kLongitudeRate: lambda[m] += term.amplitude * t; break;
-      case kLongitude: lambda[m] += term.amplitude * std::sin(arg); break;
+      case kMotionConstant:
+        n[m] += term.amplitude;
+        break;
+      case kMotion:
+        n[m] += term.amplitude * std::cos(arg);
+        break;
+      case kLongitudeConstant:
+        lambda[m] += term.amplitude;
+        break;
+      case kLongitudeRate:
+        lambda[m] += term.amplitude * t;
+        break;
+      case kLongitude:
+        lambda[m] += term.amplitude * std::sin(arg);
+        break;
       case kEccentricity:
         k[m] += term.amplitude * std::cos(arg);
         h[m] += term.amplitude * std::sin(arg);
