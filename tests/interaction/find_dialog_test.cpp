@@ -18,6 +18,7 @@
 #include "objects/name_resolver.h"
 #include "objects/real_sky.h"
 #include "qt_application.h"
+#include "render/chart_pass.h"
 #include "render/view_geometry.h"
 
 namespace orbisto {
@@ -258,6 +259,34 @@ bool DrawnPlace(const SkyState& s, const CatalogueSet& c, const FoundObject& f, 
   }
 }
 
+// The next pass draws the selection's red cross on the centre of the chart:
+// its arms (drawn under the object's own picture) reach out from there.
+void ExpectCrossAtTheCentre(FindHarness& h) {
+  testing::EnsureApplication();  // the pass writes names with the application's fonts
+  ComputeSky(h.sky, h.data.options, &h.data.catalogues, h.view);
+  UpdateSelectedPlace(h.sky, h.selected);
+  DrawingPassInputs inputs;
+  inputs.installPath = test::DataFolder();
+  inputs.overlays.selected = &h.selected;
+  const PassPreparation prepared =
+      PrepareDrawingPass(h.sky, h.data.options, h.view, &h.data.catalogues, inputs);
+  QImage img;
+  ASSERT_TRUE(
+      DrawChartPicture(h.sky, h.view, &h.data.catalogues, h.data.options, inputs, prepared, img));
+  const int cx = static_cast<int>(h.view.centreX), cy = static_cast<int>(h.view.centreY);
+  int near = 0, far = 0;
+  for (int j = cy - 40; j <= cy + 40; ++j) {
+    for (int i = cx - 40; i <= cx + 40; ++i) {
+      if (img.pixel(i, j) != qRgb(255, 100, 100)) continue;
+      const bool onCross = (std::abs(j - cy) <= 3 && std::abs(i - cx) <= 13) ||
+                           (std::abs(i - cx) <= 3 && std::abs(j - cy) <= 13);
+      ++(onCross ? near : far);
+    }
+  }
+  EXPECT_GE(near, 6);
+  EXPECT_EQ(far, 0);
+}
+
 TEST(FindCommand, RoundTripCentresWithinOnePixel) {
   ORBISTO_REAL_SKY(s);
   const char* names[] = {
@@ -302,6 +331,8 @@ TEST(FindCommand, RoundTripCentresWithinOnePixel) {
         h.view.ProjectToScreen(markA, markH, markX, markY);
         EXPECT_NEAR(markX, h.view.centreX, 1.0);
         EXPECT_NEAR(markY, h.view.centreY, 1.0);
+        // At zoom 1 a star disc or a photograph leaves the arms uncovered.
+        if (zoom == 1.0) ExpectCrossAtTheCentre(h);
         ++checked;
       }
     }
