@@ -39,6 +39,8 @@ double FramesPerSecond(double framesDrawn, long long elapsedSeconds);
 // The status line: the observation's local time, date and zoom, then the
 // mirrors when any is on.
 std::string StatusLineText(const SkyState& s, const ViewGeometry& view, int dateOrder);
+// The same without the mirrors (the solar-system view has none).
+std::string StatusLineText(const SkyState& s, double zoom, int dateOrder);
 
 // Radii in pixels of the circles around the view centre: the eyepiece's
 // field, else the Quickfinder's 2 and 0.5 degrees or the Telrad's 4, 2 and

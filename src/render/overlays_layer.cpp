@@ -90,12 +90,15 @@ double FramesPerSecond(double framesDrawn, long long elapsedSeconds) {
   return framesDrawn / static_cast<double>(elapsedSeconds);
 }
 
-std::string StatusLineText(const SkyState& s, const ViewGeometry& view, int dateOrder) {
+std::string StatusLineText(const SkyState& s, double zoom, int dateOrder) {
   const double clock = (s.second / 3600.0 + s.minute / 60.0 + s.hour) * 15.0;
   const double first = dateOrder == 0 ? s.day : s.month;
   const double second = dateOrder == 0 ? s.month : s.day;
-  std::string text = StrFormat(kStatusLine, FormatTimeOfDay(clock, false).c_str(), first, second,
-                               s.year, view.zoom);
+  return StrFormat(kStatusLine, FormatTimeOfDay(clock, false).c_str(), first, second, s.year, zoom);
+}
+
+std::string StatusLineText(const SkyState& s, const ViewGeometry& view, int dateOrder) {
+  std::string text = StatusLineText(s, view.zoom, dateOrder);
   if (view.invertHorizontal || view.invertVertical) {
     // The words name the axis the chart is turned over: a vertical flip
     // exchanges top and bottom ("horiz"), a horizontal one left and right.

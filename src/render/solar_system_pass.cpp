@@ -12,6 +12,7 @@
 #include "render/chart_style.h"
 #include "render/draw_shapes.h"
 #include "render/font_mapping.h"
+#include "render/overlays.h"
 #include "render/page_layout.h"
 #include "render/picture_ops.h"
 #include "render/star_layer.h"
@@ -287,11 +288,13 @@ void DrawSolarSystem(const SolarSystemInputs& in, const SolarSystemView& view, Q
     DrawTextAt(p, view.centreX + kLabelDx, view.centreY + kLabelDy, SunName());
   }
 
-  if (in.skyRotation) {
-    p.setFont(LogFontToQFont(o.ruleFont));
-    p.setPen(ColourOf(o.ruleColor));
-    DrawTextAt(p, w - 100, 5, QString::fromStdString(Str(kSkyRotation)));
-  }
+  // The status line as on the chart, without the mirrors, then "Sky
+  // rotation" while the animation runs and blinks.
+  p.setFont(LogFontToQFont(o.ruleFont));
+  p.setPen(ColourOf(o.ruleColor));
+  if (o.showStatusLine)
+    DrawTextAt(p, 5, 5, QString::fromStdString(StatusLineText(in.sky, view.zoom, in.dateOrder)));
+  if (in.skyRotation) DrawTextAt(p, w - 100, 5, QString::fromStdString(Str(kSkyRotation)));
 }
 
 void PrintSolarSystem(const SolarSystemInputs& in, const SolarSystemView& view, QPainter& p,

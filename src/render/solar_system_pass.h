@@ -74,6 +74,7 @@ struct SolarSystemInputs {
   double starScale = 0;                      // the star scale of the last chart pass (S)
   bool smooth = false;                       // antialiased lines, discs and text
   bool skyRotation = false;                  // write "Sky rotation" (the animation runs and blinks)
+  int dateOrder = 1;                         // status line: 0 day/month, 1 month/day
 };
 
 // The star scale a chart pass at zoom 1 on a black sky gives: the solar-system

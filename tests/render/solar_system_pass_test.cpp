@@ -259,6 +259,24 @@ int InkedWidth(const QImage& image, int x, int y) {
   return Inked(image, x, y) ? right - left + 1 : 0;
 }
 
+TEST_F(SolarSystemPass, TheStatusLineIsWrittenAtTheTopLeftWhenOn) {
+  // The backdrop and the planets stay clear of the corner: only the line
+  // lights it.
+  fixture.sky().brightStarsActive = false;
+  auto cornerLit = [&] {
+    QImage image;
+    RunSolarSystemPass(Inputs(), view, image);
+    int lit = 0;
+    for (int y = 3; y < 25; ++y)
+      for (int x = 3; x < 250; ++x) lit += Lit(image, x, y, 0) ? 1 : 0;
+    return lit;
+  };
+  fixture.options().showStatusLine = true;
+  EXPECT_GT(cornerLit(), 20);
+  fixture.options().showStatusLine = false;
+  EXPECT_EQ(cornerLit(), 0);
+}
+
 TEST(PageLayout, LandscapeAndPortraitPages) {
   const PageLayout land = PageLayout::For(3300, 2550, 1100);
   EXPECT_DOUBLE_EQ(land.W, 3290);
