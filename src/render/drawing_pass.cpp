@@ -118,21 +118,25 @@ void DrawChart(const SkyState& s, const ViewGeometry& view, const CatalogueSet* 
                  LabelGrid(width + kExtraWidth, height + kExtraHeight)};
 
   // The layers, back to front.
-  DrawSkyColour(pass);
-  DrawHorizonGlow(pass);
-  DrawMilkyWay(pass);
-  DrawSunHalo(pass);
-  DrawEquatorAndEcliptic(pass);
-  DrawCometsAndAsteroids(pass);
-  DrawDeepSkyObjects(pass);
-  DrawConstellationsAndGrids(pass);
-  DrawMarkers(pass);
-  DrawStars(pass);
-  DrawSolarSystemBodies(pass);
-  DrawHorizonGlowOverStars(pass);
-  DrawLandscape(pass);
-  DrawHorizonAndScales(pass);
-  DrawOverlays(pass);
+  static constexpr void (*kLayers[])(ChartPass&) = {DrawSkyColour,
+                                                    DrawHorizonGlow,
+                                                    DrawMilkyWay,
+                                                    DrawSunHalo,
+                                                    DrawEquatorAndEcliptic,
+                                                    DrawCometsAndAsteroids,
+                                                    DrawDeepSkyObjects,
+                                                    DrawConstellationsAndGrids,
+                                                    DrawMarkers,
+                                                    DrawStars,
+                                                    DrawSolarSystemBodies,
+                                                    DrawHorizonGlowOverStars,
+                                                    DrawLandscape,
+                                                    DrawHorizonAndScales,
+                                                    DrawOverlays};
+  for (auto layer : kLayers) {
+    ClearUpperVectorHalves();
+    layer(pass);
+  }
   if (inputs.nameRects) *inputs.nameRects = pass.names.Placed();
   painter.restore();
 }

@@ -26,6 +26,17 @@ namespace orbisto {
 
 enum class RasterOp { kCopy, kOr, kAnd, kAdd };
 
+// Clears the upper halves of the AVX registers. Painting code run before
+// (Qt's raster engine, the text layout) can leave them in use, and then the
+// plain SSE arithmetic of our picture, conversion and projection loops runs
+// several times slower on AVX processors (the transition penalty) until they
+// are cleared. The drawing pass clears them before each layer.
+inline void ClearUpperVectorHalves() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (__builtin_cpu_supports("avx")) asm volatile("vzeroupper" ::: "memory");
+#endif
+}
+
 // The picture in the chart's pixel format (32-bit, no alpha).
 QImage ToChartFormat(const QImage& picture);
 

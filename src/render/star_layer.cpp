@@ -380,17 +380,6 @@ void KeepVisibleZones(FaintZoneCache& fz, FaintZoneCache::Catalogue catalogue) {
   fz.keptCatalogue = catalogue;
 }
 
-// Clears the upper halves of the AVX registers. Code run before (in the
-// painting path) can leave them in use, and then the plain SSE arithmetic of
-// the long conversion and projection loops below runs several times slower
-// on AVX processors (the transition penalty) until they are cleared: a pass
-// that reloads the Tycho-2 zones went from 10-12 ms to 7.6 ms of CPU with it.
-void ClearUpperVectorHalves() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (__builtin_cpu_supports("avx")) asm volatile("vzeroupper" ::: "memory");
-#endif
-}
-
 template <class Record>
 void ConvertLoaded(const SkyState& s, RecordArray<Record>& stars) {
   ClearUpperVectorHalves();
