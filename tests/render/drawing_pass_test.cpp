@@ -87,7 +87,6 @@ TEST(DrawingPass, LayersWithoutDataAreSwitchedOff) {
 
 TEST(DrawingPass, StarsCoverTheConstellationLinesAndTheScalesCoverTheStars) {
   ChartFixture f;
-  SkyState& s = f.sky();
   f.options().useSky2000 = f.options().useTycho2 = false;
   f.options().showConstellationFigures = true;
   f.options().constellationFiguresColor = 0x0000FF00;  // pure green

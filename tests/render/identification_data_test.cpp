@@ -89,7 +89,9 @@ TEST(IdentificationOnTheData, ClickingWhereAnObjectIsDrawnNamesItAndMarksIt) {
         ChooseIdentified(found, c, [](const auto&, const auto&) { return 1; });
     EXPECT_EQ(id.kind, k.kind);
     EXPECT_EQ(id.index, want);
-    if (k.kind == ObjectKind::kStar) EXPECT_EQ(id.starArray, StarArray::kBright);
+    if (k.kind == ObjectKind::kStar) {
+      EXPECT_EQ(id.starArray, StarArray::kBright);
+    }
 
     // The next pass draws the cross over the object.
     selected = SelectionOf(id, s, c, nullptr);

@@ -70,7 +70,6 @@ TEST(FadedComponent, BordersAndFiguresFadeWithWholeZoomSteps) {
 class ConstellationLines : public testing::Test {
  protected:
   void SetUp() override {
-    SkyState& s = f.sky();
     f.options().showConstellationFigures = true;
     f.options().showConstellationBorders = true;
     f.options().constellationFiguresColor = 0x00C86400;  // (0, 100, 200)
@@ -173,7 +172,6 @@ TEST_F(ConstellationLines, NotInDaylightNorCloseUp) {
 // their anchors above the horizon.
 TEST(ConstellationNames, WrittenAtTheAnchorInTheNameColour) {
   ChartFixture f;
-  SkyState& s = f.sky();
   f.options().showConstellationNames = true;
   f.view.OnViewResized(0, 0, 1200, 800);
   f.view.zoom = 0.5;
@@ -222,7 +220,6 @@ TEST(EquatorAndEcliptic, DotsAboveTheHorizonAndTheLabelAtTheLeftmost) {
   for (bool ecliptic : {false, true}) {
     SCOPED_TRACE(ecliptic ? "ecliptic" : "equator");
     ChartFixture f;
-    SkyState& s = f.sky();
     (ecliptic ? f.options().showEcliptic : f.options().showEquator) = true;
     f.options().useSky2000 = f.options().useTycho2 = false;
     f.view.projection = 2;
@@ -285,7 +282,6 @@ TEST(EquatorAndEcliptic, DotsAboveTheHorizonAndTheLabelAtTheLeftmost) {
 
 TEST(Grids, LinesPassThroughTheirVertices) {
   ChartFixture f;
-  SkyState& s = f.sky();
   f.options().showHorizontalGrid = true;
   f.options().showEquatorialGrid = true;
   f.options().gridsColor = 0x00B4B4B4;  // (180, 180, 180)

@@ -209,7 +209,6 @@ TEST(Landscape, StandsOnTheHorizonOnlyWhereItFits) {
   };
   for (const auto& c : cases) {
     LayerHarness h(folder.path());
-    SkyState& s = h.f.sky();
     h.f.options().landscapeFile = "test.cfg";
     h.f.options().showLandscape = c.show;
     h.f.view.projection = c.projection;
@@ -266,7 +265,6 @@ TEST(Landscape, AMissingDescriptionFallsBackToTheDefaultMountainsWithoutWriting)
   const QStringList before = QDir(folder.images()).entryList(QDir::Files);
   for (const char* named : {"nowhere.cfg", "badmask.cfg"}) {
     LayerHarness h(folder.path());
-    SkyState& s = h.f.sky();
     h.f.options().landscapeFile = named;
     h.f.view.CentreOnPoint(180 * kDeg, 0);
     const QImage img = h.Draw({DrawLandscape});
@@ -293,7 +291,6 @@ TEST(Landscape, DescriptionsWithAnyLineEnds) {
     LandscapeFolder folder;
     folder.Write("ends.cfg", c.text);
     LayerHarness h(folder.path());
-    SkyState& s = h.f.sky();
     h.f.options().landscapeFile = "ends.cfg";
     h.f.view.CentreOnPoint(180 * kDeg, 0);
     const QImage img = h.Draw({DrawLandscape});
@@ -362,7 +359,9 @@ TEST(Landscape, LeftOutLookingAtTheZenithOrTheNadir) {
         for (int y = 0; y < 300; ++y)
           for (int x = 0; x < 400; ++x) other += img.pixel(x, y) != first;
         EXPECT_EQ(other, 0) << where;
-        if (p.up) EXPECT_NE(first, qRgb(0, 0, 0)) << where;
+        if (p.up) {
+          EXPECT_NE(first, qRgb(0, 0, 0)) << where;
+        }
 
         h.f.options().showEquator = h.f.options().showEcliptic = true;
         h.f.options().showEquatorialGrid = h.f.options().showHorizontalGrid = true;

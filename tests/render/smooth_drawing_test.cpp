@@ -51,7 +51,6 @@ std::vector<int> RunLengths(const QImage& img, int x, int top, int bottom) {
 class SmoothDrawing : public testing::Test {
  protected:
   void SetUp() override {
-    SkyState& s = f.sky();
     f.options().showCoordinates = true;  // the altitude ruler and the azimuth scale
     f.options().showStarNames = true;
     f.options().starNameStyle = 1;
