@@ -157,12 +157,7 @@ void OrbistoApplication::Recompute() {
 
 bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   SkyState& s = *sky_;
-  StartupHooks hooks;
-  hooks.initialViewDirection = [this](SkyState&) {
-    view_.TakeSavedProjection(display_.projection);
-    view_.SetHomePointing();
-  };
-  hooks.finalTables = [this](SkyState& st) { BuildReferenceTables(st, view_.referenceTables); };
+  StartupHooks hooks = ChartStartupHooks(view_, display_);
   hooks.orbitTables = [](SkyState& st) { FillOrbitTables(st); };
   hooks.readWorkUnit = [this](SkyState&) {
     return ReadWorkUnit(display_.workUnitProgramPath, workUnit_);

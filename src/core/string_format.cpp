@@ -25,12 +25,12 @@ constexpr bool EveryConversionKnown() {
 static_assert(EveryConversionKnown(),
               "a text of the string table has a printf conversion StrFormat does not know");
 
-// Appends `value` as the one conversion `spec` writes it. The value already has
+// Appends `value` as the one printf directive `directive` writes it. The value already has
 // the C type the conversion names, so the call matches its format exactly.
 template <class T>
-void AppendOne(std::string& out, const std::string& spec, T value) {
+void AppendOne(std::string& out, const std::string& directive, T value) {
   char small[64];
-  const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  const int n = std::snprintf(small, sizeof small, directive.c_str(), value);
   if (n <= 0) return;
   if (static_cast<std::size_t>(n) < sizeof small) {
     out.append(small, static_cast<std::size_t>(n));
@@ -38,7 +38,7 @@ void AppendOne(std::string& out, const std::string& spec, T value) {
   }
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(n));
-  std::snprintf(out.data() + at, static_cast<std::size_t>(n) + 1, spec.c_str(), value);
+  std::snprintf(out.data() + at, static_cast<std::size_t>(n) + 1, directive.c_str(), value);
 }
 
 // An integer argument as a signed value; the compile-time check has made
@@ -47,43 +47,43 @@ long long SignedValue(const text_format::Argument& a) {
   return a.kind == Kind::kUnsigned ? static_cast<long long>(a.natural) : a.integer;
 }
 
-void AppendConversion(std::string& out, const std::string& spec, const text_format::Conversion& c,
-                      const text_format::Argument& a) {
+void AppendConversion(std::string& out, const std::string& directive,
+                      const text_format::Conversion& c, const text_format::Argument& a) {
   switch (c.kind) {
     case Kind::kSigned:
       switch (c.length) {
         case text_format::Length::kInt:
-          AppendOne(out, spec, static_cast<int>(SignedValue(a)));
+          AppendOne(out, directive, static_cast<int>(SignedValue(a)));
           break;
         case text_format::Length::kLong:
-          AppendOne(out, spec, static_cast<long>(SignedValue(a)));
+          AppendOne(out, directive, static_cast<long>(SignedValue(a)));
           break;
         case text_format::Length::kLongLong:
-          AppendOne(out, spec, SignedValue(a));
+          AppendOne(out, directive, SignedValue(a));
           break;
       }
       break;
     case Kind::kUnsigned:
       switch (c.length) {
         case text_format::Length::kInt:
-          AppendOne(out, spec, static_cast<unsigned>(a.natural));
+          AppendOne(out, directive, static_cast<unsigned>(a.natural));
           break;
         case text_format::Length::kLong:
-          AppendOne(out, spec, static_cast<unsigned long>(a.natural));
+          AppendOne(out, directive, static_cast<unsigned long>(a.natural));
           break;
         case text_format::Length::kLongLong:
-          AppendOne(out, spec, a.natural);
+          AppendOne(out, directive, a.natural);
           break;
       }
       break;
     case Kind::kCharacter:
-      AppendOne(out, spec, static_cast<int>(SignedValue(a)));
+      AppendOne(out, directive, static_cast<int>(SignedValue(a)));
       break;
     case Kind::kReal:
-      AppendOne(out, spec, a.real);
+      AppendOne(out, directive, a.real);
       break;
     case Kind::kText:
-      AppendOne(out, spec, a.chars);
+      AppendOne(out, directive, a.chars);
       break;
     default:
       break;
