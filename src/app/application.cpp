@@ -59,6 +59,8 @@ constexpr int kErrorCaption = 1001;    // "Error !  Orbisto 1.0"
 constexpr int kCannotFollow = 1038;    // "Impossible to follow this object ! ..."
 constexpr int kObjectHasSet = 1026;    // "The object is below the horizon line !"
 constexpr int kRecoverColours = 1000;  // the question about colours left over
+constexpr int kForeignSettings = 60603;
+constexpr int kSettingsNotSaved = 60604;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -111,7 +113,7 @@ OrbistoApplication::OrbistoApplication(WindowOptions options)
       catalogues_(std::make_unique<CatalogueSet>()),
       commands_(sky_.get(), &state_.animation, &display_) {
   installPath_ = ResolveInstallPath(options_.dataDir);
-  configPath_ = DefaultConfigurationPath();
+  configPath_ = options_.configPath.empty() ? DefaultConfigurationPath() : options_.configPath;
   passInputs_.installPath = installPath_;
 }
 
@@ -164,6 +166,12 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   };
   pictures_ = std::make_unique<ChartPictures>(installPath_);
   passInputs_.pictures = pictures_.get();
+  // The reader refuses another version's file and the defaults stay; said
+  // once, and the file is not written over at the end.
+  foreignConfiguration_ = IsConfigurationOfAnotherVersion(configPath_);
+  if (foreignConfiguration_)
+    messages.Message(StrFormat(kForeignSettings, configPath_.c_str()), Str(kInfoCaption),
+                     MessageIcon::Information);
   if (!InitialiseSkyView(s, display_, *catalogues_, installPath_, configPath_, messages, *pictures_,
                          hooks))
     return false;
@@ -528,7 +536,13 @@ void OrbistoApplication::EndSkyView() {
   viewEnded_ = true;
   if (animation_) animation_->KillTimer();
   display_.projection = static_cast<std::uint8_t>(view_.projection);
-  if (options_.saveConfiguration) WriteConfiguration(*sky_, display_, configPath_);
+  if (!options_.saveConfiguration || foreignConfiguration_) return;
+  if (WriteConfiguration(*sky_, display_, configPath_)) return;
+  const std::string text = StrFormat(kSettingsNotSaved, configPath_.c_str());
+  if (options_.quietStartup || frame_ == nullptr)
+    std::fprintf(stderr, "orbisto: %s\n", text.c_str());
+  else
+    QMessageBox::critical(frame_.get(), Q(Str(kErrorCaption)), Q(text));
 }
 
 int RunWindow(int argc, char** argv, const std::vector<std::string>& args) {

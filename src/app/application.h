@@ -37,6 +37,7 @@ struct WindowOptions {
   bool splash = true;             // the two-second splash screen at start
   bool quietStartup = false;      // start-up messages go to the error stream, not to boxes
   bool saveConfiguration = true;  // write the configuration file when the view ends
+  std::string configPath;         // the configuration file; empty: the user's usual one
 };
 
 // Reads the window's own options (--data DIR, --no-splash); false with *error
@@ -90,6 +91,9 @@ class OrbistoApplication {
 
   WindowOptions options_;
   std::string installPath_, configPath_;
+  // The configuration file belongs to another version: read nothing from it,
+  // never write over it.
+  bool foreignConfiguration_ = false;
   // The observation and what is derived from it, the display options and the
   // catalogues, side by side: the sky state refers to neither.
   std::unique_ptr<SkyState> sky_;

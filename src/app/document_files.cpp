@@ -2,28 +2,31 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
+#include "catalogs/output_file.h"
 #include "render/rtf_document.h"
 
 namespace orbisto {
 
 bool WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteOutputFile(
+      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  return WriteFileAtomically(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  return WriteOutputFile(path, bytes);
+}
+
+bool WritePictureFile(const std::string& path, const QImage& picture, const char* format) {
+  // Encoded in memory, then written whole.
+  QBuffer encoded;
+  encoded.open(QIODevice::WriteOnly);
+  return picture.save(&encoded, format) && WriteFileAtomically(path, encoded.data());
 }
 
 bool WriteRtfAsPdf(const std::string& path, const std::string& rtf, const std::string& title) {

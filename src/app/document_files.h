@@ -1,6 +1,7 @@
 // Writing the documents of the headless commands: whole files replaced at
-// once (a failed write leaves the old file as it was), and an RTF document
-// printed into a PDF file as the Print buttons print it.
+// once (a failed write leaves the old file as it was; a device or a FIFO is
+// written in place, see catalogs/output_file.h), and an RTF document printed
+// into a PDF file as the Print buttons print it.
 #pragma once
 
 #include <QPageSize>
@@ -9,12 +10,15 @@
 #include <string>
 
 class QByteArray;
+class QImage;
 class QPainter;
 
 namespace orbisto {
 
 bool WriteFileAtomically(const std::string& path, const QByteArray& bytes);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+// A picture in an image format Qt writes ("PNG"), encoded whole first.
+bool WritePictureFile(const std::string& path, const QImage& picture, const char* format);
 
 // Letter pages with one-inch margins; needs a GUI application (fonts).
 bool WriteRtfAsPdf(const std::string& path, const std::string& rtf, const std::string& title);

@@ -2,12 +2,15 @@
 
 #include <QDateTime>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/cli_options.h"
 #include "app/document_files.h"
 #include "app/sky_json.h"
+#include "catalogs/output_file.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "objects/ephemeris_document.h"
@@ -73,6 +76,23 @@ std::string Json(const EphemerisRequest& request, const EphemerisDays& days) {
   return out + "\n]}\n";
 }
 
+// The observation options this command takes: the clock options are left
+// out, the span says when (the command refuses them).
+std::string PlaceOptionsHelp() {
+  std::string help;
+  const std::string all = ObservationOptionsHelp();
+  bool skipping = false;
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = std::min(all.find('\n', at), all.size());
+    const std::string line = all.substr(at, end - at + 1);
+    const bool option = line.rfind("  --", 0) == 0;
+    if (option) skipping = line.rfind("  --at ", 0) == 0 || line.rfind("  --utc-offset ", 0) == 0;
+    if (!skipping) help += line;
+    at = end + 1;
+  }
+  return help;
+}
+
 }  // namespace
 
 int EphemerisCommand(const std::vector<std::string>& args) {
@@ -83,7 +103,7 @@ int EphemerisCommand(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
-      std::printf(EphemerisHelp(), ObservationOptionsHelp());
+      std::printf(EphemerisHelp(), PlaceOptionsHelp().c_str());
       return 0;
     }
     if (a == "--rise-set") {
@@ -112,6 +132,7 @@ int EphemerisCommand(const std::vector<std::string>& args) {
           return Fail("bad number of days '" + v + "' (1 to 50)");
         haveDays = true;
       } else {
+        if (!OutputPathProblem(v).empty()) return Fail(a + ": " + OutputPathProblem(v));
         (a == "--rtf" ? rtfPath : a == "--pdf" ? pdfPath : icsPath) = v;
       }
       continue;

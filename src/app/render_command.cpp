@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "catalogs/catalogue_set.h"
 #include "catalogs/config_file.h"
 #include "catalogs/display_options.h"
+#include "catalogs/output_file.h"
 #include "catalogs/startup.h"
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
@@ -187,6 +187,8 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
     const std::string& v = args[++i];
     double x = 0;
     auto real = [&](double lo, double hi) { return ParseReal(v, &x) && x >= lo && x <= hi; };
+    if ((a == "--out" || a == "--pdf") && !OutputPathProblem(v).empty())
+      return Fail(a + ": " + OutputPathProblem(v));
     if (a == "--out") {
       r.out = v;
     } else if (a == "--pdf") {
@@ -267,10 +269,7 @@ int WriteOutputs(const RenderOptions& r, const QImage& picture, const PagePrinte
     const QImage shown = picture.copy(0, 0, r.width, r.height);
     // Into a file beside the target, renamed over it only once complete: a full
     // disk or an interruption leaves the old picture (or none), never half of one.
-    QSaveFile file(QString::fromStdString(r.out));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !shown.save(&file, "PNG") ||
-        !file.commit())
-      return Fail("cannot write " + r.out);
+    if (!WritePictureFile(r.out, shown, "PNG")) return Fail("cannot write " + r.out);
   }
   if (!r.pdf.empty()) {
     // A window wider than tall prints across the page.

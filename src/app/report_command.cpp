@@ -9,6 +9,7 @@
 #include "app/install_path.h"
 #include "catalogs/catalogue_set.h"
 #include "catalogs/display_options.h"
+#include "catalogs/output_file.h"
 #include "catalogs/zone_catalogues.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
@@ -64,6 +65,8 @@ int ReportCommand(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) return Fail("option '" + a + "' needs a value");
       *target = args[++i];
       if (target == &object) haveObject = true;
+      if (target != &object && !OutputPathProblem(*target).empty())
+        return Fail(a + ": " + OutputPathProblem(*target));
       continue;
     }
     std::string error;

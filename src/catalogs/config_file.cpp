@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "catalogs/display_options.h"
 #include "catalogs/file_read.h"
+#include "catalogs/output_file.h"
 #include "catalogs/settings_limits.h"
 #include "core/numbers.h"
 #include "core/sky_state.h"
@@ -264,21 +264,16 @@ bool ReadConfiguration(SkyState& s, DisplayOptions& o, const std::string& path) 
   return DecodeConfiguration(s, o, file);
 }
 
+bool IsConfigurationOfAnotherVersion(const std::string& path) {
+  std::vector<unsigned char> file;
+  return ReadWholeFile(path, file, kVersionSize) && file.size() == kVersionSize &&
+         std::memcmp(file.data(), kConfigurationVersion, kVersionSize) != 0;
+}
+
 bool WriteConfiguration(const SkyState& s, const DisplayOptions& o, const std::string& path) {
   const QString name = QString::fromStdString(path);
   QDir().mkpath(QFileInfo(name).absolutePath());
-  QSaveFile file(name);
-  // Unbuffered: a short write (a full disk) shows in write()'s count here;
-  // buffered, it would only be lost at commit, which renames the truncated
-  // file into place all the same.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  const std::string bytes = EncodeConfiguration(s, o);
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteOutputFile(path, EncodeConfiguration(s, o));
 }
 
 std::string DefaultConfigurationPath() {

@@ -26,6 +26,11 @@ bool ReadConfiguration(SkyState& s, DisplayOptions& o, const std::string& path);
 // The same from the file's bytes.
 bool DecodeConfiguration(SkyState& s, DisplayOptions& o, std::span<const unsigned char> file);
 
+// True when `path` is a settings file of another version of the program (an
+// ordinary file whose first bytes are another version tag): the program runs
+// on its defaults and leaves that file as it is, for the version that wrote it.
+bool IsConfigurationOfAnotherVersion(const std::string& path);
+
 // Writes every setting. The file is replaced whole or not at all (written
 // beside it, then renamed over it); false when it cannot be written.
 bool WriteConfiguration(const SkyState& s, const DisplayOptions& o, const std::string& path);

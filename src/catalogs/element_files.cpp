@@ -14,11 +14,6 @@ namespace {
 
 using units::kDegToRad;
 
-// The element lists are lines of text, as many as their source publishes
-// (the readers keep the first few hundred): a list of all known comets or
-// unusual asteroids stays well under this.
-constexpr std::size_t kElementFileLimit = std::size_t{16} << 20;
-
 // The characters of a field, those past the end of the text left out.
 std::string_view Field(std::string_view text, std::size_t start, std::size_t width) {
   if (start >= text.size()) return {};

@@ -23,6 +23,11 @@ inline constexpr std::size_t kMaxComets = 400;
 inline constexpr std::size_t kMaxBrightAsteroids = 150;
 inline constexpr std::size_t kMaxAsteroids = 400;
 
+// The element lists are lines of text, as many as their source publishes
+// (the readers keep the first few hundred): a list of all known comets or
+// unusual asteroids stays well under this. A longer file is refused unread.
+inline constexpr std::size_t kElementFileLimit = std::size_t{16} << 20;
+
 // A date written as the number yyyymmdd.dddd (day with its fraction) to its
 // Julian day: Gregorian from 1582 October 15, Julian before.
 double DateNumberToJulianDay(double dateNumber);

@@ -886,6 +886,15 @@ inline constexpr Entry kStrings[] = {
     {57670, "Help on the current task\nHelp"},
     {59392, "Show or hide the top toolbar\nTop toolbar"},
     {59393, "Show or hide the status bar\nStatus bar"},
+    {60600, "no file name given"},
+    {60601, "%s is a folder, not a file"},
+    {60602, "cannot write the standard output: %s"},
+    {60603,
+     "The settings file %s was written by another version of Orbisto: it is left as it is, and "
+     "this session runs on the default settings. Save the settings under another name to keep "
+     "them."},
+    {60604, "The settings could not be saved in %s."},
+    {60605, "The file is larger than the %lld kilobytes allowed for it: nothing was kept."},
     {132771, "Time and &location..."},
     {132778, "&Horizontal coordinates of an object..."},
     {132780, "&Left"},

@@ -3,11 +3,12 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "catalogs/output_file.h"
 #include "core/units.h"
 #include "interaction/dss_field.h"
 
@@ -55,13 +56,9 @@ bool SaveJpeg(const QImage& picture, const QString& path) {
   jpeg.open(QIODevice::WriteOnly);
   QImageWriter writer(&jpeg, "jpg");
   if (!writer.write(picture)) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  if (file.write(jpeg.data()) != jpeg.data().size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteOutputFile(
+      path.toStdString(),
+      std::string_view(jpeg.data().constData(), static_cast<std::size_t>(jpeg.data().size())));
 }
 
 }  // namespace orbisto

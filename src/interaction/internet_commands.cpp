@@ -151,6 +151,8 @@ void InternetCommands::RequestSurveyPicture() {
   progress_.status = Str(kComputeCoordinates);
   download_ = std::make_unique<HttpDownload>(Session(), progress_);
   download_->SetStallLimit(stallLimit);
+  download_->SetDeadline(deadline);
+  download_->SetSizeLimit(qint64{settings_.pictureSizeLimitMegabytes} << 20);
   ShowProgressWindow([this] { download_->Stop(); });
 
   const DssField field = ComputeDssField(sky_, view_, dss_.survey, cache_);
@@ -223,6 +225,8 @@ void InternetCommands::UpdateElements(ElementListKind kind) {
   elements_ = std::make_unique<ElementUpdate>(Session(), progress_, sky_, installPath_,
                                               updatesFolder, settings_.elementServer);
   elements_->download().SetStallLimit(stallLimit);
+  elements_->download().SetDeadline(deadline);
+  elements_->SetSizeLimit(qint64{settings_.listSizeLimitMegabytes} << 20);
   elements_->finished = [this](const NetMessage& m) {
     if (!m.error) {
       if (recompute) recompute();
@@ -245,6 +249,7 @@ void InternetCommands::CheckForUpdate() {
   progress_.Reset();
   download_ = std::make_unique<HttpDownload>(Session(), progress_);
   download_->SetStallLimit(stallLimit);
+  download_->SetDeadline(deadline);
   body_.clear();
   sink_.close();
   sink_.open(QIODevice::WriteOnly);

@@ -54,6 +54,7 @@ class InternetCommands : public QObject {
   std::function<void()> redraw, recompute;
   std::string updatesFolder;  // downloaded element lists and survey pictures
   std::chrono::milliseconds stallLimit = kDefaultStallLimit;
+  std::chrono::milliseconds deadline = kDefaultDeadline;
 
   bool Busy() const;
   DownloadProgress& progress() { return progress_; }

@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "catalogs/output_file.h"
 
 namespace orbisto {
 
@@ -36,19 +37,16 @@ bool FieldHasMinus(const unsigned char* p, std::size_t n) {
   return std::memchr(p, '-', n) != nullptr;
 }
 
-// The 20 name bytes: trailing bytes below "A" (bytes 128 and above count as
-// negative) become zero, back to the first byte that is not, keeping the first.
+// The 20 name bytes: the name ends at its first zero byte and holds at most 19
+// bytes (a record written without a terminator gives its first 19). Only the
+// format's padding goes: the zero bytes, and the blanks of files padded with
+// blanks (the dialog trims a typed name, so no name of ours ends in one).
+// Digits, punctuation and accented letters at the end are the name's own
+// ("Area 51", "Bogot\xE1", "St. John's").
 std::string FieldName(const unsigned char* p) {
-  char name[21];
-  std::memcpy(name, p, 20);
-  name[20] = '\0';
-  for (int i = 19; i > 0 && static_cast<signed char>(name[i]) < 'A'; --i) name[i] = '\0';
-  // The name ends at its first zero byte and holds at most 19 bytes; when bytes
-  // stood after its end, its own tail is trimmed the same way, so that the name
-  // read is the one a rewrite keeps.
-  std::string text(name);
-  if (text.size() > static_cast<std::size_t>(kPlaceNameLimit)) text.resize(kPlaceNameLimit);
-  while (text.size() > 1 && static_cast<signed char>(text.back()) < 'A') text.pop_back();
+  const auto* end = static_cast<const unsigned char*>(std::memchr(p, 0, kPlaceNameLimit));
+  std::string text(p, end != nullptr ? end : p + kPlaceNameLimit);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
@@ -170,6 +168,9 @@ PlacesFile PlacesFile::ForDataFolder(const std::string& dataFolder) {
 std::vector<PlaceRecord> PlacesFile::Load() const {
   const QString user = QString::fromStdString(userCopy_);
   QFile file(QFileInfo::exists(user) ? user : QString::fromStdString(dataFolderCopy_));
+  // An ordinary file only: opening a FIFO would hold the window's thread until
+  // something wrote into it, and a device has no places to give.
+  if (!QFileInfo(file.fileName()).isFile()) return {};
   if (!file.open(QIODevice::ReadOnly)) return {};
   // More than a full table is never needed.
   const QByteArray bytes = file.read(kHeaderSize + kPlaceCapacity * kPlaceRecordSize);
@@ -181,21 +182,7 @@ std::vector<PlaceRecord> PlacesFile::Load() const {
 bool PlacesFile::Save(const std::vector<PlaceRecord>& places) const {
   const QString path = QString::fromStdString(userCopy_);
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  QSaveFile file(path);
-  // Unbuffered, so that a short write (full disk, size limit) shows at the
-  // write itself and the half-written file is never renamed into place.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  const std::string bytes = EncodePlaces(places);
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  if (file.error() != QFileDevice::NoError) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteOutputFile(userCopy_, EncodePlaces(places));
 }
 
 }  // namespace orbisto

@@ -42,6 +42,8 @@ HttpDownload::HttpDownload(QNetworkAccessManager& session, DownloadProgress& pro
     : QObject(parent), session_(session), progress_(progress) {
   stall_.setSingleShot(true);
   connect(&stall_, &QTimer::timeout, this, &HttpDownload::OnStall);
+  deadline_.setSingleShot(true);
+  connect(&deadline_, &QTimer::timeout, this, &HttpDownload::OnStall);
 }
 
 HttpDownload::~HttpDownload() {
@@ -55,6 +57,7 @@ HttpDownload::~HttpDownload() {
 void HttpDownload::Start(const QUrl& url, QIODevice* sink, const std::string& downloadStatus,
                          qint64 byteLimit) {
   result_ = DownloadResult{};
+  result_.sizeLimit = sizeLimit_;
   sink_ = sink;
   downloadStatus_ = downloadStatus;
   byteLimit_ = byteLimit;
@@ -81,6 +84,7 @@ void HttpDownload::Start(const QUrl& url, QIODevice* sink, const std::string& do
   connect(reply_, &QNetworkReply::readyRead, this, &HttpDownload::OnReadyRead);
   connect(reply_, &QNetworkReply::finished, this, &HttpDownload::OnFinished);
   stall_.start(stallLimit_);
+  deadline_.start(deadlineLimit_);
 }
 
 void HttpDownload::Stop() {
@@ -96,6 +100,11 @@ void HttpDownload::OnMetaData() {
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
     result_.announcedBytes = length.isValid() ? length.toLongLong() : -1;
     result_.contentType = reply_->rawHeader("Content-Type");
+    if (sizeLimit_ >= 0 && result_.announcedBytes > sizeLimit_ &&
+        (byteLimit_ < 0 || byteLimit_ > sizeLimit_)) {
+      End(DownloadOutcome::kTooLarge);
+      return;
+    }
     progress_.status = downloadStatus_;
     emit progressed();
   }
@@ -120,6 +129,10 @@ void HttpDownload::OnReadyRead() {
     if (byteLimit_ >= 0) want = std::min(want, byteLimit_ - result_.bytes);
     const qint64 got = want > 0 ? reply_->read(buffer, want) : 0;
     if (got <= 0) break;
+    if (sizeLimit_ >= 0 && result_.bytes + got > sizeLimit_) {
+      End(DownloadOutcome::kTooLarge);
+      return;
+    }
     if (sink_->write(buffer, got) != got) {
       End(DownloadOutcome::kWriteFailed);
       return;
@@ -164,6 +177,7 @@ void HttpDownload::OnStall() {
 void HttpDownload::End(DownloadOutcome outcome) {
   ending_ = true;
   stall_.stop();
+  deadline_.stop();
   result_.outcome = outcome;
   progress_.done = true;
   if (reply_) {

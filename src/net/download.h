@@ -38,9 +38,10 @@ enum class DownloadOutcome {
   kBadUrl,        // the address is not a usable http or https address
   kHttpStatus,    // the server answered with another status than 200
   kNetworkError,  // the client failed: no network, unknown server, refused...
-  kStalled,       // nothing arrived for the stall limit
+  kStalled,       // nothing arrived for the stall limit, or the deadline passed
   kTruncated,     // the connection closed before the announced length
   kWriteFailed,   // the destination refused the bytes
+  kTooLarge,      // the body announced or received is over the size limit
 };
 
 struct DownloadResult {
@@ -50,10 +51,14 @@ struct DownloadResult {
   qint64 announcedBytes = -1;  // Content-Length, -1 when not sent
   QString errorText;           // the client's own words for a network error
   QByteArray contentType;
+  qint64 sizeLimit = -1;  // the size limit in force, for the message
 };
 
 // How long a transfer may go without receiving a byte before it is ended.
 inline constexpr std::chrono::milliseconds kDefaultStallLimit{30000};
+// How long a whole transfer may take, however steadily its bytes come: a
+// server trickling a byte now and then never meets the stall limit.
+inline constexpr std::chrono::milliseconds kDefaultDeadline{600000};
 
 // One session: the network access manager of the internet commands, using the
 // system's proxy settings.
@@ -79,6 +84,12 @@ class HttpDownload : public QObject {
   bool Running() const { return reply_ != nullptr; }
 
   void SetStallLimit(std::chrono::milliseconds limit) { stallLimit_ = limit; }
+  void SetDeadline(std::chrono::milliseconds limit) { deadlineLimit_ = limit; }
+  // The most body bytes a transfer may bring (-1: no limit): an answer that
+  // announces more is refused at its headers, one that sends more is ended
+  // as soon as it goes over, with kTooLarge, and the bytes over are never
+  // written to the device.
+  void SetSizeLimit(qint64 bytes) { sizeLimit_ = bytes; }
 
  signals:
   void progressed();
@@ -99,7 +110,9 @@ class HttpDownload : public QObject {
   qint64 byteLimit_ = -1;
   DownloadResult result_;
   std::chrono::milliseconds stallLimit_ = kDefaultStallLimit;
-  QTimer stall_;
+  std::chrono::milliseconds deadlineLimit_ = kDefaultDeadline;
+  qint64 sizeLimit_ = -1;
+  QTimer stall_, deadline_;
   bool ending_ = false;
 };
 

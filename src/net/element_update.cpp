@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "catalogs/element_files.h"
@@ -30,6 +32,7 @@ constexpr int kNotUpdated = 7306;
 constexpr int kStoppedNotUpdated = 7307;
 constexpr int kNotAList = 7308;
 constexpr int kNotWritten = 7309;
+constexpr int kTooLarge = 60605;  // "The file is larger than the %lld kilobytes allowed..."
 
 using units::kPi;
 
@@ -52,25 +55,52 @@ std::string Lines(const std::string& first, const std::string& second) {
 
 }  // namespace
 
-// A published list may hold an odd orbit or two; the text of an error page
-// or of another file reads as nothing or as nonsense almost throughout.
-template <typename Record, typename Plausible>
-std::size_t Verdict(const std::vector<Record>& records, Plausible plausible) {
-  std::size_t good = 0;
-  for (const Record& r : records) good += plausible(r) ? 1 : 0;
-  return good > 0 && good * 10 >= records.size() * 9 ? records.size() : 0;
+namespace {
+
+// Lines holding anything but blanks.
+std::size_t FilledLines(std::string_view text) {
+  std::size_t lines = 0;
+  bool filled = false;
+  for (const char c : text) {
+    if (c == '\n') {
+      lines += filled ? 1 : 0;
+      filled = false;
+    } else if (c != ' ' && c != '\r' && c != '\t') {
+      filled = true;
+    }
+  }
+  return lines + (filled ? 1 : 0);
 }
 
+// A published list may hold an odd orbit or two; the text of an error page
+// or of another file reads as nothing or as nonsense almost throughout. The
+// whole text is judged, not only the part the loader keeps: good lines
+// ahead of a tail of junk are a damaged file, and lines that read as no
+// record at all count against it as much as impossible orbits.
+template <typename Record, typename Plausible>
+std::size_t Verdict(std::string_view text, const std::vector<Record>& records, std::size_t capacity,
+                    Plausible plausible) {
+  std::size_t good = 0;
+  for (const Record& r : records) good += plausible(r) ? 1 : 0;
+  const std::size_t judged = std::max(records.size(), FilledLines(text));
+  return good > 0 && good * 10 >= judged * 9 ? std::min(records.size(), capacity) : 0;
+}
+
+}  // namespace
+
 std::size_t CheckCometList(std::string_view text) {
+  // The loader refuses a longer file unread.
+  if (text.size() > kElementFileLimit) return 0;
   std::vector<CometRecord> comets;
-  ParseCometList(text, kMaxComets, comets);
-  return Verdict(comets, PlausibleComet);
+  ParseCometList(text, std::numeric_limits<std::size_t>::max(), comets);
+  return Verdict(text, comets, kMaxComets, PlausibleComet);
 }
 
 std::size_t CheckAsteroidList(std::string_view text, std::size_t capacity) {
+  if (text.size() > kElementFileLimit) return 0;
   std::vector<AsteroidRecord> asteroids;
-  ParseAsteroidList(text, capacity, asteroids);
-  return Verdict(asteroids, PlausibleAsteroid);
+  ParseAsteroidList(text, std::numeric_limits<std::size_t>::max(), asteroids);
+  return Verdict(text, asteroids, capacity, PlausibleAsteroid);
 }
 
 NetMessage DownloadFailureMessage(const DownloadResult& r, const QUrl& url,
@@ -91,6 +121,9 @@ NetMessage DownloadFailureMessage(const DownloadResult& r, const QUrl& url,
       return {Lines(StrFormat(kCutShort, static_cast<long long>(r.bytes),
                               static_cast<long long>(r.announcedBytes)),
                     consequence),
+              Str(kClientCaption), true};
+    case DownloadOutcome::kTooLarge:
+      return {Lines(StrFormat(kTooLarge, static_cast<long long>(r.sizeLimit / 1024)), consequence),
               Str(kClientCaption), true};
     case DownloadOutcome::kWriteFailed:
     case DownloadOutcome::kStopped:
@@ -144,6 +177,9 @@ void ElementUpdate::StartList() {
   }
   const bool comets = kind_ == ElementListKind::kComets;
   progress_.status = Str(comets ? kRequestComets : kRequestAsteroids);
+  // Never more than the loader would read: a longer list could only be refused.
+  download_.SetSizeLimit(static_cast<qint64>(std::min<std::size_t>(
+      static_cast<std::size_t>(std::max<qint64>(sizeLimit_, 0)), kElementFileLimit)));
   download_.Start(JoinServer(server_, list.path), list.temp.get(),
                   Str(comets ? kDownloadComets : kDownloadAsteroids));
 }

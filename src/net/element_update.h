@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogs/element_files.h"
 #include "net/download.h"
 
 class QNetworkAccessManager;
@@ -61,6 +62,8 @@ class ElementUpdate : public QObject {
   void Stop() { download_.Stop(); }
   bool Running() const { return running_; }
   HttpDownload& download() { return download_; }
+  // The most bytes one list may bring (never more than the loaders read).
+  void SetSizeLimit(qint64 bytes) { sizeLimit_ = bytes; }
 
   std::function<void(const NetMessage&)> finished;
 
@@ -86,6 +89,7 @@ class ElementUpdate : public QObject {
   std::vector<List> lists_;
   std::size_t current_ = 0;
   bool running_ = false;
+  qint64 sizeLimit_ = static_cast<qint64>(kElementFileLimit);
 };
 
 // The message for a transfer that did not end with a whole file, followed by

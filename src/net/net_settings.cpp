@@ -14,6 +14,19 @@ void Bind(QSettings& settings, const char* key, std::string& value) {
     settings.setValue(k, QString::fromStdString(value));
 }
 
+// A size in megabytes: a positive whole number up to 4096; anything else
+// keeps the default (written when the key is missing).
+void Bind(QSettings& settings, const char* key, int& megabytes) {
+  const QString k = QString::fromLatin1(key);
+  if (!settings.contains(k)) {
+    settings.setValue(k, megabytes);
+    return;
+  }
+  bool ok = false;
+  const int value = settings.value(k).toInt(&ok);
+  if (ok && value > 0 && value <= 4096) megabytes = value;
+}
+
 }  // namespace
 
 NetSettings NetSettings::Read() {
@@ -26,6 +39,8 @@ NetSettings NetSettings::Read() {
   Bind(settings, kWeatherServerKey, n.weatherServer);
   Bind(settings, kSatelliteServerKey, n.satelliteServer);
   Bind(settings, kMailAddressKey, n.mailAddress);
+  Bind(settings, kListSizeLimitKey, n.listSizeLimitMegabytes);
+  Bind(settings, kPictureSizeLimitKey, n.pictureSizeLimitMegabytes);
   return n;
 }
 

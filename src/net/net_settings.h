@@ -15,6 +15,11 @@ struct NetSettings {
   std::string weatherServer;
   std::string satelliteServer = "https://www.heavens-above.com";
   std::string mailAddress;
+  // The most a download may bring, in megabytes: an element list (never more
+  // than the loaders read, 16 MB) and a sky-survey picture. Held in memory or
+  // on disk while it arrives, so bounded whatever the server sends.
+  int listSizeLimitMegabytes = 16;
+  int pictureSizeLimitMegabytes = 32;
 
   // The settings file's values, missing keys written with their defaults so
   // that the user finds every address to edit.
@@ -29,5 +34,7 @@ inline constexpr const char* kWeatherServerKey = "Internet/weatherServer";
 inline constexpr const char* kSatelliteServerKey = "Internet/satelliteServer";
 inline constexpr const char* kMailAddressKey = "Internet/mailAddress";
 inline constexpr const char* kElementServerKey = "Internet/elementServer";
+inline constexpr const char* kListSizeLimitKey = "Internet/listSizeLimitMB";
+inline constexpr const char* kPictureSizeLimitKey = "Internet/pictureSizeLimitMB";
 
 }  // namespace orbisto

@@ -4,6 +4,7 @@
 
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/text_escapes.h"
 #include "objects/formatting.h"
 #include "objects/reports.h"
 
@@ -31,20 +32,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
-}
-
-// iCalendar text: backslash, semicolon, comma and line breaks escaped.
-std::string CalendarText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\\' || c == ';' || c == ',') out += '\\';
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    out += c == '\t' ? ' ' : c;
-  }
-  return out;
 }
 
 // Content lines longer than 75 octets are folded (CRLF and a blank), never

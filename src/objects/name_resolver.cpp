@@ -237,7 +237,10 @@ bool Designation(std::string_view line, const FindSources& src, FindFields& f) {
   const ConstellationEntry* c = ConstellationOfDesignation(Joined(words, next));
   if (c == nullptr) return false;
   if (AllDigits(words[0])) {
+    // Stars without a Flamsteed number hold 0, and so does a number that does
+    // not fit: neither names a star.
     const unsigned flamsteed = Number(words[0]);
+    if (flamsteed == 0) return false;
     f.hd = BrightStarHd(src, [&](const StarRecord& b) {
       return b.flamsteed == flamsteed &&
              Same(std::string_view(b.constellation, 3), c->abbreviation);

@@ -9,6 +9,7 @@
 #include "core/satellites.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/text_escapes.h"
 #include "core/units.h"
 #include "objects/find_object.h"
 #include "objects/formatting.h"
@@ -214,7 +215,9 @@ struct SmallBodyPlace {
 };
 
 void AppendSmallBodyFrame(std::string& r, SkyState& s, const SmallBodyPlace& b, int title) {
-  r += Str(kHeaderSmall) + b.name + Str(title) + b.name;
+  // The name comes from a downloaded list: text, never markup.
+  const std::string name = RtfEscaped(b.name);
+  r += Str(kHeaderSmall) + name + Str(title) + name;
   AppendDatePlace(r, s);
   r += Str(kLocalHeading);
   AppendLocalPlace(r, b.ra, b.dec, b.azimuth, b.altitude);
@@ -403,7 +406,7 @@ std::string WorkUnitReport(SkyState& s, const WorkUnit& unit) {
   r += Str(kParagraph);
   r += Str(kPresentation);
   r += Str(kParagraph);
-  r += StrFormat(kNameLine, unit.name.c_str());
+  r += StrFormat(kNameLine, RtfEscaped(unit.name).c_str());
   r += Str(kRecordingStart);
   AppendEquatorial(r, unit.startRightAscension, unit.startDeclination);
   r += Str(kRecordingEnd);

@@ -12,6 +12,7 @@
 #include "core/coordinates.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "core/text_escapes.h"
 #include "core/units.h"
 #include "objects/formatting.h"
 #include "objects/report_blocks.h"
@@ -259,12 +260,7 @@ void AppendDouble(std::string& r, const Sky2000Record& k, double primaryMagnitud
 std::string FixedField(const char* field, size_t size) {
   std::string_view text(field, strnlen(field, size));
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::string out;
-  for (char c : text) {
-    if (c == '\\' || c == '{' || c == '}') out += '\\';
-    out += c;
-  }
-  return out;
+  return RtfEscaped(text);
 }
 
 }  // namespace

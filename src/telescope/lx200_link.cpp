@@ -264,6 +264,12 @@ class Lx200Session {
 
   void Log(std::string_view text) {
     if (!log_ || text.empty()) return;
+    // Bounded while it grows too: a mount sending garbage for hours would
+    // otherwise fill the disk before the next connection empties the log.
+    if (log_->size() + static_cast<qint64>(text.size()) > kLogSizeLimit) {
+      log_->resize(0);
+      text = text.substr(0, static_cast<std::size_t>(kLogSizeLimit));
+    }
     log_->write(text.data(), static_cast<qint64>(text.size()));
     log_->flush();
   }

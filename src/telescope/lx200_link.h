@@ -27,7 +27,8 @@ struct SkyState;
 
 // The program's version as the log header writes it.
 inline constexpr double kLinkLogVersion = 1.031;
-// A log longer than this is emptied at the next connection.
+// A log longer than this is emptied at the next connection, and emptied
+// again whenever a write would take it past this.
 inline constexpr qint64 kLogSizeLimit = 100000;
 
 // Where the log lives: the application's state folder.

@@ -7,9 +7,14 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/main_frame.h"
+#include "catalogs/config_file.h"
 #include "core/sky_state.h"
 #include "interaction/animation.h"
 #include "interaction/command_ids.h"
@@ -18,13 +23,17 @@
 namespace orbisto {
 namespace {
 
-TEST(Application, StartsWithItsSkyViewAndAnimates) {
+void EnsureApplication() {
   if (QApplication::instance() == nullptr) {
     static int argc = 1;
     static char name[] = "orbisto-tests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
   }
+}
+
+TEST(Application, StartsWithItsSkyViewAndAnimates) {
+  EnsureApplication();
   WindowOptions options;
   options.splash = false;
   options.quietStartup = true;
@@ -61,6 +70,60 @@ TEST(Application, StartsWithItsSkyViewAndAnimates) {
   EXPECT_EQ(s.hour, 0);
   app.frame().Action(cmd::kSkyRotation)->trigger();  // the second press stops it
   EXPECT_FALSE(app.animation()->TimerActive());
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The settings file at the end of a session: another version's file is left
+// byte for byte as it was (and said once at the start), a path that cannot
+// be written says so, and our own file is written.
+TEST(Application, SettingsFileOfAnotherVersionIsKeptAndAFailedSaveIsSaid) {
+  EnsureApplication();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string foreign = dir.path().toStdString() + "/foreign.cfg";
+  const std::string newer = "1.016" + std::string(kConfigurationFileSize + 40, '\x07');
+  std::ofstream(foreign, std::ios::binary) << newer;
+  const std::string own = dir.path().toStdString() + "/own.cfg";
+  const struct {
+    std::string path;
+    const char* says;  // on the standard error, empty for nothing
+    bool written;
+  } cases[] = {
+      {foreign, "was written by another version", false},
+      {dir.path().toStdString(), "could not be saved", false},
+      {own, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    WindowOptions options;
+    options.splash = false;
+    options.quietStartup = true;
+    options.configPath = c.path;
+    ::testing::internal::CaptureStderr();
+    {
+      OrbistoApplication app(options);
+      if (!app.Start()) {
+        ::testing::internal::GetCapturedStderr();
+        GTEST_SKIP() << "no planetary theory in " << app.installPath();
+      }
+      QApplication::processEvents();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (*c.says != '\0') {
+      EXPECT_NE(err.find(c.says), std::string::npos) << err;
+      EXPECT_EQ(err.find(c.says), err.rfind(c.says)) << "said once: " << err;
+    }
+    EXPECT_EQ(std::filesystem::is_regular_file(c.path) &&
+                  ReadFile(c.path).rfind(kConfigurationVersion, 0) == 0,
+              c.written);
+  }
+  EXPECT_EQ(ReadFile(foreign), newer);
 }
 
 }  // namespace

@@ -73,6 +73,18 @@ TEST_F(EphemerisCommand, BadOptionsGiveOneLineAndStatusTwo) {
   }
 }
 
+// The help lists the options the command takes, and none it refuses.
+TEST_F(EphemerisCommand, HelpListsOnlyTheOptionsTaken) {
+  const CommandRun help = Ephemeris("--help");
+  ASSERT_EQ(help.status, 0);
+  for (const char* taken : {"--month", "--from", "--days", "--ics", "--lat", "--lon", "--data"})
+    EXPECT_NE(help.out.find(std::string("  ") + taken + " "), std::string::npos) << taken;
+  for (const char* refused : {"--at", "--utc-offset"}) {
+    EXPECT_EQ(help.out.find(std::string("  ") + refused + " "), std::string::npos) << refused;
+    EXPECT_EQ(Ephemeris(std::string("--month 2024-01 ") + refused + " 1").status, 2) << refused;
+  }
+}
+
 TEST_F(EphemerisCommand, JsonHasEveryDayInOrder) {
   const CommandRun r = Ephemeris("--month 2024-03 --json");
   ASSERT_EQ(r.status, 0) << r.out;

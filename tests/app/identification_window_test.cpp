@@ -21,8 +21,11 @@ namespace {
 
 TEST(IdentificationWindow, RightDoubleClickThenCenter) {
   testing::EnsureApplication();
-  const WindowOptions options{
-      .dataDir = {}, .splash = false, .quietStartup = true, .saveConfiguration = false};
+  const WindowOptions options{.dataDir = {},
+                              .splash = false,
+                              .quietStartup = true,
+                              .saveConfiguration = false,
+                              .configPath = {}};
   OrbistoApplication app(options);
   if (!app.Start()) GTEST_SKIP() << "no planetary theory in " << app.installPath();
   QApplication::processEvents();

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <csignal>
 #include <cstdlib>
@@ -83,6 +86,38 @@ TEST_F(ReportCommand, TextOfABodyACometAndAnAsteroid) {
   EXPECT_NE(ceres.out.find(" About asteroid (1) Ceres"), std::string::npos) << ceres.out;
 }
 
+// A name served in a downloaded list that reads as RTF markup stays a name:
+// in the text, in the RTF document, and in the sky's JSON.
+TEST_F(ReportCommand, ANameThatLooksLikeMarkupStaysAName) {
+  const std::string evil = "Evil}}}{\\fs300\\b BIG}{\\*\\x";
+  std::string line = kComet;
+  line.replace(0, evil.size(), evil);
+  std::ofstream(dir_ / "cometes.dat", std::ios::binary) << line;
+  const CommandRun text = Report("--object '" + evil + "'");
+  ASSERT_EQ(text.status, 0) << text.out;
+  EXPECT_NE(text.out.find(evil + "\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(" About comet " + evil), std::string::npos) << text.out;
+
+  const std::filesystem::path rtf = dir_ / "evil.rtf";
+  ASSERT_EQ(Report("--object '" + evil + "' --rtf '" + rtf.string() + "'").status, 0);
+  const std::string document = ReadFile(rtf);
+  EXPECT_EQ(document.substr(document.size() - 9), "\\par\\par}");  // not closed early
+  const QString shown = orbisto::RtfToPlainText(document);
+  EXPECT_EQ(shown.count(QString::fromStdString(evil)), 2) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Sun-comet distance")));
+
+  const CommandRun sky =
+      RunOrbisto("sky --at 2024-03-20T21:00:00 --utc-offset 1 --data '" + dir_.string() + "'");
+  ASSERT_EQ(sky.status, 0) << sky.out;
+  const QJsonDocument json =
+      QJsonDocument::fromJson(QByteArray::fromStdString(sky.out.substr(sky.out.find('{'))));
+  ASSERT_TRUE(json.isObject()) << sky.out;
+  bool found = false;
+  for (const QJsonValue& c : json.object().value(QStringLiteral("comets")).toArray())
+    found = found || c.toObject().value(QStringLiteral("name")).toString().toStdString() == evil;
+  EXPECT_TRUE(found) << sky.out;
+}
+
 TEST_F(ReportCommand, UnknownNameIsOneLineAndStatusTwo) {
   const CommandRun r = Report("--object Vulcan --rtf '" + (dir_ / "v.rtf").string() + "'");
   EXPECT_EQ(r.status, 2);
@@ -126,6 +161,22 @@ TEST(ReportCommandOnData, StarsDeepSkyAndCatalogueNumbers) {
   const CommandRun orion = report("Orion");
   EXPECT_EQ(orion.status, 2);
   EXPECT_EQ(orion.out, "orbisto: 'Orion' is a constellation: it has no report\n");
+}
+
+// Numbers no star carries: stars without a Flamsteed number hold 0, and a
+// number past what the catalogues hold, or past what fits, names nothing.
+TEST(ReportCommandOnData, NumbersOfNoStarAreUnknown) {
+  ORBISTO_SKIP_WITHOUT_DATA("bsc5/50.dat");
+  for (const char* name : {"0 Ori", "00 Ori", "000 Orionis", "4294967296 Ori", "4294967354 Ori",
+                           "99999999999999999999 Ori", "999 Ori", "HR 0", "HR 99999",
+                           "HD 4294967296", "HD 999999999"}) {
+    SCOPED_TRACE(name);
+    const CommandRun r = RunOrbisto(
+        "report --at 2026-01-15T22:00:00 --utc-offset 0 --lat 48.85 --lon 2.35 --data '" +
+        orbisto::test::DataFolder() + "' --object '" + name + "'");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(r.out.rfind("orbisto: unknown object '" + std::string(name) + "'", 0), 0u) << r.out;
+  }
 }
 
 TEST_F(ReportCommand, WritesRtfAndPdfFiles) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -91,21 +92,25 @@ TEST(PlacesFile, Version10IsReadWithZeroSecondsAndRewrittenAs11) {
                 Record11("Quebec", " 71", "13", " 0", " 46", "48", " 0", " 98"));
 }
 
-// What a name becomes on reading: trailing bytes below "A" go, high bytes
-// included, the first byte stays.
-TEST(PlacesFile, NamesLoseTrailingBlanksDigitsAndHighBytes) {
+// What a name becomes on reading: the bytes up to its terminator, only the
+// padding (zero bytes, blanks at the end) taken off.
+TEST(PlacesFile, NamesKeepEveryByteButThePadding) {
   const struct {
     std::string stored;
     std::string read;
   } cases[] = {
-      {"Paris 2", "Paris"},
-      {"Nice   ", "Nice"},
-      {"Mont-Blanc 4807", "Mont-Blanc"},
-      {"Orsay\xE9", "Orsay"},                           // a final accented letter is a high byte
-      {"S\xE9vres", "S\xE9vres"},                       // inside the name it stays
-      {"7", "7"},                                       // the first byte is kept
+      {"Paris 2", "Paris 2"},
+      {"Area 51", "Area 51"},
+      {"Bogot\xE1", "Bogot\xE1"},  // a final accented letter
+      {"St. John's", "St. John's"},
+      {"Mont-Blanc 4807", "Mont-Blanc 4807"},
+      {"Orsay\x85", "Orsay\x85"},  // a code page 1252 character of 0x80..0x9F
+      {"S\xE9vres", "S\xE9vres"},
+      {"Nice   ", "Nice"},  // a name padded with blanks
+      {"7", "7"},
       {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRS"},  // 20 bytes, no terminator
-      {std::string("Caen 1\0Bayeux", 13), "Caen"},      // bytes after the name's end
+      {"ABCDEFGHIJKLMNOPQR9!", "ABCDEFGHIJKLMNOPQR9"},
+      {std::string("Caen 1\0Bayeux", 13), "Caen 1"},  // bytes after the name's end
   };
   for (const auto& c : cases) {
     const auto places = Decode("1.1" + Record11(c.stored, " 1", "0", " 0", " 1", "0", " 0", " 0"));
@@ -272,6 +277,20 @@ TEST_F(PlacesFolders, AFailedRewriteLeavesThePreviousFile) {
 TEST_F(PlacesFolders, AFolderThatCannotBeMadeIsAFailure) {
   Write(dir_.path() + "/user", "a file where the folder should be");
   EXPECT_FALSE(Places().Save({Paris()}));
+}
+
+// Something else than an ordinary file where the places are read: no places,
+// at once (a FIFO nobody writes into would otherwise hold the window's thread
+// for ever; a folder or a device has no places to give).
+TEST_F(PlacesFolders, OnlyAnOrdinaryFileIsRead) {
+  const QString user = user_ + "/villes.dat";
+  ASSERT_TRUE(QDir().mkpath(user_));
+  Write(data_ + "/villes.dat", EncodePlaces({Paris()}));
+  ASSERT_EQ(::mkfifo(user.toLocal8Bit().constData(), 0600), 0);
+  EXPECT_TRUE(Places().Load().empty());
+  ASSERT_TRUE(QFile::remove(user));
+  ASSERT_TRUE(QDir().mkpath(user));
+  EXPECT_TRUE(Places().Load().empty());
 }
 
 }  // namespace

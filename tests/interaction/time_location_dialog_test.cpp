@@ -367,6 +367,50 @@ TEST_F(TimeLocation, NamesTheFileCannotHoldAreRefused) {
   EXPECT_EQ(d->Places().back().name, "Saint-R\xE9my-de-Prov");
 }
 
+// Names ending in digits, punctuation or an accented letter come back from
+// the file as typed, and each still finds its own place after a reopening.
+TEST_F(TimeLocation, AddedNamesComeBackAsTypedAfterReopening) {
+  const struct {
+    QString name;
+    int latD, lonD;
+  } cases[] = {
+      {QStringLiteral("Area 51"), 37, 115},   {QStringLiteral("Area 52"), 38, 116},
+      {QStringLiteral("Bogot\u00E1"), 4, 74}, {QStringLiteral("St. John's"), 47, 52},
+      {QStringLiteral("Obs 2!"), 10, 20},
+  };
+  for (const auto& c : cases) {
+    shown_.clear();
+    auto d = Open(AtParis());
+    d->locationBox()->setEditText(c.name);
+    SetPlace(*d, c.latD, 0, 0, 0, c.lonD, 0, 0, 0);
+    d->button(TimeLocationDialog::kAddButton)->click();
+    ASSERT_EQ(shown_.size(), 1u) << c.name.toStdString();
+    EXPECT_EQ(shown_[0].text, Q(4325)) << c.name.toStdString();
+  }
+  const std::vector<PlaceRecord> table = UserTable();
+  ASSERT_EQ(table.size(), 3u + std::size(cases));
+  auto d = Open(AtParis());
+  ASSERT_EQ(d->locationBox()->count(), static_cast<int>(table.size()));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    EXPECT_EQ(PlaceNameText(table[3 + i].name), c.name);
+    EXPECT_EQ(d->locationBox()->itemText(static_cast<int>(3 + i)), c.name);
+    // Typing the name loads its own coordinates.
+    d->locationBox()->setEditText(c.name);
+    emit d->locationBox()->lineEdit()->textEdited(c.name);  // as typing it would
+    EXPECT_EQ(d->latitudeField(0)->value(), c.latD) << c.name.toStdString();
+    EXPECT_EQ(d->longitudeField(0)->value(), c.lonD) << c.name.toStdString();
+  }
+  // A rewrite keeps them: the file read and written again is the same.
+  const std::string before = UserCopy();
+  d->locationBox()->setEditText(QStringLiteral("Quito"));
+  d->button(TimeLocationDialog::kDeleteButton)->click();
+  const std::vector<PlaceRecord> after = UserTable();
+  ASSERT_EQ(after.size(), table.size() - 1);
+  EXPECT_EQ(PlaceNameText(after.back().name), QStringLiteral("Obs 2!"));
+  EXPECT_EQ(PlaceNameText(after[2].name), QStringLiteral("Area 51"));
+}
+
 TEST_F(TimeLocation, TheThousandAndFirstPlaceIsRefused) {
   std::vector<PlaceRecord> full(kPlaceCapacity,
                                 Place("Somewhere", 1, 0, 0, true, 1, 0, 0, true, 0));

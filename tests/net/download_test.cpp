@@ -25,13 +25,16 @@ struct Fetched {
   DownloadProgress progress;
 };
 
-Fetched Fetch(const QUrl& url, qint64 limit = -1) {
+Fetched Fetch(const QUrl& url, qint64 limit = -1, qint64 sizeLimit = -1,
+              std::chrono::milliseconds deadline = kDefaultDeadline) {
   if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
   QNetworkAccessManager& session = *MakeNetworkSession(QCoreApplication::instance());
   Fetched f;
   QBuffer sink(&f.body);
   sink.open(QIODevice::WriteOnly);
   HttpDownload download(session, f.progress);
+  download.SetSizeLimit(sizeLimit);
+  download.SetDeadline(deadline);
   std::optional<DownloadResult> result;
   QObject::connect(&download, &HttpDownload::finished,
                    [&](const DownloadResult& r) { result = r; });
@@ -92,6 +95,45 @@ TEST(HttpDownload, ErrorsLeaveTheDestinationEmpty) {
   for (const char* bad : {"", "ftp://127.0.0.1/x", "http:///nohost"}) {
     f = Fetch(QUrl(QString::fromLatin1(bad)));
     EXPECT_EQ(f.result.outcome, DownloadOutcome::kBadUrl) << bad;
+  }
+}
+
+// The size limit holds whatever the server says or sends: an answer that
+// announces more is refused at its headers, one that does not is cut as soon
+// as it goes over, and no byte past the limit reaches the device. A body
+// that keeps coming, however slowly, ends at the deadline.
+TEST(HttpDownload, SizeLimitAndDeadline) {
+  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+  test::LocalHttpServer server;
+  const QByteArray body(300000, 'b');
+  test::Route quiet{200, "application/octet-stream", body, 4096, 1};
+  quiet.announceLength = false;
+  server.Set("/announced", test::Route{200, "application/octet-stream", body, 4096, 1});
+  server.Set("/quiet", quiet);
+  server.Set("/trickle", test::Route{200, "text/plain", QByteArray(1000, 't'), 1, 50});
+  const struct {
+    const char* path;
+    qint64 sizeLimit;
+    int deadlineMs;
+    DownloadOutcome outcome;
+    qint64 mostBytes;
+  } cases[] = {
+      {"/announced", 100000, 60000, DownloadOutcome::kTooLarge, 0},
+      {"/quiet", 100000, 60000, DownloadOutcome::kTooLarge, 100000},
+      {"/announced", 300000, 60000, DownloadOutcome::kComplete, 300000},
+      {"/quiet", 300000, 60000, DownloadOutcome::kComplete, 300000},
+      {"/trickle", -1, 400, DownloadOutcome::kStalled, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.sizeLimit));
+    const Fetched f = Fetch(JoinServer(server.base(), c.path), -1, c.sizeLimit,
+                            std::chrono::milliseconds(c.deadlineMs));
+    EXPECT_EQ(f.result.outcome, c.outcome);
+    EXPECT_LE(f.body.size(), c.mostBytes);
+    EXPECT_EQ(f.result.bytes, f.body.size());
+    if (c.outcome == DownloadOutcome::kComplete) {
+      EXPECT_EQ(f.body, body);
+    }
   }
 }
 

@@ -108,6 +108,7 @@ UpdateRun Update(Folders& f, SkyState& sky, test::LocalHttpServer& server, Eleme
   DownloadProgress progress;
   ElementUpdate update(session, progress, sky, f.data.string(), f.user.string(), server.base());
   update.download().SetStallLimit(stall);
+  update.download().SetDeadline(std::chrono::seconds(3));
   UpdateRun run;
   std::optional<NetMessage> message;
   update.finished = [&](const NetMessage& m) { message = m; };
@@ -203,6 +204,15 @@ std::vector<Failure> Failures() {
   QByteArray garbage;
   for (int i = 0; i < 200; ++i)
     garbage += QByteArray::number(i * 7919 % 1000) + QByteArray(130, '#') + "|\n";
+  // Good lines first, then junk: the part the loader keeps would pass alone.
+  QByteArray junkTail = QByteArray::fromStdString(test::CometList(400) + test::AsteroidList(400));
+  for (int i = 0; i < 2000; ++i)
+    junkTail += QByteArray(60 + i % 90, static_cast<char>('!' + i % 90)) + "\n";
+  // One byte over what the loader reads, announced or not.
+  const QByteArray oversized =
+      comets.repeated(static_cast<qsizetype>(kElementFileLimit) / comets.size() + 1);
+  Route unannounced{200, "text/plain", oversized};
+  unannounced.announceLength = false;
   return {
       {"not found", Route{404, "text/html", "<html>Not Found</html>"}, false,
        "Impossible to connect !"},
@@ -215,6 +225,12 @@ std::vector<Failure> Failures() {
       {"empty", Route{200, "text/plain", ""}, false, "is not an element list"},
       {"asteroids for comets", Route{200, "text/plain", asteroids}, false,
        "is not an element list"},
+      {"junk after good lines", Route{200, "text/plain", junkTail}, false,
+       "is not an element list"},
+      {"larger than the loader reads", Route{200, "text/plain", oversized}, false,
+       "larger than the 16384 kilobytes"},
+      {"larger, no length announced", unannounced, false, "larger than the 16384 kilobytes"},
+      {"a byte at a time", Route{200, "text/plain", comets, 1, 100}, false, "timed out"},
   };
 }
 

@@ -35,11 +35,12 @@ struct Route {
   int status = 200;
   QByteArray contentType = "text/plain";
   QByteArray body;
-  int chunk = 0;            // 0: the whole body at once, else bytes per step
-  int delayMs = 0;          // between chunks
-  qint64 silentAfter = -1;  // stop sending (keep the connection) after this many bytes
-  qint64 closeAfter = -1;   // close the connection after this many bytes
-  QByteArray location;      // a Location header when not empty
+  int chunk = 0;               // 0: the whole body at once, else bytes per step
+  int delayMs = 0;             // between chunks
+  qint64 silentAfter = -1;     // stop sending (keep the connection) after this many bytes
+  qint64 closeAfter = -1;      // close the connection after this many bytes
+  QByteArray location;         // a Location header when not empty
+  bool announceLength = true;  // send Content-Length (else the close ends the body)
 };
 
 // Runs the event loop until `done` holds (checked every few milliseconds), at
@@ -107,7 +108,8 @@ class LocalHttpServer : public QObject {
     Route route = it != routes_.end() ? it->second : Route{404, "text/html", "<html>none</html>"};
     QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Scripted\r\n";
     head += "Content-Type: " + route.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+    if (route.announceLength)
+      head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
     if (!route.location.isEmpty()) head += "Location: " + route.location + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);

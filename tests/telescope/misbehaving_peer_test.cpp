@@ -6,6 +6,8 @@
 // longest time it was held is printed with each test.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -246,6 +248,37 @@ TEST_F(MisbehavingPeer, LongLogIsEmptiedAtTheNextConnection) {
   const std::string log = Log();
   EXPECT_EQ(log.find('x'), std::string::npos);
   EXPECT_EQ(log.find("\r\n---"), 0u);
+}
+
+// A mount that answers every query with garbage: the log stays under its
+// limit while the link runs, not only at the next connection. (A log just
+// under the limit is kept by the connection; the garbage takes it over.)
+TEST_F(MisbehavingPeer, TheLogStaysBoundedWhileGarbageArrives) {
+  QDir().mkpath(QFileInfo(link->logPath).absolutePath());
+  {
+    QFile f(link->logPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(kLogSizeLimit - 3000, 'x'));
+  }
+  ConnectAnswered();
+  ASSERT_EQ(Log().find('x'), 0u);
+  link->SetShowPosition(true);
+  size_t queries = 0;
+  peer.onReceive = [&](PtyPeer& p) {
+    size_t n = 0;
+    for (size_t at = 0; (at = p.Received().find("#:GR##:GD#", at)) != std::string::npos; ++at) ++n;
+    if (n <= queries) return;
+    queries = n;
+    p.Send(std::string(3000, static_cast<char>('a' + queries % 26)));
+  };
+  for (int tick = 0; tick < 6; ++tick) {
+    Tick();
+    EXPECT_LE(QFileInfo(link->logPath).size(), kLogSizeLimit) << tick;
+  }
+  EXPECT_TRUE(link->Connected());
+  const std::string log = Log();
+  EXPECT_EQ(log.find('x'), std::string::npos);             // emptied on the way
+  EXPECT_NE(log.find("\r\nLX200 : "), std::string::npos);  // and written on
 }
 
 }  // namespace
