@@ -39,7 +39,8 @@ const char* EphemerisHelp() {
          "  --pdf FILE             write the document as PDF (letter pages, 1 inch margins)\n"
          "  --ics FILE             write the events as an iCalendar file (UTC times)\n"
          "  --json                 print {\"title\", \"days\": [{\"date\", \"lines\"}]}\n"
-         "With no output option the document's text is printed.\n\n%s";
+         "With no output option the document's text is printed.\n"
+         "Exit status: 0 done, 2 input refused (one line on standard error), 1 data missing.\n\n%s";
 }
 
 // "YYYY-MM" or "YYYY-MM-DD" with a real date (years 1..9999).
@@ -126,6 +127,7 @@ int EphemerisCommand(const std::vector<std::string>& args) {
   }
   if (!haveMonth && !haveFrom) return Fail("ephemeris needs --month YYYY-MM or --from YYYY-MM-DD");
   if (haveDays && !haveFrom) return Fail("--days goes with --from");
+  if (std::string error; !ResolveNamedPlace(o, &error)) return Fail(error);
   request.periodMode = haveFrom;
 
   auto s = std::make_unique<SkyState>();
