@@ -402,13 +402,19 @@ int SkyCommand(const std::vector<std::string>& args) {
     for (const std::string& f : opt.fields) heading += (heading.empty() ? "" : ",") + f;
     std::fputs((heading + "\n").c_str(), stdout);
   }
+  // One object needs only its own kind of small body computed (none for a
+  // body or a catalogue object): the other lists cannot move it.
+  const SmallBodiesShown computed =
+      opt.haveObject ? SmallBodiesShown{found.kind == FoundKind::kComet && lists.comets,
+                                        found.kind == FoundKind::kAsteroid && lists.asteroids}
+                     : lists;
   ObservationOptions at = o;
   for (std::int64_t k = 0; k < count; ++k) {
     if (series) SetInstant(at, first.seconds + k * opt.stepSeconds, first.fraction);
     // Each instant from the same loaded state, as a run of its own would start.
     auto s = std::make_unique<SkyState>(*base);
     ApplyObservation(at, *s);
-    ComputeSkyState(*s, lists);
+    ComputeSkyState(*s, computed);
     const std::string line = Line(opt, at, *s, lists, src ? &*src : nullptr,
                                   opt.haveObject ? &found : nullptr, opt.object);
     std::fputs(line.c_str(), stdout);
