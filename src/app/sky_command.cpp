@@ -403,11 +403,15 @@ int SkyCommand(const std::vector<std::string>& args) {
     std::fputs((heading + "\n").c_str(), stdout);
   }
   // One object needs only its own kind of small body computed (none for a
-  // body or a catalogue object): the other lists cannot move it.
-  const SmallBodiesShown computed =
-      opt.haveObject ? SmallBodiesShown{found.kind == FoundKind::kComet && lists.comets,
-                                        found.kind == FoundKind::kAsteroid && lists.asteroids}
-                     : lists;
+  // body or a catalogue object): the other lists cannot move it. A table of
+  // the instant's own fields needs none.
+  SmallBodiesShown computed = lists;
+  if (opt.haveObject) {
+    computed = {found.kind == FoundKind::kComet && lists.comets,
+                found.kind == FoundKind::kAsteroid && lists.asteroids};
+  } else if (opt.csv) {
+    computed = {};
+  }
   ObservationOptions at = o;
   for (std::int64_t k = 0; k < count; ++k) {
     if (series) SetInstant(at, first.seconds + k * opt.stepSeconds, first.fraction);
