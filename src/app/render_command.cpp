@@ -509,6 +509,7 @@ int RenderCommand(const std::vector<std::string>& args) {
     const PassPreparation layers = PrepareChartLayers(s, vector, view, catalogues, inputs);
     ChartTarget target;
     target.area = QRect(0, 0, r.width, r.height);
+    p.fillRect(target.area, Qt::black);  // the picture's ground, as the raster chart's
     DrawChart(s, view, catalogues, vector, inputs, layers, p, target);
   };
   DrawingPassInputs paper = inputs;
