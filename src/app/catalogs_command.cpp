@@ -43,7 +43,9 @@ int CatalogsCommand(const std::vector<std::string>& args) {
           "the catalogue information: the bright stars and deep-sky objects loaded, and the\n"
           "faint-star selections, comets and asteroids when in use.\n\n"
           "  --data DIR   data folder (default: $ORBISTO_DATA, else the built one)\n"
-          "  --all        a line for every catalogue, in use or not\n");
+          "  --all        a line for every catalogue, in use or not (default: those in use)\n"
+          "Exit status: 0 done, 2 input refused (one line on standard error), 1 failure (output "
+          "not written, data missing).\n");
       return 0;
     }
     if (args[i] == "--all") {

@@ -11,7 +11,7 @@
 #include "app/ephemeris_command.h"
 #include "app/render_command.h"
 #include "app/report_command.h"
-#include "app/sky_json.h"
+#include "app/sky_command.h"
 #include "catalogs/element_files.h"
 #include "catalogs/file_read.h"
 #include "catalogs/user_folders.h"
@@ -30,33 +30,6 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-int SkyCommand(const std::vector<std::string>& args) {
-  ObservationOptions o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      std::printf(
-          "usage: orbisto sky [options]\n"
-          "Computes the sky state of one observation and prints it as one JSON object:\n"
-          "julianDay, dayFraction, localSiderealTime, obliquity, nutationLongitude,\n"
-          "nutationObliquity, earthLongitude, the ten bodies (radians, AU), the\n"
-          "satellites of Mars, Jupiter, Saturn and Uranus (arcseconds east and north of\n"
-          "the planet) and, when the data folder holds element lists, the comets and\n"
-          "asteroids.\n\n%s",
-          ObservationOptionsHelp());
-      return 0;
-    }
-    std::string error;
-    const int r = ParseObservationOption(args, i, o, &error);
-    if (r < 0) return Fail(error);
-    if (r == 0) return Fail("unknown option '" + args[i] + "' (see orbisto sky --help)");
-  }
-  SkyState s;
-  SmallBodiesShown lists;
-  if (!ComputeObservedSky(o, s, &lists)) return 1;
-  std::fputs(SkyStateToJson(s, lists).c_str(), stdout);
-  return 0;
-}
-
 struct Command {
   const char* name;
   int (*run)(const std::vector<std::string>& args);
@@ -64,8 +37,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"sky", SkyCommand, "compute the sky of one observation and print it as JSON"},
-    {"render", RenderCommand, "draw the chart of one observation into a PNG file"},
+    {"sky", SkyCommand, "compute the sky of one instant or many and print it as JSON"},
+    {"render", RenderCommand, "draw the chart of one observation into a picture file"},
     {"report", ReportCommand, "print the report of a body, a comet or an asteroid"},
     {"ephemeris", EphemerisCommand, "search the events of a month or of 1 to 50 days"},
     {"catalogs", CatalogsCommand, "print the catalogue information of the data folder"},
@@ -96,7 +69,10 @@ bool RunCommandLine(const std::vector<std::string>& args, int* status) {
     std::printf("usage: orbisto [--data DIR]            start the planetarium window\n");
     for (const Command& c : kCommands)
       std::printf("       orbisto %-10s [options]    %s\n", c.name, c.summary);
-    std::printf("Each command takes --help.\n");
+    std::printf(
+        "Each command takes --help. Exit status: 0 done, 2 input refused (one line on\n"
+        "standard error), 1 failure (an output that cannot be written, or the data\n"
+        "folder lacks what the command needs).\n");
     *status = CheckedStandardOutput(0);
     return true;
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/install_path.h"
+#include "app/named_places.h"
 #include "catalogs/element_files.h"
 #include "catalogs/file_read.h"
 #include "catalogs/user_folders.h"
@@ -133,7 +134,7 @@ int ParseObservationOption(const std::vector<std::string>& args, size_t& i, Obse
       {"--lon", &o.longitudeEastDeg, -180, 360},    {"--elevation", &o.elevation, -500, 10000},
       {"--pressure", &o.pressure, 0, 2000},         {"--temperature", &o.temperature, -100, 100},
   };
-  const bool known = a == "--at" || a == "--data";
+  const bool known = a == "--at" || a == "--data" || a == "--place";
   bool isReal = false;
   for (const RealOption& r : reals) isReal = isReal || a == r.name;
   if (!known && !isReal) return 0;
@@ -147,6 +148,10 @@ int ParseObservationOption(const std::vector<std::string>& args, size_t& i, Obse
       *error = "--at wants a date and time of the calendar, YYYY-MM-DDTHH:MM:SS, got '" + v + "'";
       return -1;
     }
+    return 1;
+  }
+  if (a == "--place") {
+    o.place = v;
     return 1;
   }
   if (a == "--data") {
@@ -163,14 +168,49 @@ int ParseObservationOption(const std::vector<std::string>& args, size_t& i, Obse
     }
     *r.target = x;
     if (r.target == &o.utcOffsetHours) o.haveUtcOffset = true;
+    if (r.target == &o.latitudeDeg || r.target == &o.longitudeEastDeg) o.havePosition = true;
+    if (r.target == &o.elevation) o.haveElevation = true;
   }
   return 1;
+}
+
+bool ResolveNamedPlace(ObservationOptions& o, std::string* error) {
+  constexpr int kPlaceWithCoordinates = 60410, kUnknownPlace = 60411, kAmbiguousPlace = 60412,
+                kNoPlaces = 60413;
+  if (o.place.empty()) return true;
+  if (o.havePosition) {
+    *error = Str(kPlaceWithCoordinates);
+    return false;
+  }
+  const std::vector<PlaceRecord> places = KnownPlaces(ResolveInstallPath(o.dataDir));
+  if (places.empty()) {
+    *error = StrFormat(kNoPlaces, o.place);
+    return false;
+  }
+  const PlaceMatch m = MatchPlace(places, o.place);
+  if (m.index < 0) {
+    std::string names;
+    for (const std::string& n : m.candidates) names += (names.empty() ? "" : ", ") + n;
+    *error = m.ambiguous ? StrFormat(kAmbiguousPlace, o.place, names)
+                         : StrFormat(kUnknownPlace, o.place, names);
+    return false;
+  }
+  const PlaceRecord& p = places[static_cast<std::size_t>(m.index)];
+  o.latitudeDeg = p.LatitudeDegrees();
+  o.longitudeEastDeg = -p.LongitudeDegrees();  // the file counts west positive
+  if (!o.haveElevation) o.elevation = p.altitude;
+  return true;
 }
 
 std::string OneLine(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return text;
+}
+
+int CommandFailed(const std::string& message) {
+  std::fprintf(stderr, "orbisto: %s\n", OneLine(message).c_str());
+  return 1;
 }
 
 std::string MissingDataFolder(const std::string& dataDir) {
@@ -215,6 +255,9 @@ const char* ObservationOptionsHelp() {
          "                            with the clock of now, 0 with --at)\n"
          "  --lat DEG                 latitude, north positive (default 44.8333333)\n"
          "  --lon DEG                 longitude, EAST positive (default -0.5666667)\n"
+         "  --place NAME              a place of the places list instead of --lat and --lon\n"
+         "                            (its start will do when only one place has it; the\n"
+         "                            place's height unless --elevation is given)\n"
          "  --elevation M             height above sea level in metres (default 0)\n"
          "  --pressure HPA            air pressure (default 1013)\n"
          "  --temperature C           air temperature (default 10)\n"
@@ -223,6 +266,14 @@ const char* ObservationOptionsHelp() {
 }
 
 bool ComputeObservedSky(const ObservationOptions& o, SkyState& s, SmallBodiesShown* loaded) {
+  SmallBodiesShown lists;
+  if (!LoadObservedSky(o, s, &lists)) return false;
+  if (loaded) *loaded = lists;
+  ComputeSkyState(s, lists);
+  return true;
+}
+
+bool LoadObservedSky(const ObservationOptions& o, SkyState& s, SmallBodiesShown* loaded) {
   ApplyObservation(o, s);
   std::string error;
   const std::string installPath = ResolveInstallPath(o.dataDir);
@@ -236,10 +287,9 @@ bool ComputeObservedSky(const ObservationOptions& o, SkyState& s, SmallBodiesSho
   SmallBodiesShown lists;
   lists.comets = LoadComets(s, installPath, UpdatedElementsFolder());
   lists.asteroids = LoadAsteroids(s, installPath, UpdatedElementsFolder());
-  if (loaded) *loaded = lists;
+  *loaded = lists;
   for (const std::string& problem : TakeFileProblems())
     std::fprintf(stderr, "orbisto: %s\n", problem.c_str());
-  ComputeSkyState(s, lists);
   return true;
 }
 

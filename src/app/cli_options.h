@@ -27,6 +27,8 @@ struct ObservationOptions {
   double temperature = 10.0;
   bool refraction = true;
   std::string dataDir;
+  std::string place;  // --place: a name of the places list, resolved after parsing
+  bool havePosition = false, haveElevation = false;
 };
 
 // Reads the option at args[i] (and its value) when it is an observation option;
@@ -34,6 +36,12 @@ struct ObservationOptions {
 // on a bad value.
 int ParseObservationOption(const std::vector<std::string>& args, size_t& i, ObservationOptions& o,
                            std::string* error);
+
+// Sets the latitude, the longitude and (unless given) the elevation of the
+// place named by --place; false with *error set when the name is unknown or
+// ambiguous (with the nearest names) or comes with --lat or --lon. Call it
+// once every option has been read (the data folder may come after).
+bool ResolveNamedPlace(ObservationOptions& o, std::string* error);
 
 // Copies the observation into the state (the clock of now when no --at was
 // given) and refreshes the observer's terms.
@@ -44,6 +52,12 @@ void ApplyObservation(const ObservationOptions& o, SkyState& s);
 // theory cannot be loaded. `loaded`, when given, tells which lists were read.
 bool ComputeObservedSky(const ObservationOptions& o, SkyState& s,
                         SmallBodiesShown* loaded = nullptr);
+
+// The same up to the computation: the state holds the observation, the
+// theory and the element lists (which *loaded tells), ready for
+// ComputeSkyState. Copies of it computed for other instants give what a run
+// for each instant would.
+bool LoadObservedSky(const ObservationOptions& o, SkyState& s, SmallBodiesShown* loaded);
 
 // Text and pictures need the font database, which needs a GUI application;
 // no window is shown, so the off-screen platform will do when none is chosen.
@@ -66,6 +80,11 @@ int DaysInMonth(int year, int month);
 // The text with its control characters (line ends among them) shown as '?',
 // so that an error message quoting the user's input stays on one line.
 std::string OneLine(std::string text);
+
+// A command that could not do its work (an output file or the standard output
+// could not be written): the message on one line of standard error, exit
+// status 1. Refused input is status 2, each command's own Fail.
+int CommandFailed(const std::string& message);
 
 // The data folder named on the command line (empty: none), when it is not a
 // folder: the error's text; empty when all is well.

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,13 +19,6 @@ bool WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
   return WriteOutputFile(path, bytes);
-}
-
-bool WritePictureFile(const std::string& path, const QImage& picture, const char* format) {
-  // Encoded in memory, then written whole.
-  QBuffer encoded;
-  encoded.open(QIODevice::WriteOnly);
-  return picture.save(&encoded, format) && WriteFileAtomically(path, encoded.data());
 }
 
 bool WriteRtfAsPdf(const std::string& path, const std::string& rtf, const std::string& title) {

@@ -10,15 +10,12 @@
 #include <string>
 
 class QByteArray;
-class QImage;
 class QPainter;
 
 namespace orbisto {
 
 bool WriteFileAtomically(const std::string& path, const QByteArray& bytes);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
-// A picture in an image format Qt writes ("PNG"), encoded whole first.
-bool WritePictureFile(const std::string& path, const QImage& picture, const char* format);
 
 // Letter pages with one-inch margins; needs a GUI application (fonts).
 bool WriteRtfAsPdf(const std::string& path, const std::string& rtf, const std::string& title);

@@ -42,7 +42,9 @@ const char* EphemerisHelp() {
          "  --pdf FILE             write the document as PDF (letter pages, 1 inch margins)\n"
          "  --ics FILE             write the events as an iCalendar file (UTC times)\n"
          "  --json                 print {\"title\", \"days\": [{\"date\", \"lines\"}]}\n"
-         "With no output option the document's text is printed.\n\n%s";
+         "With no output option the document's text is printed.\n"
+         "Exit status: 0 done, 2 input refused (one line on standard error), 1 failure (output not "
+         "written, data missing).\n\n%s";
 }
 
 // "YYYY-MM" or "YYYY-MM-DD" with a real date (years 1..9999).
@@ -147,6 +149,7 @@ int EphemerisCommand(const std::vector<std::string>& args) {
   }
   if (!haveMonth && !haveFrom) return Fail("ephemeris needs --month YYYY-MM or --from YYYY-MM-DD");
   if (haveDays && !haveFrom) return Fail("--days goes with --from");
+  if (std::string error; !ResolveNamedPlace(o, &error)) return Fail(error);
   request.periodMode = haveFrom;
 
   auto s = std::make_unique<SkyState>();
@@ -156,15 +159,15 @@ int EphemerisCommand(const std::vector<std::string>& args) {
 
   const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
   if (!rtfPath.empty() && !WriteFileAtomically(rtfPath, rtf))
-    return Fail(StrFormat(kCannotWrite, rtfPath.c_str()));
+    return CommandFailed(StrFormat(kCannotWrite, rtfPath.c_str()));
   if (!pdfPath.empty() && !WriteRtfAsPdf(pdfPath, rtf, EphemerisTitle(request)))
-    return Fail(StrFormat(kCannotWrite, pdfPath.c_str()));
+    return CommandFailed(StrFormat(kCannotWrite, pdfPath.c_str()));
   if (!icsPath.empty()) {
     const std::string stamp = QDateTime::currentDateTimeUtc()
                                   .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))
                                   .toStdString();
     if (!WriteFileAtomically(icsPath, EphemerisCalendar(request, days, stamp)))
-      return Fail(StrFormat(kCannotWrite, icsPath.c_str()));
+      return CommandFailed(StrFormat(kCannotWrite, icsPath.c_str()));
   }
   if (json) {
     std::fputs(Json(request, days).c_str(), stdout);

@@ -1,9 +1,9 @@
 #include "app/render_command.h"
 
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,9 +17,12 @@
 #include "catalogs/display_options.h"
 #include "catalogs/output_file.h"
 #include "catalogs/startup.h"
+#include "core/coordinates.h"
 #include "core/orbit_tables.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
+#include "objects/find_object.h"
+#include "objects/name_resolver.h"
 #include "render/chart_pass.h"
 #include "render/chart_pictures.h"
 #include "render/print_pass.h"
@@ -34,6 +37,11 @@ namespace {
 constexpr double kDeg = SkyState::degToRad;
 constexpr int kSettingsUnreadable = 29004;
 constexpr int kPrintTitle = 1027;  // "Orbisto 1.0"
+constexpr int kUnknownObject = 24050;
+constexpr int kUnknownFormat = 60400, kNoWriter = 60401, kBadQuality = 60402,
+              kQualityNotForFormat = 60403, kBelowHorizon = 60404, kBelowHorizonRefused = 60405,
+              kOnePointing = 60406, kRaWithDec = 60407, kBadRa = 60408, kBadDec = 60409,
+              kOfDateAlone = 60414, kAboveHorizonAlone = 60415, kSolarSystemNotCentred = 60416;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "orbisto render: %s\n", OneLine(message).c_str());
@@ -41,9 +49,18 @@ int Fail(const std::string& message) {
 }
 
 const char* RenderHelp() {
-  return "usage: orbisto render --out FILE.png | --pdf FILE.pdf [options]\n"
-         "Draws the chart of one observation from the data folder into a PNG file,\n"
-         "or prints it on one page of a PDF file (white paper, no pictures).\n\n"
+  return "usage: orbisto render --out FILE | --pdf FILE.pdf [options]\n"
+         "Draws the chart of one observation from the data folder into a picture file,\n"
+         "or prints it on one page of a PDF file (white paper, no pictures).\n"
+         "Exit status: 0 done, 2 input refused (one line on standard error), 1 failure (output not "
+         "written, data missing).\n\n"
+         "Picture:\n"
+         "  --out FILE                the picture; its extension chooses the format:\n"
+         "                            .png, .jpg or .jpeg (JPEG), .webp (when Qt's image\n"
+         "                            plugins write it), .svg (vectors, without the\n"
+         "                            glow pictures); any other extension is refused\n"
+         "  --quality Q               JPEG and WebP quality, 0 to 100 (default: the\n"
+         "                            writer's own, 75)\n"
          "Observation:\n%s"
          "View:\n"
          "  --size WxH                picture size in pixels (default 1280x800)\n"
@@ -53,6 +70,15 @@ const char* RenderHelp() {
          "                            pointing of the projection, facing south)\n"
          "  --centre-az DEG --centre-alt DEG\n"
          "                            put this horizontal position at the centre instead\n"
+         "  --centre NAME             put an object at the centre: any name Find knows\n"
+         "                            (Betelgeuse, alpha Ori, M 42, NGC 1976, Jupiter, Moon,\n"
+         "                            Sun, a comet, an asteroid, a constellation)\n"
+         "  --centre-ra H --centre-dec DEG\n"
+         "                            put this equatorial position at the centre: right\n"
+         "                            ascension in hours, declination in degrees, J2000\n"
+         "  --of-date                 --centre-ra/--centre-dec are of the date's equator\n"
+         "  --above-horizon           refuse (status 2, nothing drawn) when the centre is\n"
+         "                            below the horizon (default: say so and draw)\n"
          "  --invert-h, --invert-v    mirror the chart left-right, top-bottom\n"
          "  --solar-system            the solar system seen from outside the orbits;\n"
          "                            --azimuth and --tilt turn it (default 0 0: seen\n"
@@ -87,28 +113,6 @@ class StderrMessages : public StartupMessages {
     std::fprintf(stderr, "orbisto render: %s\n", text.c_str());
   }
   void Beep() override {}
-};
-
-struct RenderOptions {
-  std::string out;
-  std::string pdf;
-  bool letter = false;
-  bool solarSystem = false;
-  bool havePrintStarFactor = false;
-  double printStarFactor = 1;
-  int width = 1280, height = 800;
-  int projection = 0;  // 0: as the settings say
-  double zoom = 1.0;
-  bool haveAzimuth = false, haveTilt = false, haveCentreAz = false, haveCentreAlt = false;
-  double azimuthDeg = 0, tiltDeg = 0, centreAzDeg = 0, centreAltDeg = 0;
-  bool invertH = false, invertV = false;
-  bool smooth = true;
-  std::string config;
-  std::vector<std::string> flags;  // display flags, applied in order after the settings
-  std::string names, starNames;
-  int starModel = 0;
-  bool haveStarLimit = false, haveStarSize = false;
-  double starLimit = 0, starSize = 0;
 };
 
 // WxH, each from 1 to 20000 pixels.
@@ -183,6 +187,10 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
       (a == "--invert-h" ? r.invertH : r.invertV) = true;
       continue;
     }
+    if (a == "--of-date" || a == "--above-horizon") {
+      (a == "--of-date" ? r.ofDate : r.aboveHorizon) = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return Fail(a + " needs a value (see orbisto render --help)");
     const std::string& v = args[++i];
     double x = 0;
@@ -191,6 +199,18 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
       return Fail(a + ": " + OutputPathProblem(v));
     if (a == "--out") {
       r.out = v;
+    } else if (a == "--quality") {
+      int q = 0;
+      if (v != "0" && !ParsePositiveInt(v, 100, &q)) return Fail(StrFormat(kBadQuality, v));
+      r.quality = q;
+    } else if (a == "--centre") {
+      r.centreName = v;
+    } else if (a == "--centre-ra") {
+      if (!real(0, 24)) return Fail(StrFormat(kBadRa, v));
+      r.haveCentreRa = true, r.centreRaHours = x;
+    } else if (a == "--centre-dec") {
+      if (!real(-90, 90)) return Fail(StrFormat(kBadDec, v));
+      r.haveCentreDec = true, r.centreDecDeg = x;
     } else if (a == "--pdf") {
       r.pdf = v;
     } else if (a == "--page") {
@@ -241,6 +261,14 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
   }
   if (r.out.empty() && r.pdf.empty())
     return Fail("--out FILE.png or --pdf FILE.pdf is required (see orbisto render --help)");
+  if (!r.out.empty()) {
+    r.format = PictureFormatOfPath(r.out);
+    if (r.format == PictureFormat::kUnknown)
+      return Fail(StrFormat(kUnknownFormat, r.out, KnownPictureExtensions()));
+  }
+  if (r.quality >= 0 && r.format != PictureFormat::kJpeg && r.format != PictureFormat::kWebp)
+    return Fail(Str(kQualityNotForFormat));
+  if (std::string error; !ResolveNamedPlace(obs, &error)) return Fail(error);
   if (!r.config.empty()) {
     // The settings file the user named must be there and be one, tag and all.
     std::error_code ec;
@@ -255,6 +283,14 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
   if (r.haveCentreAz != r.haveCentreAlt) return Fail("--centre-az and --centre-alt go together");
   if (r.haveAzimuth && r.haveCentreAz)
     return Fail("give either --azimuth/--tilt or --centre-az/--centre-alt");
+  if (r.haveCentreRa != r.haveCentreDec) return Fail(Str(kRaWithDec));
+  const bool bySky = !r.centreName.empty() || r.haveCentreRa;
+  const int pointings = static_cast<int>(!r.centreName.empty()) + static_cast<int>(r.haveCentreRa) +
+                        static_cast<int>(r.haveCentreAz) + static_cast<int>(r.haveAzimuth);
+  if (pointings > 1) return Fail(Str(kOnePointing));
+  if (r.ofDate && !r.haveCentreRa) return Fail(Str(kOfDateAlone));
+  if (r.aboveHorizon && !bySky) return Fail(Str(kAboveHorizonAlone));
+  if (r.solarSystem && bySky) return Fail(Str(kSolarSystemNotCentred));
   if (r.solarSystem && r.haveCentreAz)
     return Fail("--solar-system is turned by --azimuth and --tilt");
   if (r.solarSystem && r.haveTilt && (r.tiltDeg < 0 || r.tiltDeg > 180))
@@ -262,21 +298,29 @@ int ParseRenderOptions(const std::vector<std::string>& args, ObservationOptions&
   return 0;
 }
 
-// The PNG of the window's picture and the printed page, each when asked for.
-int WriteOutputs(const RenderOptions& r, const QImage& picture, const PagePrinter& print) {
+// The picture and the printed page, each when asked for. `vectors` draws the
+// view on an SVG painter.
+int WriteOutputs(const RenderOptions& r, const QImage& picture,
+                 const std::function<void(QPainter&)>& vectors, const PagePrinter& print) {
   if (!r.out.empty()) {
-    // The window shows the top-left viewWidth x viewHeight of the off-screen picture.
-    const QImage shown = picture.copy(0, 0, r.width, r.height);
-    // Into a file beside the target, renamed over it only once complete: a full
-    // disk or an interruption leaves the old picture (or none), never half of one.
-    if (!WritePictureFile(r.out, shown, "PNG")) return Fail("cannot write " + r.out);
+    QByteArray bytes;
+    if (r.format == PictureFormat::kSvg) {
+      bytes = DrawSvg(QSize(r.width, r.height), Str(kPrintTitle), vectors);
+    } else {
+      // The window shows the top-left viewWidth x viewHeight of the off-screen picture.
+      bytes = EncodePicture(picture.copy(0, 0, r.width, r.height), r.format, r.quality);
+    }
+    // Written whole once complete: a full disk or an interruption leaves the
+    // old picture (or none), never half of one.
+    if (bytes.isEmpty() || !WriteFileAtomically(r.out, bytes))
+      return CommandFailed("cannot write " + r.out);
   }
   if (!r.pdf.empty()) {
     // A window wider than tall prints across the page.
     const bool landscape = r.width > r.height;
     if (!WritePagePdf(r.pdf, r.letter ? QPageSize::Letter : QPageSize::A4, landscape,
                       Str(kPrintTitle), print))
-      return Fail("cannot write " + r.pdf);
+      return CommandFailed("cannot write " + r.pdf);
   }
   return 0;
 }
@@ -291,8 +335,12 @@ int DrawSolarSystemView(const RenderOptions& r, const SkyState& s, const Display
   in.smooth = r.smooth;
   const SolarSystemView turn = SolarSystemViewOf(view);
   QImage picture;
-  if (!r.out.empty()) RunSolarSystemPass(in, turn, picture);
-  return WriteOutputs(r, picture, [&](QPainter& p, QSizeF page) {
+  if (!r.out.empty() && r.format != PictureFormat::kSvg) RunSolarSystemPass(in, turn, picture);
+  const auto vectors = [&](QPainter& p) {
+    p.fillRect(QRect(0, 0, r.width, r.height), Qt::black);
+    DrawSolarSystem(in, turn, p, nullptr);
+  };
+  return WriteOutputs(r, picture, vectors, [&](QPainter& p, QSizeF page) {
     PrintSolarSystemPage(p, page, in, turn, options.printStarFactor);
   });
 }
@@ -331,11 +379,74 @@ void ApplyRenderOptions(const RenderOptions& r, SkyState& s, DisplayOptions& o,
   }
 }
 
+// Puts what --centre or --centre-ra/--centre-dec names at the view's centre,
+// where the chart draws it at this instant. Returns -1 when done, else the
+// exit status.
+int CentreOnSky(RenderSession& session) {
+  const RenderOptions& r = session.options;
+  SkyState& s = *session.sky;
+  std::string what;
+  double azimuth = 0, altitude = 0;
+  if (!r.centreName.empty()) {
+    const FindSources src{{session.catalogues.get(), session.installPath,
+                           session.display.useSky2000, session.display.useTycho2},
+                          nullptr};
+    const FoundObject found = SearchFields(ResolveName(r.centreName, s, src), s, src);
+    if (found.kind == FoundKind::kNone) return Fail(StrFormat(kUnknownObject, r.centreName));
+    // A comet or an asteroid the settings do not show is shown, and placed.
+    bool& shown = found.kind == FoundKind::kComet ? session.display.showComets
+                                                  : session.display.showAsteroids;
+    if ((found.kind == FoundKind::kComet || found.kind == FoundKind::kAsteroid) && !shown) {
+      shown = true;
+      ComputeSky(s, session.display, session.catalogues.get(), session.view);
+    }
+    FoundHorizontal(s, src, found, azimuth, altitude);
+    what = r.centreName;
+  } else {
+    const double ra = r.centreRaHours * 15.0 * kDeg, dec = r.centreDecDeg * kDeg;
+    if (r.ofDate) {
+      EquatorialToHorizontal(s, s.localSiderealTime, ra, dec, azimuth, altitude);
+    } else {
+      CatalogueToHorizontal(s, ra, dec, azimuth, altitude);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "RA %.6gh Dec %.6g", r.centreRaHours, r.centreDecDeg);
+    what = text;
+  }
+  ViewGeometry& view = session.view;
+  view.CentreOnPoint(azimuth, altitude);
+  if (view.projection == 1) {
+    // The polar chart's centring rounds the scale of its scroll (within a
+    // pixel at zoom 1, more at high zoom): scroll the rest. The shift is
+    // linear in the tilt.
+    constexpr double kProbe = 1e-4;
+    for (int k = 0; k < 3; ++k) {
+      double x = 0, y = 0, xp = 0, yp = 0;
+      view.ProjectToScreen(azimuth, altitude, x, y);
+      view.viewTilt += kProbe;
+      view.ProjectToScreen(azimuth, altitude, xp, yp);
+      view.viewTilt -= kProbe;
+      if (std::fabs(y - view.centreY) < 1e-6 || yp == y) break;
+      view.viewTilt -= (y - view.centreY) * kProbe / (yp - y);
+    }
+  }
+  session.centred = true;
+  session.centreAzimuth = azimuth;
+  session.centreAltitude = altitude;
+  if (altitude < 0) {
+    const double degrees = altitude / kDeg;
+    if (r.aboveHorizon) return Fail(StrFormat(kBelowHorizonRefused, what, degrees));
+    std::fprintf(stderr, "orbisto render: %s\n",
+                 OneLine(StrFormat(kBelowHorizon, what, degrees)).c_str());
+  }
+  return -1;
+}
+
 }  // namespace
 
-int RenderCommand(const std::vector<std::string>& args) {
-  ObservationOptions obs;
-  RenderOptions r;
+int PrepareRender(const std::vector<std::string>& args, RenderSession& session) {
+  ObservationOptions& obs = session.observation;
+  RenderOptions& r = session.options;
   bool help = false;
   if (const int status = ParseRenderOptions(args, obs, r, &help); status != 0) return status;
   if (help) {
@@ -343,49 +454,73 @@ int RenderCommand(const std::vector<std::string>& args) {
     return 0;
   }
 
-  const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
+  session.app = StartHeadlessGui();
+  if (!r.out.empty() && !PictureFormatWritable(r.format))
+    return Fail(StrFormat(kNoWriter, PictureFormatName(r.format)));
 
-  const std::string installPath = ResolveInstallPath(obs.dataDir);
-  auto s = std::make_unique<SkyState>();
-  DisplayOptions options;
-  auto catalogues = std::make_unique<CatalogueSet>();
-  ViewGeometry view;
+  session.installPath = ResolveInstallPath(obs.dataDir);
+  SkyState& s = *session.sky;
   // The observation first, so that the start-up keeps its date; again after
   // the start-up, whose settings file may have set another place.
-  ApplyObservation(obs, *s);
-  const StartupHooks hooks = ChartStartupHooks(view, options);
+  ApplyObservation(obs, s);
+  const StartupHooks hooks = ChartStartupHooks(session.view, session.display);
   StderrMessages messages;
-  ChartPictures pictures(installPath);  // every picture the chart draws, read at start
-  if (!InitialiseSkyView(*s, options, *catalogues, installPath, r.config, messages, pictures,
-                         hooks))
+  // Every picture the chart draws, read at start.
+  session.pictures = std::make_unique<ChartPictures>(session.installPath);
+  if (!InitialiseSkyView(s, session.display, *session.catalogues, session.installPath, r.config,
+                         messages, *session.pictures, hooks))
     return 1;
-  ApplyObservation(obs, *s);
-  ApplyRenderOptions(r, *s, options, view);
-  ComputeSky(*s, options, catalogues.get(), view);
+  ApplyObservation(obs, s);
+  ApplyRenderOptions(r, s, session.display, session.view);
+  ComputeSky(s, session.display, session.catalogues.get(), session.view);
+  if (!r.centreName.empty() || r.haveCentreRa) return CentreOnSky(session);
+  return -1;
+}
+
+int RenderCommand(const std::vector<std::string>& args) {
+  auto session = std::make_unique<RenderSession>();
+  if (const int status = PrepareRender(args, *session); status >= 0) return status;
+  const RenderOptions& r = session->options;
+  SkyState& s = *session->sky;
+  DisplayOptions& options = session->display;
+  CatalogueSet* catalogues = session->catalogues.get();
+  ViewGeometry& view = session->view;
   if (r.solarSystem) {
     // The orbits start at the observation's instant, as the window's do at
     // its start.
-    FillOrbitTables(*s);
-    return DrawSolarSystemView(r, *s, options, *catalogues, view, pictures);
+    FillOrbitTables(s);
+    return DrawSolarSystemView(r, s, options, *catalogues, view, *session->pictures);
   }
 
   DrawingPassInputs inputs;
-  inputs.installPath = installPath;
-  inputs.pictures = &pictures;
+  inputs.installPath = session->installPath;
+  inputs.pictures = session->pictures.get();
   inputs.smooth = r.smooth;
   QImage chart;
-  const PassPreparation prepared = PrepareDrawingPass(*s, options, view, catalogues.get(), inputs);
+  const bool raster = !r.out.empty() && r.format != PictureFormat::kSvg;
+  const PassPreparation prepared = PrepareDrawingPass(s, options, view, catalogues, inputs);
   if (!prepared.drawable ||
-      (!r.out.empty() &&
-       !DrawChartPicture(*s, view, catalogues.get(), options, inputs, prepared, chart))) {
+      (raster && !DrawChartPicture(s, view, catalogues, options, inputs, prepared, chart))) {
     std::fprintf(stderr, "orbisto render: no bright star could be loaded from %s\n",
-                 installPath.c_str());
+                 session->installPath.c_str());
     return 1;
   }
+  // SVG: the drawing step on a vector painter, in the window's colours; the
+  // glow pictures and the landscape are pixels, so stars are discs and the
+  // horizon a line, as on paper.
+  const auto vectors = [&](QPainter& p) {
+    DisplayOptions vector = options;
+    vector.showLandscape = false;
+    const PassPreparation layers = PrepareChartLayers(s, vector, view, catalogues, inputs);
+    ChartTarget target;
+    target.area = QRect(0, 0, r.width, r.height);
+    p.fillRect(target.area, Qt::black);  // the picture's ground, as the raster chart's
+    DrawChart(s, view, catalogues, vector, inputs, layers, p, target);
+  };
   DrawingPassInputs paper = inputs;
   paper.smooth = true;  // a printer's pixels are small: lines and discs drawn exactly
-  return WriteOutputs(r, chart, [&](QPainter& p, QSizeF page) {
-    PrintChartPage(p, page, *s, view, catalogues.get(), options, paper, options.printStarFactor);
+  return WriteOutputs(r, chart, vectors, [&](QPainter& p, QSizeF page) {
+    PrintChartPage(p, page, s, view, catalogues, options, paper, options.printStarFactor);
   });
 }
 

@@ -40,6 +40,8 @@ const char* ReportHelp() {
          "comet's or asteroid's name (1P/Halley, Halley, Ceres), in any case. With --rtf\n"
          "the report is written as RTF (code page 1252), with --pdf as a printed page;\n"
          "else its text is printed, one line per paragraph.\n"
+         "Exit status: 0 done, 2 input refused (one line on standard error), 1 failure (output not "
+         "written, data missing).\n"
          "  --object NAME          the object\n"
          "  --rtf FILE             write the RTF document\n"
          "  --pdf FILE             write the document as PDF (letter pages, 1 inch margins)\n\n%s";
@@ -75,6 +77,7 @@ int ReportCommand(const std::vector<std::string>& args) {
     if (r == 0) return Fail("unknown option '" + a + "' (see orbisto report --help)");
   }
   if (!haveObject) return Fail("report needs --object NAME (see orbisto report --help)");
+  if (std::string error; !ResolveNamedPlace(o, &error)) return Fail(error);
 
   auto s = std::make_unique<SkyState>();
   if (!ComputeObservedSky(o, *s)) return 1;
@@ -95,9 +98,9 @@ int ReportCommand(const std::vector<std::string>& args) {
 
   const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
   if (!rtfPath.empty() && !WriteFileAtomically(rtfPath, report->rtf))
-    return Fail(StrFormat(kCannotWrite, rtfPath.c_str()));
+    return CommandFailed(StrFormat(kCannotWrite, rtfPath.c_str()));
   if (!pdfPath.empty() && !WriteRtfAsPdf(pdfPath, report->rtf, Str(kUntitled)))
-    return Fail(StrFormat(kCannotWrite, pdfPath.c_str()));
+    return CommandFailed(StrFormat(kCannotWrite, pdfPath.c_str()));
   if (rtfPath.empty() && pdfPath.empty()) {
     const QByteArray text = RtfToPlainText(report->rtf).toUtf8();
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);

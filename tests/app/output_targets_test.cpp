@@ -113,14 +113,15 @@ TEST_F(OutputTargets, AFifoGetsTheWholeDocumentAndStaysAFifo) {
 }
 
 // As root, character devices made for the test: the null device takes every
-// document, the full one makes every command fail; both stay devices.
+// document, the full one makes every command fail (status 1: nothing wrong
+// with the input); both stay devices.
 TEST_F(OutputTargets, CharacterDevicesStayDevices) {
   if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
   const struct {
     const char* name;
     unsigned minor;  // of the memory devices, major 1
     int status;
-  } devices[] = {{"null", 3, 0}, {"full", 7, 2}};
+  } devices[] = {{"null", 3, 0}, {"full", 7, 1}};
   for (const auto& d : devices) {
     const fs::path node = dir_ / d.name;
     ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, d.minor)), 0);

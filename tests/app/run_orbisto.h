@@ -28,4 +28,17 @@ inline CommandRun RunOrbisto(const std::string& args) {
   return r;
 }
 
+// The lines of a run's output, less the notice Qt prints on its own when the
+// environment names no runtime folder (a bare CI shell).
+inline int OutputLines(const std::string& out) {
+  int lines = 0;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = out.find('\n', at);
+    const std::size_t next = end == std::string::npos ? out.size() : end + 1;
+    if (out.compare(at, 15, "QStandardPaths:") != 0) lines += end != std::string::npos;
+    at = next;
+  }
+  return lines;
+}
+
 }  // namespace orbisto::testing
