@@ -85,8 +85,9 @@ TEST(TelescopeControl, ConnectDriveAndReleaseThroughTheTimer) {
   control.RegisterCommands(table);
 
   // The port comes from the dialog.
-  control.askSerialSettings = [&](SerialSettings& s) {
-    s.portName = peer.SlavePath().toStdString();
+  control.askConfiguration = [&](TelescopeConfiguration& c) {
+    c.kind = TelescopeConfiguration::kLx200;
+    c.serial.portName = peer.SlavePath().toStdString();
     return true;
   };
   EXPECT_TRUE(table.Run(cmd::kSerialConfiguration));
