@@ -47,6 +47,7 @@ class TelescopeConfigDialog : public QDialog {
 
   QRadioButton* lx200Button() const { return lx200_; }
   QRadioButton* indiButton() const { return indi_; }
+  QPushButton* serialButton() const { return serialButton_; }
   QLineEdit* hostEdit() const { return host_; }
   QSpinBox* portBox() const { return port_; }
   QComboBox* deviceBox() const { return device_; }

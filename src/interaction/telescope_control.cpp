@@ -1,6 +1,7 @@
 #include "interaction/telescope_control.h"
 
 #include <QMessageBox>
+#include <QSettings>
 #include <algorithm>
 
 #include "catalogs/display_options.h"
@@ -27,6 +28,34 @@ constexpr int kNothingSelected = 60802;
 constexpr int kIndiCaption = 60830;  // "Telescope INDI - " and the device
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The link chosen, the INDI server and the follow's threshold are kept in the
+// settings file, group [Telescope]; the serial line settings live for the run.
+void LoadConfiguration(TelescopeConfiguration& c) {
+  QSettings s;
+  s.beginGroup(QStringLiteral("Telescope"));
+  c.kind = s.value(QStringLiteral("link")).toString() == u"indi" ? TelescopeConfiguration::kIndi
+                                                                 : TelescopeConfiguration::kLx200;
+  c.indi.host = s.value(QStringLiteral("indiHost"), Q(c.indi.host)).toString().toStdString();
+  const int port = s.value(QStringLiteral("indiPort"), c.indi.port).toInt();
+  if (port > 0 && port < 65536) c.indi.port = port;
+  c.indi.device = s.value(QStringLiteral("indiDevice"), Q(c.indi.device)).toString().toStdString();
+  const double threshold =
+      s.value(QStringLiteral("followThresholdArcmin"), c.followThresholdArcmin).toDouble();
+  if (threshold > 0 && threshold <= 600) c.followThresholdArcmin = threshold;
+}
+
+void StoreConfiguration(const TelescopeConfiguration& c) {
+  QSettings s;
+  s.beginGroup(QStringLiteral("Telescope"));
+  s.setValue(QStringLiteral("link"), c.kind == TelescopeConfiguration::kIndi
+                                         ? QStringLiteral("indi")
+                                         : QStringLiteral("lx200"));
+  s.setValue(QStringLiteral("indiHost"), Q(c.indi.host));
+  s.setValue(QStringLiteral("indiPort"), c.indi.port);
+  s.setValue(QStringLiteral("indiDevice"), Q(c.indi.device));
+  s.setValue(QStringLiteral("followThresholdArcmin"), c.followThresholdArcmin);
+}
 
 // A box that does not hold the event loop: the link's failures arrive from
 // its worker while the chart keeps running.
@@ -68,6 +97,8 @@ TelescopeControl::TelescopeControl(SkyState& sky, DisplayOptions& options, Inter
   confirm = [this](const std::string& question) {
     return QMessageBox::question(parent_, Q(Str(kInfoCaption)), Q(question)) == QMessageBox::Yes;
   };
+  LoadConfiguration(configuration_);
+  if (configuration_.kind == TelescopeConfiguration::kIndi) active_ = &indi_;
   for (MountLink* l : {static_cast<MountLink*>(&link_), static_cast<MountLink*>(&indi_)}) {
     l->showMessage = [this](int id) {
       if (showError) showError(Str(id));
@@ -94,6 +125,7 @@ void TelescopeControl::ConfigureSerialPort() {
   TelescopeConfiguration c = configuration_;
   if (!askConfiguration(c)) return;
   configuration_ = c;
+  StoreConfiguration(c);
   if (!active_->Connected() && active_->Idle())
     active_ = c.kind == TelescopeConfiguration::kIndi ? static_cast<MountLink*>(&indi_)
                                                       : static_cast<MountLink*>(&link_);
