@@ -71,9 +71,9 @@ class Lx200Link : public QObject, public MountLink {
   // Connected cleared, idle set; an attempt under way is abandoned. The next
   // tick's release closes the port and the log.
   void CloseConnection() override;
-  // Each tick while connected: the motions, the speed and the go-to, then
-  // (when asked) the position read back. A tick that comes while the worker
-  // still runs the previous exchange is skipped; its requests wait.
+  // Each tick while connected: the motions, the speed, the sync and the
+  // go-to of the follow, then (when asked) the position read back. A tick that comes while the
+  // worker still runs the previous exchange is skipped; its requests wait.
   void Exchange() override;
   // Escape: stop every motion (sent and logged).
   void StopAllMotion() override;
