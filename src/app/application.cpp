@@ -277,6 +277,7 @@ void OrbistoApplication::WireCommands() {
   telescope_ =
       std::make_unique<TelescopeControl>(*sky_, display_, state_, *animation_, frame_.get());
   telescope_->redraw = redraw;
+  telescope_->selectedObject = [this] { return &selected_; };
   animation_->telescope = telescope_.get();
   navigator_->telescope = telescope_.get();
 

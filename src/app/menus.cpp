@@ -150,6 +150,7 @@ constexpr MenuEntry kWithView[] = {
     kSep,
     C(cmd::kOpenTelescope),
     C(cmd::kCloseTelescope),
+    C(cmd::kSyncTelescope),
     kSep,
     C(cmd::kShowTelescopeModule),
     C(cmd::kHideTelescopeModule),

@@ -188,4 +188,10 @@ void CatalogueToHorizontal(const SkyState& s, double ra, double dec, double& azi
                          std::asin(std::clamp(pz, -1.0, 1.0)), azimuth, altitude);
 }
 
+void CatalogueToApparentOfDate(const SkyState& s, double& ra, double& dec) {
+  PrecessFromJ2000(s, ra, dec);
+  ApplyNutation(s, ra, dec);
+  ApplyAberration(s, ra, dec);
+}
+
 }  // namespace orbisto

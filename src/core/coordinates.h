@@ -96,4 +96,10 @@ std::array<std::array<double, 3>, 3> PrecessionMatrix(double julianDay);
 void CatalogueToHorizontal(const SkyState& s, double ra, double dec, double& azimuth,
                            double& altitude);
 
+// A catalogue place (J2000 equator and equinox) to the apparent place of the
+// observation's date, on the true equator and equinox of date, as a telescope
+// mount that works in coordinates of the date ("JNow") expects it: precession,
+// nutation, then annual aberration.
+void CatalogueToApparentOfDate(const SkyState& s, double& ra, double& dec);
+
 }  // namespace orbisto

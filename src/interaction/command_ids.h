@@ -89,6 +89,7 @@ inline constexpr int kShowTelescopeModule = 32880;
 inline constexpr int kOpenTelescope = 32881;
 inline constexpr int kHideTelescopeModule = 32882;
 inline constexpr int kCloseTelescope = 32883;
+inline constexpr int kSyncTelescope = 60800;
 
 // Modes
 inline constexpr int kPlanetarium = 32911;

@@ -29,6 +29,7 @@ constexpr int kPlanetariumOnly[] = {
     cmd::kOpenTelescope,
     cmd::kHideTelescopeModule,
     cmd::kCloseTelescope,
+    cmd::kSyncTelescope,
     cmd::kWeather,
     cmd::kSatellites,
     cmd::kQuickfinderShow,

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/string_table.h"
-#include "telescope/lx200_link.h"
+#include "telescope/mount_link.h"
 
 namespace orbisto {
 
@@ -29,8 +29,9 @@ QString Q(int id) { return QString::fromStdString(Str(id)); }
 
 }  // namespace
 
-TelescopeWindow::TelescopeWindow(Lx200Link& link, QWidget* parent) : QDialog(parent), link_(link) {
-  setWindowTitle(Q(kCaption));
+TelescopeWindow::TelescopeWindow(MountLink& link, QWidget* parent, const QString& caption)
+    : QDialog(parent), link_(link) {
+  setWindowTitle(caption.isEmpty() ? Q(kCaption) : caption);
   // A tool window without a close box: "Close connection" ends it.
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   setModal(false);

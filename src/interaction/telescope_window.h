@@ -1,4 +1,4 @@
-// The LX200 module window: where the telescope points (right ascension,
+// The telescope module window: where the telescope points (right ascension,
 // declination, altitude, azimuth, as the mount reports them), buttons that
 // move it north, south, east and west or stop it, the slew speed, and whether
 // the position is read back at each tick. The buttons only leave requests;
@@ -14,13 +14,14 @@ class QPushButton;
 
 namespace orbisto {
 
-class Lx200Link;
+class MountLink;
 
 class TelescopeWindow : public QDialog {
   Q_OBJECT
 
  public:
-  TelescopeWindow(Lx200Link& link, QWidget* parent = nullptr);
+  // caption: the window's title (the LX200's by default).
+  TelescopeWindow(MountLink& link, QWidget* parent = nullptr, const QString& caption = {});
 
   // Copies the four position texts into the fields.
   void Refresh();
@@ -31,7 +32,7 @@ class TelescopeWindow : public QDialog {
   QCheckBox* showPositionBox() const { return showPosition_; }
 
  private:
-  Lx200Link& link_;
+  MountLink& link_;
   QLineEdit* fields_[4];
   QPushButton* motion_[5];
   QCheckBox* speeds_[4];

@@ -311,10 +311,7 @@ bool Lx200Link::OpenConnection(const SerialSettings& settings) {
   idle_ = false;
   const int attempt = ++attempt_;
   // The module window opens with Slew asked and the position reads off.
-  motion_ = lx200::Motion::kNone;
-  speed_ = lx200::kSlew;
-  showPosition_ = false;
-  goToSent_ = false;
+  ResetRequests();
   const LinkSite site{sky_.latitude, sky_.longitude, sky_.timeZoneHours};
   const QString log = logPath;
   Post([this, s = session_.get(), log, settings, site, attempt] {
@@ -377,13 +374,9 @@ void Lx200Link::Release() {
 }
 
 void Lx200Link::GoToTarget(const SkyState& sky, double* ra, double* dec) {
-  *ra = sky.followRightAscension;
-  *dec = sky.followDeclination;
-  if (sky.followedObject == -1) {
-    PrecessFromJ2000(sky, *ra, *dec);
-    ApplyNutation(sky, *ra, *dec);
-    ApplyAberration(sky, *ra, *dec);
-  }
+  const MountTarget t = FollowedTarget(sky);
+  *ra = t.rightAscension;
+  *dec = t.declination;
 }
 
 void Lx200Link::Exchange() {
@@ -393,12 +386,17 @@ void Lx200Link::Exchange() {
   r.speed = speed_;
   motion_ = lx200::Motion::kNone;
   speed_ = lx200::kNoSpeed;
-  if (!sky_.followOn) {
-    goToSent_ = false;
-  } else if (!goToSent_) {
+  if (syncPending_) {
+    r.sync = true;
+    r.syncRightAscension = sync_.rightAscension;
+    r.syncDeclination = sync_.declination;
+    syncPending_ = false;
+  }
+  MountTarget target;
+  if (follow_.Due(sky_, &target)) {
     r.goTo = true;
-    GoToTarget(sky_, &r.rightAscension, &r.declination);
-    goToSent_ = true;
+    r.rightAscension = target.rightAscension;
+    r.declination = target.declination;
   }
   exchanging_ = true;
   const bool read = showPosition_;

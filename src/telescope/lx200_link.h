@@ -19,6 +19,7 @@
 #include <string>
 
 #include "telescope/lx200_protocol.h"
+#include "telescope/mount_link.h"
 #include "telescope/serial_port.h"
 
 namespace orbisto {
@@ -39,11 +40,12 @@ struct LinkSite {
   double latitude = 0;       // radians, north positive
   double longitude = 0;      // radians, west positive
   double timeZoneHours = 0;  // UT = local - timeZoneHours
+  double elevation = 0;      // metres above sea level
 };
 
 class Lx200Session;
 
-class Lx200Link : public QObject {
+class Lx200Link : public QObject, public MountLink {
   Q_OBJECT
 
  public:
@@ -54,31 +56,13 @@ class Lx200Link : public QObject {
   explicit Lx200Link(SkyState& sky, QObject* parent = nullptr);
   ~Lx200Link() override;
 
-  // Wiring: a message box for a failure, and a redraw when a position
-  // arrives or the link state changes.
-  std::function<void(int stringId)> showMessage;
-  std::function<void()> changed;
-
   // ---- state -------------------------------------------------------------
-  bool Connected() const { return connected_; }
-  // No connection attempt is under way.
-  bool Idle() const { return idle_; }
-  // The worker still runs the previous exchange.
-  bool ExchangeUnderway() const { return exchanging_; }
-  bool GoToSent() const { return goToSent_; }
-  // The four texts of the module window: RA, Dec, altitude, azimuth.
-  const std::string& PositionText(int i) const { return texts_[i]; }
+  bool Connected() const override { return connected_; }
+  bool Idle() const override { return idle_; }
+  bool ExchangeUnderway() const override { return exchanging_; }
+  const std::string& PositionText(int i) const override { return texts_[i]; }
   // Where the log is written (set before opening; default: the state folder).
   QString logPath = DefaultTelescopeLogPath();
-
-  // ---- module window requests, consumed by the next exchange --------------
-  // Each button replaces the request of the previous one.
-  void RequestMotion(lx200::Motion m) { motion_ = m; }
-  void RequestSpeed(int speed) { speed_ = speed; }
-  void SetShowPosition(bool on) { showPosition_ = on; }
-  bool ShowPosition() const { return showPosition_; }
-  lx200::Motion PendingMotion() const { return motion_; }
-  int PendingSpeed() const { return speed_; }
 
   // ---- commands ------------------------------------------------------------
   // Starts the connection routine on the worker with the serial settings and
@@ -87,23 +71,22 @@ class Lx200Link : public QObject {
   bool OpenConnection(const SerialSettings& settings);
   // Connected cleared, idle set; an attempt under way is abandoned. The next
   // tick's release closes the port and the log.
-  void CloseConnection();
-  // Each tick while connected: the motions, the speed and the go-to, then
-  // (when asked) the position read back. A tick that comes while the worker
-  // still runs the previous exchange is skipped; its requests wait.
-  void Exchange();
+  void CloseConnection() override;
+  // Each tick while connected: the motions, the speed, the sync and the
+  // go-to of the follow, then (when asked) the position read back. A tick that comes while the
+  // worker still runs the previous exchange is skipped; its requests wait.
+  void Exchange() override;
   // Escape: stop every motion (sent and logged).
-  void StopAllMotion();
+  void StopAllMotion() override;
   // Each tick while neither connected nor connecting: closes the port and
   // the log on the worker.
-  void Release();
+  void Release() override;
   // The go-to of the current follow: the target in coordinates of the date
-  // (a fixed J2000 point is precessed, nutated and aberrated; others are
-  // taken as the follow left them).
+  // (FollowedTarget).
   static void GoToTarget(const SkyState& sky, double* rightAscension, double* declination);
 
   // Blocks until the worker has finished every job handed to it (tests).
-  void WaitForWorker();
+  void WaitForWorker() override;
 
  private:
   void Post(std::function<void()> job);
@@ -122,10 +105,6 @@ class Lx200Link : public QObject {
   bool connected_ = false;
   bool idle_ = true;
   bool exchanging_ = false;
-  bool goToSent_ = false;
-  bool showPosition_ = false;
-  lx200::Motion motion_ = lx200::Motion::kNone;
-  int speed_ = lx200::kSlew;
   std::string texts_[4];
 };
 

@@ -276,6 +276,14 @@ std::vector<CommandStep> TickCommands(const TickRequests& r) {
   };
   plain(MotionCommand(r.motion));
   plain(SpeedCommand(r.speed));
+  if (r.sync) {
+    // The target first, then "match": the mount takes it as where it points.
+    const std::string ra = RightAscensionCommand(r.syncRightAscension);
+    const std::string dec = DeclinationCommand(r.syncDeclination);
+    steps.push_back({std::string(kLogPrefix) + ra, ra});
+    steps.push_back({dec, dec});
+    plain(kSyncToTarget);
+  }
   if (r.goTo) {
     const std::string ra = RightAscensionCommand(r.rightAscension);
     const std::string dec = DeclinationCommand(r.declination);

@@ -21,6 +21,8 @@ inline constexpr std::string_view kMoveEast = "#:Me#";
 inline constexpr std::string_view kMoveWest = "#:Mw#";
 inline constexpr std::string_view kStopAll = "#:Qn#:Qs#:Qe#:Qw#";
 inline constexpr std::string_view kSlewToTarget = "#:MS#";
+// The mount takes the target just set as the place it points at.
+inline constexpr std::string_view kSyncToTarget = "#:CM#";
 inline constexpr std::string_view kQueryEquatorial = "#:GR##:GD#";
 inline constexpr std::string_view kQueryHorizontal = "#:GA##:GZ#";
 // Asked once when a mount keeps silent to the ACK byte: bridges and clones
@@ -98,13 +100,16 @@ int CompleteFields(std::string_view received);
 
 // ---- one tick's commands ------------------------------------------------------
 
-// What the module window asked for since the last tick, and the go-to of a
-// new follow (coordinates of the date, radians).
+// What the module window asked for since the last tick, the sync on the
+// selected object and the go-to of the follow (coordinates of the date,
+// radians).
 struct TickRequests {
   Motion motion = Motion::kNone;
   int speed = kNoSpeed;
   bool goTo = false;
   double rightAscension = 0, declination = 0;
+  bool sync = false;
+  double syncRightAscension = 0, syncDeclination = 0;
 };
 
 // One write to the port and what goes into the log with it.
@@ -114,7 +119,8 @@ struct CommandStep {
 };
 
 // The commands of one tick, in the order they are sent: the motion, the speed,
-// then the go-to (target right ascension, declination, slew).
+// the sync (target right ascension, declination, match), then the go-to
+// (target right ascension, declination, slew).
 std::vector<CommandStep> TickCommands(const TickRequests& r);
 
 }  // namespace orbisto::lx200

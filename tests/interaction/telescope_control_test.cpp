@@ -7,17 +7,25 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
+#include "core/string_table.h"
 #include "interaction/animation.h"
 #include "interaction/command_ids.h"
 #include "interaction/command_table.h"
 #include "interaction/navigation.h"
 #include "interaction/serial_dialog.h"
+#include "interaction/telescope_config_dialog.h"
 #include "interaction/telescope_window.h"
+#include "objects/selected_object.h"
 #include "sky_fixture.h"
+#include "telescope/indi_server.h"
 #include "telescope/link_harness.h"
 
 namespace orbisto {
@@ -85,8 +93,9 @@ TEST(TelescopeControl, ConnectDriveAndReleaseThroughTheTimer) {
   control.RegisterCommands(table);
 
   // The port comes from the dialog.
-  control.askSerialSettings = [&](SerialSettings& s) {
-    s.portName = peer.SlavePath().toStdString();
+  control.askConfiguration = [&](TelescopeConfiguration& c) {
+    c.kind = TelescopeConfiguration::kLx200;
+    c.serial.portName = peer.SlavePath().toStdString();
     return true;
   };
   EXPECT_TRUE(table.Run(cmd::kSerialConfiguration));
@@ -127,6 +136,122 @@ TEST(TelescopeControl, ConnectDriveAndReleaseThroughTheTimer) {
   EXPECT_FALSE(testing::ProcessHoldsOpen(peer.SlavePath()));
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(table.Enabled(cmd::kOpenTelescope));
+}
+
+}  // namespace
+}  // namespace orbisto
+
+namespace orbisto {
+namespace {
+
+// Sync asks first, needs a selected object, and sends the LX200's target and
+// "match" commands.
+TEST(TelescopeControl, SyncsOnTheSelectedObjectAfterTheQuestion) {
+  EnsureApplication();
+  SkyFixture f;
+  PtyPeer peer;
+  ASSERT_TRUE(peer.Ok());
+  peer.onReceive = [](PtyPeer& p) {
+    if (p.Received() == "\x06") p.Send("P");
+  };
+  QTemporaryDir dir;
+  Animation animation(f.sky, f.options, f.view, f.state);
+  TelescopeControl control(f.sky, f.options, f.state, animation, nullptr);
+  animation.telescope = &control;
+  std::vector<std::string> notices, questions;
+  bool answer = false;
+  SelectedObject selected;
+  control.notify = [&](const std::string& t) { notices.push_back(t); };
+  control.confirm = [&](const std::string& q) {
+    questions.push_back(q);
+    return answer;
+  };
+  control.selectedObject = [&] { return &selected; };
+  control.link().logPath = dir.filePath(QStringLiteral("Telescope.log"));
+  control.configuration().serial.portName = peer.SlavePath().toStdString();
+  CommandTable table(&f.sky, &f.state.animation, &f.options);
+  control.RegisterCommands(table);
+  EXPECT_FALSE(table.Enabled(cmd::kSyncTelescope));
+  ASSERT_TRUE(table.Run(cmd::kOpenTelescope));
+  EventLoopWatch loop;
+  ASSERT_TRUE(loop.RunUntil([&] { return control.Connected(); }, 5000));
+  ASSERT_TRUE(table.Enabled(cmd::kSyncTelescope));
+
+  // Nothing selected: said so, nothing asked.
+  ASSERT_TRUE(table.Run(cmd::kSyncTelescope));
+  EXPECT_EQ(notices.back(), Str(60802));
+  EXPECT_TRUE(questions.empty());
+
+  // Selected, but the answer is no: nothing sent.
+  selected.marked = true;
+  selected.catalogueFrame = true;
+  selected.rightAscension = 83.8221 * SkyState::degToRad;  // Betelgeuse-like, J2000
+  selected.declination = 7.4071 * SkyState::degToRad;
+  ASSERT_TRUE(table.Run(cmd::kSyncTelescope));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_FALSE(control.link().SyncPending());
+
+  // Yes: the next tick sends the object's place of date and the match.
+  answer = true;
+  ASSERT_TRUE(table.Run(cmd::kSyncTelescope));
+  EXPECT_TRUE(control.link().SyncPending());
+  ASSERT_TRUE(loop.RunUntil([&] { return peer.Saw("#:CM#"); }, 5000));
+  const MountTarget t = TargetFromCatalogue(f.sky, selected.rightAscension, selected.declination);
+  const std::string expected = lx200::RightAscensionCommand(t.rightAscension) +
+                               lx200::DeclinationCommand(t.declination) + "#:CM#";
+  EXPECT_NE(peer.Received().find(expected), std::string::npos) << peer.Received();
+  EXPECT_FALSE(control.link().SyncPending());
+  ASSERT_TRUE(table.Run(cmd::kCloseTelescope));
+}
+
+TEST(TelescopeConfigDialog, ChoosesTheLinkAndListsTheServersDevices) {
+  EnsureApplication();
+  TelescopeConfiguration current;
+  current.indi.host = "127.0.0.1";
+  current.indi.device = "Typed Mount";
+  int serialAsked = 0;
+  TelescopeConfigDialog d(current, [&](SerialSettings& s) {
+    ++serialAsked;
+    s.portName = "/dev/ttyUSB1";
+    return true;
+  });
+  EXPECT_TRUE(d.lx200Button()->isChecked());
+  EXPECT_FALSE(d.hostEdit()->isEnabled());
+  EXPECT_EQ(d.portBox()->value(), 7624);
+  EXPECT_DOUBLE_EQ(d.thresholdBox()->value(), 1.0);
+  QTest::mouseClick(d.serialButton(), Qt::LeftButton);
+  EXPECT_EQ(serialAsked, 1);
+  EXPECT_EQ(d.Result().serial.portName, "/dev/ttyUSB1");
+  EXPECT_EQ(d.Result().kind, TelescopeConfiguration::kLx200);
+
+  d.indiButton()->setChecked(true);
+  EXPECT_TRUE(d.hostEdit()->isEnabled());
+  d.thresholdBox()->setValue(2.5);
+  TelescopeConfiguration r = d.Result();
+  EXPECT_EQ(r.kind, TelescopeConfiguration::kIndi);
+  EXPECT_EQ(r.indi.device, "Typed Mount");
+  EXPECT_DOUBLE_EQ(r.followThresholdArcmin, 2.5);
+
+  if (testing::IndiServer::Executable().isEmpty())
+    GTEST_SKIP() << "indiserver not found (Debian package indi-bin): no device list to read";
+  testing::IndiServer server;
+  const std::string failure = server.Start({QStringLiteral("indi_simulator_telescope")});
+  ASSERT_TRUE(failure.empty()) << failure;
+  d.portBox()->setValue(server.Port());
+  d.ListDevices();
+  EventLoopWatch loop;
+  ASSERT_TRUE(loop.RunUntil([&] { return !d.Listing(); }, 15000));
+  EXPECT_GE(d.deviceBox()->findText(QStringLiteral("Telescope Simulator")), 0);
+  EXPECT_TRUE(d.statusLabel()->text().isEmpty());
+  d.deviceBox()->setCurrentText(QStringLiteral("Telescope Simulator"));
+  EXPECT_EQ(d.Result().indi.device, "Telescope Simulator");
+  EXPECT_EQ(d.Result().indi.port, server.Port());
+
+  // A server gone: said under the list.
+  server.Stop();
+  d.ListDevices();
+  ASSERT_TRUE(loop.RunUntil([&] { return !d.Listing(); }, 15000));
+  EXPECT_FALSE(d.statusLabel()->text().isEmpty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/coordinates.h"
 #include "core/planetary_theory.h"
 #include "core/sky_state.h"
+#include "indi_server.h"
 #include "link_harness.h"
 #include "test_data.h"
 
@@ -30,32 +31,8 @@ using testing::ReadFile;
 
 constexpr double kRad = SkyState::degToRad;
 
-// A TCP port on the loopback address that nobody listens on now.
-int FreeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  socklen_t len = sizeof a;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  ::close(fd);
-  return port;
-}
-
-bool LoopbackAccepts(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return ok;
-}
+using testing::FreeLoopbackPort;
+using testing::LoopbackAccepts;
 
 // Angle between two equatorial directions, radians.
 double Separation(double ra1, double dec1, double ra2, double dec2) {
@@ -142,13 +119,7 @@ class IndiPeer : public ::testing::Test {
 
   template <class F>
   static bool Poll(F done, int limitMs) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < limitMs) {
-      if (done()) return true;
-      QThread::msleep(100);
-    }
-    return false;
+    return testing::Poll(done, limitMs);
   }
 
   std::optional<std::string> GetProp(const std::string& name) {

@@ -17,9 +17,22 @@
 #include <memory>
 #include <string>
 
+#include "core/planetary_theory.h"
+#include "core/sky_state.h"
 #include "telescope/lx200_link.h"
 
 namespace orbisto::testing {
+
+// Fixed, well-separated places of the bodies: enough for the sky computation
+// of a test that needs the clock and the frames but not the planets.
+class FixedTheory : public PlanetaryTheory {
+ public:
+  double Tarvune(double, int body, int quantity) const override {
+    if (quantity == kDistance) return body == kMoon ? 0.00257 : 1.0 + 0.5 * body;
+    if (quantity == kLatitude) return 0.01 * body;
+    return 0.6 * body + 0.1;
+  }
+};
 
 inline void EnsureCoreApplication() {
   if (QCoreApplication::instance() != nullptr) return;

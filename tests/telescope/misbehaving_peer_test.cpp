@@ -182,9 +182,11 @@ TEST_F(MisbehavingPeer, HangUpMidExchangeEndsTheLinkWithThePortMessage) {
 TEST_F(MisbehavingPeer, FollowSendsOneGoToPerFollow) {
   ConnectAnswered();
   sky.followOn = true;
-  sky.followedObject = kMoon;  // a body: sent as the follow left it
+  sky.followedObject = kMoon;  // a body: sent at its place of the moment, which stays
   sky.followRightAscension = (12 + 34.5 / 60) * 15 * SkyState::degToRad;
   sky.followDeclination = -(0 + 30 / 60.0) * SkyState::degToRad;
+  sky.bodies[kMoon].rightAscension = sky.followRightAscension;
+  sky.bodies[kMoon].declination = sky.followDeclination;
   auto goTos = [&] {
     size_t n = 0;
     for (size_t at = 0; (at = peer.Received().find("#:MS#", at)) != std::string::npos; ++at) ++n;
@@ -199,6 +201,12 @@ TEST_F(MisbehavingPeer, FollowSendsOneGoToPerFollow) {
   sky.followOn = true;
   Tick();
   EXPECT_EQ(goTos(), 2u);
+  // The body moves 2' (past the 1' of the setting): sent again, once.
+  sky.bodies[kMoon].declination += 2.0 / 60 * SkyState::degToRad;
+  Tick();
+  Tick();
+  EXPECT_EQ(goTos(), 3u);
+  EXPECT_TRUE(peer.Saw("#:Sd -00" + D + "28##:MS#"));
   // N then Stop before the tick: only the stop goes.
   link->RequestMotion(lx200::Motion::kNorth);
   link->RequestMotion(lx200::Motion::kStop);
