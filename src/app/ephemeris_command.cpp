@@ -142,7 +142,9 @@ int EphemerisCommand(const std::vector<std::string>& args) {
     const std::string stamp = QDateTime::currentDateTimeUtc()
                                   .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))
                                   .toStdString();
-    if (!WriteFileAtomically(icsPath, EphemerisCalendar(request, days, stamp)))
+    if (!WriteFileAtomically(icsPath,
+                             EphemerisCalendar(request, days, stamp,
+                                               PlaceLabel("", o.latitudeDeg, o.longitudeEastDeg))))
       return Fail(StrFormat(kCannotWrite, icsPath.c_str()));
   }
   if (json) {

@@ -1,5 +1,7 @@
 #include "objects/ephemeris_document.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/sky_state.h"
@@ -134,42 +136,120 @@ std::vector<std::string> EventLines(const std::string& dayText) {
   return lines;
 }
 
+std::string PlaceLabel(const std::string& name, double latitudeDeg, double eastLongitudeDeg) {
+  if (!name.empty()) return name;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f %s %.4f %s", std::fabs(latitudeDeg),
+                latitudeDeg < 0 ? "S" : "N", std::fabs(eastLongitudeDeg),
+                eastLongitudeDeg < 0 ? "W" : "E");
+  return text;
+}
+
+namespace {
+
+// 64-bit FNV-1a: a stable digest of the place and the event for its UID.
+std::uint64_t Digest(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+struct CalendarLine {
+  std::string date;  // YYYYMMDD
+  int minute;        // of the day, -1 for an all-day line
+  std::string text;  // without its time
+};
+
+// "Moon occults Mars (beginning)." -> "Moon occults Mars", for the pairing of
+// an event's beginning and ending lines; empty for any other line.
+std::string Opening(const std::string& text, const char* mark) {
+  const size_t at = text.find(mark);
+  if (at == std::string::npos || at == 0) return {};
+  return text.substr(0, at);
+}
+
+std::string Instant(const CalendarLine& l) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%sT%02d%02d00Z", l.date.c_str(), l.minute / 60, l.minute % 60);
+  return out;
+}
+
+}  // namespace
+
 std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days,
-                              const std::string& stamp) {
+                              const std::string& stamp, const std::string& place) {
   const EphemerisSpan span = SpanOf(request);
+  std::vector<CalendarLine> lines;
+  for (int d = 1; d <= span.days && d < static_cast<int>(days.dayTexts.size()); ++d) {
+    const CalendarDay c = SpanDay(span, d);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", c.year, c.month, c.day);
+    for (const std::string& line : EventLines(days.dayTexts[static_cast<size_t>(d)])) {
+      int h = 0, m = 0;
+      if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
+          std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2)
+        lines.push_back({date, h * 60 + m, line.substr(6)});
+      else if (line.find("\t     rise : ") == std::string::npos)
+        lines.push_back({date, -1, line});  // rise, transit and set lines are no events
+    }
+  }
+
   std::string out =
       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orbisto//Ephemeris//"
       "EN\r\nCALSCALE:GREGORIAN\r\n";
-  out += Folded("X-WR-CALNAME:" + CalendarText(EphemerisTitle(request)));
-  for (int d = 1; d <= span.days && d < static_cast<int>(days.dayTexts.size()); ++d) {
-    const CalendarDay c = SpanDay(span, d);
-    int n = 0;
-    for (const std::string& line : EventLines(days.dayTexts[static_cast<size_t>(d)])) {
-      ++n;
-      int h = 0, m = 0;
-      char date[16], uid[48];
-      std::snprintf(date, sizeof date, "%04d%02d%02d", c.year, c.month, c.day);
-      std::snprintf(uid, sizeof uid, "%s-%02d@ephemeris.orbisto", date, n);
-      std::string start, summary;
-      if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
-          std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2) {
-        char time[32];
-        std::snprintf(time, sizeof time, "DTSTART:%sT%02d%02d00Z", date, h, m);
-        start = time;
-        summary = line.substr(6);
-      } else if (line.find("\t     rise : ") != std::string::npos) {
-        continue;  // rise, transit and set: not an event
-      } else {
-        start = std::string("DTSTART;VALUE=DATE:") + date;
-        summary = line;
+  std::string name = EphemerisTitle(request);
+  if (!place.empty()) name += " - " + place;
+  out += Folded("X-WR-CALNAME:" + CalendarText(name));
+  std::vector<bool> used(lines.size(), false);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (used[i]) continue;
+    const CalendarLine& l = lines[i];
+    std::string start, end, summary = l.text, description;
+    if (l.minute < 0) {
+      start = "DTSTART;VALUE=DATE:" + l.date;
+    } else {
+      start = "DTSTART:" + Instant(l);
+      // An occultation or eclipse: the beginning, then its ending line, with
+      // the greatest eclipse between them as the summary.
+      const std::string opening = Opening(l.text, " (beginning).");
+      if (!opening.empty()) {
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+          if (lines[j].minute < 0 || used[j]) continue;
+          const bool moonEclipse = opening == "Moon eclipse" &&
+                                   lines[j].text.find(" moon eclipse (") != std::string::npos;
+          const bool sunEclipse = opening == "Solar eclipse" &&
+                                  lines[j].text.find(" solar eclipse (") != std::string::npos;
+          if (moonEclipse || sunEclipse) {
+            used[j] = true;
+            summary = lines[j].text;
+            description = Instant(lines[j]).substr(9, 4) + " UT: " + lines[j].text;
+          } else if (Opening(lines[j].text, " (ending).") == opening) {
+            used[j] = true;
+            end = "DTEND:" + Instant(lines[j]);
+            if (summary == l.text) summary = opening + "." + l.text.substr(l.text.find(").") + 2);
+            break;
+          }
+        }
+        if (end.empty()) summary = l.text;
       }
-      out += "BEGIN:VEVENT\r\n";
-      out += Folded(std::string("UID:") + uid);
-      out += "DTSTAMP:" + stamp + "\r\n";
-      out += start + "\r\n";
-      out += Folded("SUMMARY:" + CalendarText(summary));
-      out += "END:VEVENT\r\n";
     }
+    const std::uint64_t digest = Digest(place + '\n' + start + '\n' + summary);
+    char uid[80];
+    std::snprintf(uid, sizeof uid, "%s-%016llx@ephemeris.orbisto",
+                  start.substr(start.find(':') + 1).c_str(),
+                  static_cast<unsigned long long>(digest));
+    out += "BEGIN:VEVENT\r\n";
+    out += Folded(std::string("UID:") + uid);
+    out += "DTSTAMP:" + stamp + "\r\n";
+    out += start + "\r\n";
+    if (!end.empty()) out += end + "\r\n";
+    out += Folded("SUMMARY:" + CalendarText(summary));
+    if (!description.empty()) out += Folded("DESCRIPTION:" + CalendarText(description));
+    if (!place.empty()) out += Folded("LOCATION:" + CalendarText(place));
+    out += "END:VEVENT\r\n";
   }
   return out + "END:VCALENDAR\r\n";
 }

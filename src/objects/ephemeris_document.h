@@ -18,6 +18,10 @@ struct EphemerisRequest {
   bool riseSetLines = false;
 };
 
+// The place as the calendar file names it: its name when there is one, else
+// its coordinates, "48.8566 N 2.3522 E" (degrees, four decimals).
+std::string PlaceLabel(const std::string& name, double latitudeDeg, double eastLongitudeDeg);
+
 inline constexpr int kMaxPeriodDays = 50;
 
 // The span searched: the whole month from its 1st, or the period.
@@ -44,10 +48,14 @@ std::vector<std::string> EventLines(const std::string& dayText);
 
 // The events as an iCalendar file (RFC 5545, CRLF lines): each timed line an
 // event at its UT minute, each fixed-calendar line an all-day event; the rise
-// and set lines are not events. `stamp` is the creation time, UTC,
-// "YYYYMMDDTHHMMSSZ".
+// and set lines are not events. An occultation or an eclipse is one event
+// from its beginning to its ending line (the greatest eclipse in its
+// description). The place (PlaceLabel; none when empty) is in the
+// calendar's name and each event's LOCATION, and each UID is made of the place, the event's start
+// and its text, so that two places' files never share one and a new search of the same place and
+// span gives the same. `stamp` is the creation time, UTC, "YYYYMMDDTHHMMSSZ".
 std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days,
-                              const std::string& stamp);
+                              const std::string& stamp, const std::string& place = {});
 
 // The viewer's copy of the document with its font sizes enlarged for a
 // screen of 96 dots per inch.

@@ -84,11 +84,16 @@ TEST_F(EphemerisCommand, JsonHasEveryDayInOrder) {
   ASSERT_EQ(days.size(), 31);
   EXPECT_EQ(days[0]["date"].toString(), "2024-03-01");
   EXPECT_EQ(days[30]["date"].toString(), "2024-03-31");
-  // The full Moon of the 25th passes through the penumbra only: no eclipse line.
+  // The full Moon of the 25th passes through the penumbra only: a penumbral
+  // eclipse, its beginning, its greatest and its ending around the full Moon.
   const QJsonArray the25th = days[24]["lines"].toArray();
-  ASSERT_EQ(the25th.size(), 1);
-  EXPECT_TRUE(the25th[0].toString().endsWith("\tFull Moon."))
-      << the25th[0].toString().toStdString();
+  ASSERT_EQ(the25th.size(), 4);
+  EXPECT_TRUE(the25th[0].toString().contains("\tMoon eclipse (beginning)."));
+  EXPECT_TRUE(the25th[1].toString().endsWith("\tFull Moon."))
+      << the25th[1].toString().toStdString();
+  EXPECT_TRUE(the25th[2].toString().contains("\tPenumbral moon eclipse (umbral magnitude -0.1"))
+      << the25th[2].toString().toStdString();
+  EXPECT_TRUE(the25th[3].toString().contains("\tMoon eclipse (ending)."));
   EXPECT_EQ(days[23]["lines"].toArray().last().toString(),
             "Maximum of Virginides meteor shower, from 25th january to 15th april.");
 
@@ -99,11 +104,10 @@ TEST_F(EphemerisCommand, JsonHasEveryDayInOrder) {
   const QJsonDocument e =
       QJsonDocument::fromJson(QByteArray::fromStdString(eclipse.out.substr(eclipse.out.find('{'))));
   const QJsonArray the8th = e["days"][0]["lines"].toArray();
-  ASSERT_FALSE(the8th.isEmpty()) << eclipse.out;
-  EXPECT_TRUE(
-      the8th[0].toString().endsWith("Full moon eclipse (0.241°)."
-                                    "\n\t(Impossible to see it !)"))
-      << the8th[0].toString().toStdString();
+  ASSERT_GE(the8th.size(), 2) << eclipse.out;  // and Uranus occulted meanwhile
+  EXPECT_TRUE(the8th[1].toString().contains("Full moon eclipse (umbral magnitude 1.3"));
+  EXPECT_TRUE(the8th[1].toString().endsWith("\n\t(Impossible to see it !)"))
+      << the8th[1].toString().toStdString();
 
   const CommandRun period = Ephemeris("--from 2024-02-28 --days 3 --rise-set --json");
   ASSERT_EQ(period.status, 0) << period.out;
