@@ -694,7 +694,9 @@ class Search {
       jd -= step;
       if (std::fabs(step) < 0.5 / 86400.0) return true;
     }
-    return true;
+    // No convergence: the body grazes the altitude without crossing it
+    // (the Moon near the pole's circle), which is no rise or set.
+    return false;
   }
 
   // The body's rise (event -1), transit (0) and set (+1) on the UT day that
@@ -702,6 +704,7 @@ class Search {
   // day): each searched from the cycle before, in and after the day, the
   // first one that falls within the day kept.
   RiseTransitSetTimes DailyEvents(int body, double day0h) {
+    if (body == kMoon) return MoonDailyEvents(day0h);
     const Date date = Calendar(day0h);
     const double sinAltitude = body == kSun ? kSinSunStandardAltitude : kSinStandardAltitude;
     const double cycle = body == kMoon ? 1.0351 : 0.99727;
@@ -720,6 +723,72 @@ class Search {
       }
     }
     return out;
+  }
+
+  // The Moon's topocentric altitude less its standard altitude (34' of
+  // refraction and its semi-diameter below the horizon: the upper limb on
+  // the horizon), and its hour angle (-pi..pi), at a Julian day.
+  struct MoonAltitude {
+    double height, hourAngle;
+  };
+  MoonAltitude MoonAt(double jd, double day0h, const Date& date) {
+    const BodyState& b = BodyAt(kMoon, jd, day0h, date);
+    double h = NormalizeAngle(s_.localSiderealTime - b.rightAscension);
+    if (h > kPi) h -= units::kTwoPi;
+    const double sinAltitude = s_.sinLatitude * std::sin(b.declination) +
+                               s_.cosLatitude * std::cos(b.declination) * std::cos(h);
+    const double standard = -(34.0 / 60.0) * units::kDegToRad - b.apparentDiameter / 2.0;
+    return {std::asin(sinAltitude) - standard, h};
+  }
+
+  // The Moon moves 13 degrees a day among the stars, so near the polar
+  // circles it may set and rise again within hours, or not at all: its day
+  // is followed hour by hour, each change of sign of its height over the
+  // standard altitude (and of its hour angle, for the transit) then found by
+  // the secant rule to the second.
+  RiseTransitSetTimes MoonDailyEvents(double day0h) {
+    const Date date = Calendar(day0h);
+    RiseTransitSetTimes out;
+    constexpr int kSteps = 24;
+    MoonAltitude was = MoonAt(day0h, day0h, date);
+    for (int i = 1; i <= kSteps; ++i) {
+      const double j0 = day0h + (i - 1) / double(kSteps), j1 = day0h + i / double(kSteps);
+      const MoonAltitude is = MoonAt(j1, day0h, date);
+      if ((was.height < 0) != (is.height < 0)) {
+        double& slot = is.height > 0 ? out.rise : out.set;
+        const double jd = Secant(j0, was.height, j1, is.height, day0h, date, false);
+        if (slot == kNoEvent && jd >= day0h && jd < day0h + 1.0)
+          slot = NormalizeAngle((jd - day0h) * units::kTwoPi);
+      }
+      if (was.hourAngle < 0 && is.hourAngle >= 0 && is.hourAngle - was.hourAngle < kPi) {
+        const double jd = Secant(j0, was.hourAngle, j1, is.hourAngle, day0h, date, true);
+        if (out.transit == kNoEvent && jd >= day0h && jd < day0h + 1.0)
+          out.transit = NormalizeAngle((jd - day0h) * units::kTwoPi);
+      }
+      was = is;
+    }
+    return out;
+  }
+
+  // The zero of the Moon's height (or hour angle) between two instants where
+  // it has opposite signs, by the secant rule kept within the bracket.
+  double Secant(double j0, double f0, double j1, double f1, double day0h, const Date& date,
+                bool hourAngle) {
+    double jd = j1;
+    for (int iteration = 0; iteration < 6; ++iteration) {
+      jd = j0 - f0 * (j1 - j0) / (f1 - f0);
+      if (j1 - j0 < 0.5 / 86400.0) break;
+      const MoonAltitude m = MoonAt(jd, day0h, date);
+      const double f = hourAngle ? m.hourAngle : m.height;
+      if ((f < 0) == (f0 < 0)) {
+        j0 = jd;
+        f0 = f;
+      } else {
+        j1 = jd;
+        f1 = f;
+      }
+    }
+    return jd;
   }
 
   static Date Calendar(double day0h) {

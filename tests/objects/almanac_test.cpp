@@ -324,5 +324,73 @@ TEST_F(Almanac, NothingLost) {
   }
 }
 
+// Rise, transit and set on each UT day against DE405: the midnight Sun's
+// transit at Troms\xc3\xb8 (no rise, no set), the Moon at 69.6 degrees north
+// setting and rising again within two hours, and ordinary days at Paris and
+// Sydney; the Sun within a minute, the Moon within two, nothing false and
+// nothing missing.
+TEST_F(Almanac, RiseTransitSet) {
+  struct Span {
+    const char* place;
+    const char* body;
+    int year, month, day, days;
+  };
+  const Span spans[] = {
+      {"Tromso", "Sun", 2024, 6, 1, 3},  {"Tromso", "Sun", 2024, 5, 1, 22},
+      {"Sydney", "Sun", 2024, 6, 1, 3},  {"Tromso", "Moon", 2024, 6, 1, 14},
+      {"Paris", "Moon", 2024, 3, 1, 10},
+  };
+  for (const Span& sp : spans) {
+    SCOPED_TRACE(std::string(sp.place) + " " + sp.body + " " + std::to_string(sp.month));
+    const Place& place = PlaceNamed(sp.place);
+    SkyState s;
+    s.latitude = place.latitude * SkyState::degToRad;
+    s.longitude = -place.eastLongitude * SkyState::degToRad;
+    UpdateObserverTerms(s);
+    s.planetLibrary = Theory();
+    const EphemerisSpan span{sp.year, sp.month, sp.day, sp.days, true};
+    const EphemerisDays days = SearchEphemerisEvents(s, span);
+    const std::string prefix = std::string(sp.body) + "\t     rise : ";
+    for (int d = 1; d <= sp.days; ++d) {
+      const CalendarDay c = SpanDay(span, d);
+      const std::string& text = days.dayTexts[static_cast<size_t>(d)];
+      const size_t at = text.find(prefix);
+      ASSERT_NE(at, std::string::npos);
+      // Minutes of the day of rise, transit and set; -1 for "-------".
+      int ours[3] = {-1, -1, -1};
+      const char* names[3] = {"rise : ", "transit : ", "set : "};
+      for (int k = 0; k < 3; ++k) {
+        const size_t field = text.find(names[k], at) + std::string(names[k]).size();
+        int h = 0, m = 0;
+        if (std::sscanf(text.c_str() + field, "%2d:%2d", &h, &m) == 2) ours[k] = h * 60 + m;
+      }
+      // DE405's events of the day; near the polar circles a day may hold two
+      // rises (00:06 and 23:58), of which the line gives one.
+      std::vector<int> theirs[3];
+      for (const Reference& r : References()) {
+        if (r.fields.size() < 2 || r.fields[0] != sp.place || r.fields[1] != sp.body ||
+            r.year != c.year || r.month != c.month || r.day != c.day)
+          continue;
+        const int k = r.kind == "rise" ? 0 : r.kind == "transit" ? 1 : r.kind == "set" ? 2 : -1;
+        if (k < 0) continue;
+        theirs[k].push_back(static_cast<int>(
+            std::lround(Minutes(r.julianDay - CalendarToJulianDay(c.year, c.month, c.day, 0.0)))));
+      }
+      for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(std::string(names[k]) + "on " + std::to_string(c.day));
+        if (theirs[k].empty()) {
+          EXPECT_EQ(ours[k], -1);
+          continue;
+        }
+        int nearest = theirs[k][0];
+        for (int m : theirs[k])
+          if (std::abs(m - ours[k]) < std::abs(nearest - ours[k])) nearest = m;
+        ASSERT_GE(ours[k], 0);
+        EXPECT_NEAR(ours[k], nearest, std::string(sp.body) == "Moon" ? 2 : 1);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orbisto

@@ -171,9 +171,14 @@ def rise_transit_set(label, body, y, m, days):
     t0, t1 = ts.utc(y, m, 1), ts.utc(y, m, 1 + days)
     f = almanac.risings_and_settings(eph, target, place, horizon_degrees=-34 / 60,
                                      radius_degrees=radius)
+    # Half-hour steps: near the polar circles the Moon may dip below the
+    # horizon for two hours only.
+    f.step_days = 1 / 48
     for ti, yi in zip(*find_discrete(t0, t1, f)):
         out('rise' if yi else 'set', stamp(ti), label, body)
-    for ti, yi in zip(*find_discrete(t0, t1, almanac.meridian_transits(eph, target, place))):
+    transits = almanac.meridian_transits(eph, target, place)
+    transits.step_days = 1 / 48
+    for ti, yi in zip(*find_discrete(t0, t1, transits)):
         if yi:
             out('transit', stamp(ti), label, body)
 
@@ -196,6 +201,8 @@ moon_planet('Bordeaux', 'Neptune', 2008, 10, 2008, 11)
 moon_planet('Paris', 'Neptune', 2024, 9, 2024, 10)
 moon_planet('Paris', 'Neptune', 2024, 11, 2024, 12)
 rise_transit_set('Tromso', 'Sun', 2024, 6, 3)
+rise_transit_set('Tromso', 'Sun', 2024, 5, 22)
+rise_transit_set('Sydney', 'Sun', 2024, 6, 3)
 rise_transit_set('Tromso', 'Moon', 2024, 6, 14)
 rise_transit_set('Paris', 'Moon', 2024, 3, 10)
 print(')";')
