@@ -216,24 +216,29 @@ std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDa
       // the greatest eclipse between them as the summary.
       const std::string opening = Opening(l.text, " (beginning).");
       if (!opening.empty()) {
-        for (size_t j = i + 1; j < lines.size(); ++j) {
+        size_t greatest = lines.size(), ending = lines.size();
+        for (size_t j = i + 1; j < lines.size() && ending == lines.size(); ++j) {
           if (lines[j].minute < 0 || used[j]) continue;
           const bool moonEclipse = opening == "Moon eclipse" &&
                                    lines[j].text.find(" moon eclipse (") != std::string::npos;
           const bool sunEclipse = opening == "Solar eclipse" &&
                                   lines[j].text.find(" solar eclipse (") != std::string::npos;
-          if (moonEclipse || sunEclipse) {
-            used[j] = true;
-            summary = lines[j].text;
-            description = Instant(lines[j]).substr(9, 4) + " UT: " + lines[j].text;
-          } else if (Opening(lines[j].text, " (ending).") == opening) {
-            used[j] = true;
-            end = "DTEND:" + Instant(lines[j]);
-            if (summary == l.text) summary = opening + "." + l.text.substr(l.text.find(").") + 2);
-            break;
+          if ((moonEclipse || sunEclipse) && greatest == lines.size())
+            greatest = j;
+          else if (Opening(lines[j].text, " (ending).") == opening)
+            ending = j;
+        }
+        // Without its ending (past the span) the beginning stays an instant.
+        if (ending < lines.size()) {
+          used[ending] = true;
+          end = "DTEND:" + Instant(lines[ending]);
+          summary = opening + "." + l.text.substr(l.text.find(").") + 2);
+          if (greatest < lines.size()) {
+            used[greatest] = true;
+            summary = lines[greatest].text;
+            description = Instant(lines[greatest]).substr(9, 4) + " UT: " + lines[greatest].text;
           }
         }
-        if (end.empty()) summary = l.text;
       }
     }
     const std::uint64_t digest = Digest(place + '\n' + start + '\n' + summary);
