@@ -898,6 +898,7 @@ inline constexpr Entry kStrings[] = {
      "Maximum of South Delta Aquarides meteor shower, from 12th july to 23rd august.\r\n\r\n"},
     {60008, "Maximum of Alpha Capricornides meteor shower, from 3rd july to 15th august.\r\n\r\n"},
     {60009, "Maximum of Ursides meteor shower, from 17th to 26th december.\r\n\r\n"},
+    {60010, "\\par\\par\\plain\\f2\\fs16 Warning : this box displays events in the time of %s !"},
     {132771, "Time and &location..."},
     {132778, "&Horizontal coordinates of an object..."},
     {132780, "&Left"},

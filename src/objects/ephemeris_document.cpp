@@ -1,5 +1,6 @@
 #include "objects/ephemeris_document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@ constexpr int kMonthTitleAlternate = 2029;  // April, August, October
 constexpr int kPeriodTitle = 2030;
 constexpr int kUniversalTimeWarning = 2031;
 constexpr int kDayHeading = 2106;
+constexpr int kZoneTimeWarning = 60010;
 
 constexpr const char* kHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}"
@@ -100,11 +102,12 @@ std::string DayHeading(const EphemerisSpan& span, int d) {
   return StrFormat(kDayHeading, weekday.c_str(), MonthName(c.month).c_str(), c.day, c.year);
 }
 
-std::string BuildEphemerisDocument(const EphemerisRequest& request, const EphemerisDays& days) {
+std::string BuildEphemerisDocument(const EphemerisRequest& request, const EphemerisDays& days,
+                                   const std::string& zone) {
   const EphemerisSpan span = SpanOf(request);
   std::string r = kHeader;
   r += kTitleStyle + EphemerisTitle(request);
-  r += Str(kUniversalTimeWarning);
+  r += zone.empty() ? Str(kUniversalTimeWarning) : StrFormat(kZoneTimeWarning, zone);
   r += kRuleStyle;
   r += kRule;
   for (int d = 1; d <= span.days && d < static_cast<int>(days.dayTexts.size()); ++d) {
@@ -115,6 +118,70 @@ std::string BuildEphemerisDocument(const EphemerisRequest& request, const Epheme
   }
   r += "}";
   return ToCodePage1252(r);
+}
+
+EphemerisDays ShiftToZone(const EphemerisSpan& span, const EphemerisDays& utDays,
+                          const std::function<int(double julianDayUT)>& offsetMinutes) {
+  EphemerisDays out;
+  out.stopped = utDays.stopped;
+  out.dayTexts.assign(static_cast<size_t>(span.days) + 1, std::string());
+  const double first0h = CalendarToJulianDay(span.year, span.month, span.day, 0.0);
+  // Timed lines of every searched day, by local minute from the span's start.
+  struct Timed {
+    long minute;
+    std::string text;
+  };
+  std::vector<std::vector<Timed>> timed(static_cast<size_t>(span.days) + 1);
+  const int searched = static_cast<int>(utDays.dayTexts.size()) - 1;
+  for (int u = 1; u <= searched; ++u) {
+    const double day0h = first0h + (u - 2);  // UT day index u is span day u - 1
+    const std::string& text = utDays.dayTexts[static_cast<size_t>(u)];
+    const int local = u - 1;
+    for (const std::string& line : EventLines(text)) {
+      int h = 0, m = 0;
+      const bool hasTime = line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
+                           std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2;
+      // Rows back to the document's form: the second row after its own break.
+      std::string rows = ReplaceAll(line, "\n", "\r\n");
+      if (hasTime) {
+        const double at = day0h + (h * 60 + m) / 1440.0;
+        const long minute = static_cast<long>(local - 1) * 1440 + h * 60 + m + offsetMinutes(at);
+        const long day = minute >= 0 ? minute / 1440 + 1 : 0;
+        if (day < 1 || day > span.days) continue;
+        const long of = minute % 1440;
+        char time[8];
+        std::snprintf(time, sizeof time, "%02ldh%02ld", of / 60, of % 60);
+        timed[static_cast<size_t>(day)].push_back({minute, time + rows.substr(5) + "\r\n\r\n"});
+      } else if (local >= 1 && local <= span.days) {
+        const size_t rise = rows.find("rise : ");
+        if (rise != std::string::npos) {
+          // "HH:MM" times of the rise, transit and set line, moved.
+          const int offset = offsetMinutes(day0h + 0.5);
+          for (size_t at = rows.find(" : "); at != std::string::npos;
+               at = rows.find(" : ", at + 1)) {
+            int hh = 0, mm = 0;
+            if (std::sscanf(rows.c_str() + at + 3, "%2d:%2d", &hh, &mm) != 2) continue;
+            const int moved = ((hh * 60 + mm + offset) % 1440 + 1440) % 1440;
+            char time[8];
+            std::snprintf(time, sizeof time, "%02d:%02d", moved / 60, moved % 60);
+            rows.replace(at + 3, 5, time);
+          }
+          out.dayTexts[static_cast<size_t>(local)] += rows + "\r\n";
+        } else {
+          out.dayTexts[static_cast<size_t>(local)] += rows + "\r\n\r\n";
+        }
+      }
+    }
+  }
+  for (int d = 1; d <= span.days; ++d) {
+    std::vector<Timed>& lines = timed[static_cast<size_t>(d)];
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Timed& a, const Timed& b) { return a.minute < b.minute; });
+    std::string events;
+    for (const Timed& l : lines) events += l.text;
+    out.dayTexts[static_cast<size_t>(d)] = events + out.dayTexts[static_cast<size_t>(d)];
+  }
+  return out;
 }
 
 std::vector<std::string> EventLines(const std::string& dayText) {

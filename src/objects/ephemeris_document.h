@@ -4,6 +4,7 @@
 // iCalendar form of the events.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,20 @@ CalendarDay SpanDay(const EphemerisSpan& span, int d);
 // The day heading as the document writes it, "Sat\tjanuary  1, 2000".
 std::string DayHeading(const EphemerisSpan& span, int d);
 
-// The complete document (code page 1252) of a finished search.
-std::string BuildEphemerisDocument(const EphemerisRequest& request, const EphemerisDays& days);
+// The complete document (code page 1252) of a finished search. With a zone
+// (its name or UT offset as the user gave it) the warning says the times are
+// in that zone instead of UT.
+std::string BuildEphemerisDocument(const EphemerisRequest& request, const EphemerisDays& days,
+                                   const std::string& zone = {});
+
+// The days of `span` in a time zone, from a search in UT of the span with a
+// day more on either side (`utDays`, its day index 1 the day before the
+// span): each timed line moved by the zone's offset at its instant (minutes
+// to add to UT, for a UT Julian day) to its local day and time, in order of
+// time; the fixed calendar's lines stay on their dates, and the times of the
+// rise, transit and set lines are moved by the offset at the day's noon.
+EphemerisDays ShiftToZone(const EphemerisSpan& span, const EphemerisDays& utDays,
+                          const std::function<int(double julianDayUT)>& offsetMinutes);
 
 // The lines of a day's text as the document shows them, without their line
 // ends; a line written on two rows keeps a "\n" between them.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/document_checks.h"
 #include "app/run_orbisto.h"
@@ -117,6 +118,45 @@ TEST_F(EphemerisCommand, JsonHasEveryDayInOrder) {
   ASSERT_EQ(p["days"].toArray().size(), 3);
   EXPECT_EQ(p["days"][1]["date"].toString(), "2024-02-29");
   EXPECT_EQ(p["days"][1]["lines"].toArray().size(), 10);  // rise and set of ten bodies
+}
+
+// The document in a time zone: each line moved by the zone's offset to its
+// local day and time, the rise and set times too; the warning names the zone.
+TEST_F(EphemerisCommand, DocumentInATimeZone) {
+  auto lines = [&](const std::string& options) {
+    const CommandRun r = Ephemeris("--from 2024-03-24 --days 3 --json " + options);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromStdString(r.out.substr(r.out.find('{'))));
+    std::vector<std::vector<std::string>> days;
+    for (const QJsonValue day : doc["days"].toArray()) {
+      days.emplace_back();
+      for (const QJsonValue line : day["lines"].toArray())
+        days.back().push_back(line.toString().toStdString());
+    }
+    return days;
+  };
+  const auto ut = lines("");
+  const auto west = lines("--zone -05:00");
+  const auto paris = lines("--zone Europe/Paris --rise-set");
+  ASSERT_EQ(ut.size(), 3u);
+  ASSERT_EQ(west.size(), 3u);
+  // Mercury's elongation, 22h34 UT on the 24th: 17h34 there, 23h34 in Paris.
+  EXPECT_EQ(ut[0][0].substr(0, 6), "22h34\t");
+  EXPECT_EQ(west[0][0], "17h34" + ut[0][0].substr(5));
+  EXPECT_EQ(paris[0][0], "23h34" + ut[0][0].substr(5));
+  // The full Moon of the 25th, 07h00 UT, at 02h00 on the same day there.
+  bool found = false;
+  for (const std::string& l : west[1]) found = found || l == "02h00\tFull Moon.";
+  EXPECT_TRUE(found);
+  // Rise and set in Paris (UT+1 in March): the Sun rises near 06:57 local.
+  bool sun = false;
+  for (const std::string& l : paris[0]) sun = sun || l.rfind("Sun\t     rise : 06:5", 0) == 0;
+  EXPECT_TRUE(sun);
+  const CommandRun text = Ephemeris("--from 2024-03-24 --days 1 --zone +05:45");
+  EXPECT_NE(text.out.find("events in the time of UT+05:45 !"), std::string::npos) << text.out;
+  for (const char* bad : {"--zone Mars/Olympus", "--zone +25", "--zone 5", "--zone"})
+    EXPECT_EQ(Ephemeris(std::string("--from 2024-03-24 ") + bad).status, 2) << bad;
 }
 
 TEST_F(EphemerisCommand, WritesRtfPdfAndCalendar) {
