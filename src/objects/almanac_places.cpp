@@ -19,8 +19,10 @@ using units::kLightDaysPerAu;
 constexpr double kEarthRadiusKm = 6378.14;
 constexpr double kSunRadiusKm = 695700.0;
 constexpr double kMoonRadiusKm = 0.2725076 * 6378.137;
-// The interval of the Earth's velocity by differences, days.
+// The interval of the Earth's velocity by differences, days, and its mean
+// motion, radians a day.
 constexpr double kVelocityStep = 0.01;
+constexpr double kEarthMeanMotion = 0.01720209895;
 
 struct Vec {
   double x, y, z;
@@ -84,9 +86,21 @@ void ComputeAlmanacPlaces(const SkyState& s, AlmanacPlaces& out) {
   const PlanetaryTheory& lib = *s.planetLibrary;
   const double jd = s.julianDay;
   const Vec earth = Heliocentric(lib, jd, kEarth);
-  const Vec earthBefore = Heliocentric(lib, jd - kVelocityStep, kEarth);
   // The Earth's velocity over the speed of light, AU per AU of light path.
-  const Vec beta = (kLightDaysPerAu / kVelocityStep) * (earth - earthBefore);
+  if (!out.velocityKept) {
+    // Central differences: the velocity at jd itself.
+    const Vec before = Heliocentric(lib, jd - kVelocityStep, kEarth);
+    const Vec after = Heliocentric(lib, jd + kVelocityStep, kEarth);
+    const Vec v = (kLightDaysPerAu / (2.0 * kVelocityStep)) * (after - before);
+    out.earthVelocity[0] = v.x;
+    out.earthVelocity[1] = v.y;
+    out.earthVelocity[2] = v.z;
+    out.velocityDay = jd;
+  }
+  const double turn = kEarthMeanMotion * (jd - out.velocityDay);
+  const double c = std::cos(turn), sn = std::sin(turn);
+  const Vec beta{c * out.earthVelocity[0] - sn * out.earthVelocity[1],
+                 sn * out.earthVelocity[0] + c * out.earthVelocity[1], out.earthVelocity[2]};
 
   // The Sun: seen where it was 8 minutes ago, which is where it is (the
   // heliocentric frame), displaced by the aberration.

@@ -29,6 +29,13 @@ struct AlmanacPlace {
 
 struct AlmanacPlaces {
   AlmanacPlace body[kBodyCount];  // body[kSun] is the Sun
+  // The Earth's heliocentric velocity over c at velocityDay, kept from call
+  // to call while velocityKept (the caller clears it when the next instant is
+  // far off) and turned meanwhile at the Earth's mean motion about the
+  // ecliptic's pole, which leaves an error of a fiftieth of its change.
+  double earthVelocity[3] = {};
+  double velocityDay = 0;
+  bool velocityKept = false;
 };
 
 // The places at the record's julianDay (UT). The record's time terms must be

@@ -83,7 +83,7 @@ constexpr double kNoSeparation = 100000.0;
 // How much nearer than the contact distance an hour is still flagged
 // (degrees): the bound is exact for straight paths, and the Moon's path
 // curves by far less than this in an hour.
-constexpr double kContactMargin = 0.05;
+constexpr double kContactMargin = 0.01;
 
 struct FixedDate {
   int month, day, text;
@@ -293,7 +293,11 @@ class Search {
     s_.minute = static_cast<double>(ofDay % 60);
     s_.second = 0.0;
     RefreshTimeState(s_);
+    // The minute pass keeps the Earth's velocity through each run of
+    // minutes (set afresh at the run's start); the hour pass takes it anew.
+    if (pass_ == 0) places_.velocityKept = false;
     ComputeAlmanacPlaces(s_, places_);
+    places_.velocityKept = true;
     ++days_.samples[pass_];
   }
 
@@ -357,6 +361,7 @@ class Search {
         // hours back: start them afresh, or the first sample's places would
         // be off by the distance travelled meanwhile and feign an extremum.
         for (AlmanacPlace& place : places_.body) place.distance = 0;
+        places_.velocityKept = false;
         Take(m - 2, false);
         Take(m - 1, false);
       }
