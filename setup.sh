@@ -20,7 +20,7 @@ packages=(cmake ninja-build g++ pkg-config python3
 # real LX200 peer (the INDI telescope simulator behind its LX200 bridge) and
 # socat, which makes it a serial device; locales, for a decimal-comma locale;
 # clang-format, which checks the sources' layout.
-test_packages=(libreoffice-writer-nogui indi-bin socat locales clang-format)
+test_packages=(libreoffice-writer-nogui indi-bin socat locales clang-format python3-icalendar)
 install_packages() { # install_packages PACKAGE...
   local missing=()
   for p in "$@"; do

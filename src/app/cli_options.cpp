@@ -196,6 +196,7 @@ bool ResolveNamedPlace(ObservationOptions& o, std::string* error) {
     return false;
   }
   const PlaceRecord& p = places[static_cast<std::size_t>(m.index)];
+  o.place = PlaceNameText(p.name).toStdString();  // the list's own spelling, as UTF-8
   o.latitudeDeg = p.LatitudeDegrees();
   o.longitudeEastDeg = -p.LongitudeDegrees();  // the file counts west positive
   if (!o.haveElevation) o.elevation = p.altitude;

@@ -27,7 +27,7 @@ struct ObservationOptions {
   double temperature = 10.0;
   bool refraction = true;
   std::string dataDir;
-  std::string place;  // --place: a name of the places list, resolved after parsing
+  std::string place;  // --place: a name of the places list; after resolving, its own spelling
   bool havePosition = false, haveElevation = false;
 };
 

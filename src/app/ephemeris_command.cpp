@@ -2,9 +2,12 @@
 
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QTimeZone>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/cli_options.h"
@@ -42,6 +45,9 @@ const char* EphemerisHelp() {
          "  --pdf FILE             write the document as PDF (letter pages, 1 inch margins)\n"
          "  --ics FILE             write the events as an iCalendar file (UTC times)\n"
          "  --json                 print {\"title\", \"days\": [{\"date\", \"lines\"}]}\n"
+         "  --zone ZONE            the document's times in a UT offset (+02:00, -5, +05:45) or\n"
+         "                         an IANA time zone (Europe/Paris) instead of UT; the calendar\n"
+         "                         file stays in UTC\n"
          "With no output option the document's text is printed.\n"
          "Exit status: 0 done, 2 input refused (one line on standard error), 1 failure (output not "
          "written, data missing).\n\n%s";
@@ -95,11 +101,45 @@ std::string PlaceOptionsHelp() {
   return help;
 }
 
+// The document's time zone: a fixed offset from UT or an IANA zone.
+struct Zone {
+  std::string label;  // empty: UT
+  int fixedMinutes = 0;
+  std::optional<QTimeZone> iana;
+  int OffsetMinutes(double julianDayUT) const {
+    if (!iana) return fixedMinutes;
+    const auto ms = static_cast<qint64>(std::llround((julianDayUT - 2440587.5) * 86400000.0));
+    return iana->offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)) / 60;
+  }
+};
+
+// "+02:00", "-5", "+05:45" (at most 14 hours), or an IANA name.
+bool ParseZone(const std::string& text, Zone& zone) {
+  int hours = 0, minutes = 0, used = 0;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    const bool withMinutes =
+        std::sscanf(text.c_str() + 1, "%2d:%2d%n", &hours, &minutes, &used) == 2;
+    if (!withMinutes && std::sscanf(text.c_str() + 1, "%2d%n", &hours, &used) != 1) return false;
+    if (used + 1 != static_cast<int>(text.size()) || hours > 14 || minutes > 59) return false;
+    zone.fixedMinutes = (text[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
+    char label[32];
+    std::snprintf(label, sizeof label, "UT%c%02d:%02d", text[0], hours % 100, minutes % 100);
+    zone.label = label;
+    return true;
+  }
+  const QTimeZone iana(QByteArray::fromStdString(text));
+  if (!iana.isValid()) return false;
+  zone.iana = iana;
+  zone.label = text;
+  return true;
+}
+
 }  // namespace
 
 int EphemerisCommand(const std::vector<std::string>& args) {
   ObservationOptions o;
   EphemerisRequest request;
+  Zone zone;
   std::string rtfPath, pdfPath, icsPath;
   bool haveMonth = false, haveFrom = false, haveDays = false, json = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -117,7 +157,7 @@ int EphemerisCommand(const std::vector<std::string>& args) {
       continue;
     }
     const bool valued = a == "--month" || a == "--from" || a == "--days" || a == "--rtf" ||
-                        a == "--pdf" || a == "--ics";
+                        a == "--pdf" || a == "--ics" || a == "--zone";
     if (valued) {
       if (i + 1 >= args.size()) return Fail("option '" + a + "' needs a value");
       const std::string& v = args[++i];
@@ -133,6 +173,8 @@ int EphemerisCommand(const std::vector<std::string>& args) {
         if (!ParsePositiveInt(v, kMaxPeriodDays, &request.lengthDays))
           return Fail("bad number of days '" + v + "' (1 to 50)");
         haveDays = true;
+      } else if (a == "--zone") {
+        if (!ParseZone(v, zone)) return Fail("bad zone '" + v + "' (+HH:MM or an IANA name)");
       } else {
         if (!OutputPathProblem(v).empty()) return Fail(a + ": " + OutputPathProblem(v));
         (a == "--rtf" ? rtfPath : a == "--pdf" ? pdfPath : icsPath) = v;
@@ -154,8 +196,20 @@ int EphemerisCommand(const std::vector<std::string>& args) {
 
   auto s = std::make_unique<SkyState>();
   if (!ComputeObservedSky(o, *s)) return 1;
-  const EphemerisDays days = SearchEphemerisEvents(*s, SpanOf(request));
-  const std::string rtf = BuildEphemerisDocument(request, days);
+  const EphemerisSpan span = SpanOf(request);
+  EphemerisDays days, shown;
+  if (zone.label.empty()) {
+    days = SearchEphemerisEvents(*s, span);
+    shown = days;
+  } else {
+    // A day more on either side: the zone moves lines across midnight.
+    const CalendarDay before = SpanDay(span, 0);
+    const EphemerisDays wide = SearchEphemerisEvents(
+        *s, {before.year, before.month, before.day, span.days + 2, span.riseSetLines});
+    days.dayTexts.assign(wide.dayTexts.begin() + 1, wide.dayTexts.end() - 1);
+    shown = ShiftToZone(span, wide, [&zone](double jd) { return zone.OffsetMinutes(jd); });
+  }
+  const std::string rtf = BuildEphemerisDocument(request, shown, zone.label);
 
   const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
   if (!rtfPath.empty() && !WriteFileAtomically(rtfPath, rtf))
@@ -166,11 +220,13 @@ int EphemerisCommand(const std::vector<std::string>& args) {
     const std::string stamp = QDateTime::currentDateTimeUtc()
                                   .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))
                                   .toStdString();
-    if (!WriteFileAtomically(icsPath, EphemerisCalendar(request, days, stamp)))
+    if (!WriteFileAtomically(
+            icsPath, EphemerisCalendar(request, days, stamp,
+                                       PlaceLabel(o.place, o.latitudeDeg, o.longitudeEastDeg))))
       return CommandFailed(StrFormat(kCannotWrite, icsPath.c_str()));
   }
   if (json) {
-    std::fputs(Json(request, days).c_str(), stdout);
+    std::fputs(Json(request, shown).c_str(), stdout);
   } else if (rtfPath.empty() && pdfPath.empty() && icsPath.empty()) {
     const QByteArray text = RtfToPlainText(rtf).toUtf8();
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);

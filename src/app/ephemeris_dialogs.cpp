@@ -3,8 +3,13 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,7 +27,9 @@
 #include <thread>
 
 #include "app/about_object_dialog.h"
+#include "app/document_files.h"
 #include "app/object_pictures.h"
+#include "catalogs/user_folders.h"
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "interaction/command_ids.h"
@@ -39,6 +46,8 @@ constexpr int kCaption = 24080, kMonthMode = 24081, kPeriodMode = 24082, kFirstD
               kCancel = 24088, kProgressCaption = 24089, kProgressGroup = 24090, kStop = 24091,
               kViewerCaption = 24092, kPercent = 24093, kRangeMessage = 24094;
 constexpr int kPrint = 24043, kClose = 24044, kHelp = 20108;
+constexpr int kSaveAs = 60011, kSaveAsCaption = 60012, kRtfFilter = 60013, kPdfFilter = 60014,
+              kIcsFilter = 60015, kCannotWrite = 24051;
 constexpr int kInfoCaption = 1027;  // "Orbisto 1.0"
 constexpr int kCanceled = 2105;
 constexpr int kTickMs = 500;
@@ -191,8 +200,12 @@ void EphemerisProgressDialog::Tick() {
 
 // ---- Viewer --------------------------------------------------------------------
 
-EphemerisViewer::EphemerisViewer(const std::string& rtf, QWidget* parent)
-    : QDialog(parent), text_(new QTextEdit(this)) {
+EphemerisViewer::EphemerisViewer(const std::string& rtf, QWidget* parent, std::string document,
+                                 std::string calendar)
+    : QDialog(parent),
+      text_(new QTextEdit(this)),
+      document_(std::move(document)),
+      calendar_(std::move(calendar)) {
   setWindowTitle(Q(kViewerCaption));
   SetDialogFont(*this);
   auto* banner = new QLabel(this);
@@ -206,6 +219,17 @@ EphemerisViewer::EphemerisViewer(const std::string& rtf, QWidget* parent)
 
   auto* buttons = new QDialogButtonBox(Qt::Horizontal, this);
   QPushButton* print = buttons->addButton(Q(kPrint), QDialogButtonBox::ActionRole);
+  if (!document_.empty()) {
+    QPushButton* save = buttons->addButton(Q(kSaveAs), QDialogButtonBox::ActionRole);
+    connect(save, &QPushButton::clicked, this, [this] {
+      QString filters = Q(kRtfFilter) + QStringLiteral(";;") + Q(kPdfFilter);
+      if (!calendar_.empty()) filters += QStringLiteral(";;") + Q(kIcsFilter);
+      const QString path = QFileDialog::getSaveFileName(this, Q(kSaveAsCaption), {}, filters);
+      if (!path.isEmpty() && !SaveAs(path))
+        QMessageBox::warning(this, Q(kSaveAsCaption),
+                             QString::fromStdString(StrFormat(kCannotWrite, path.toStdString())));
+    });
+  }
   QPushButton* close = buttons->addButton(Q(kClose), QDialogButtonBox::AcceptRole);
   close->setDefault(true);
   DisabledHelp(buttons);
@@ -218,10 +242,39 @@ EphemerisViewer::EphemerisViewer(const std::string& rtf, QWidget* parent)
   layout->addWidget(buttons);
 }
 
+bool EphemerisViewer::SaveAs(const QString& path) const {
+  const std::string file = path.toStdString();
+  if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+    return WriteRtfAsPdf(file, document_, Str(kViewerCaption));
+  if (path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive))
+    return !calendar_.empty() && WriteFileAtomically(file, calendar_);
+  return WriteFileAtomically(file, document_);
+}
+
 // ---- Commands ------------------------------------------------------------------
 
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll().toStdString();
+}
+
+}  // namespace
+
+std::string EphemerisCommands::LastEphemerisPath(const char* suffix) {
+  const std::string folder = UpdatedElementsFolder();
+  return folder.empty() ? std::string() : folder + "/LastEphemeris" + suffix;
+}
+
 EphemerisCommands::EphemerisCommands(const SkyState& sky, QWidget* parent)
-    : sky_(sky), parent_(parent) {}
+    : sky_(sky), parent_(parent) {
+  // The last ephemeris of an earlier session, when it was kept whole.
+  last_ = ReadWhole(LastEphemerisPath(".rtf"));
+  if (last_.rfind("{\\rtf1", 0) != 0) last_.clear();
+  lastCalendar_ = last_.empty() ? std::string() : ReadWhole(LastEphemerisPath(".ics"));
+}
 
 EphemerisCommands::~EphemerisCommands() = default;
 
@@ -263,6 +316,9 @@ void EphemerisCommands::Run() {
 
   if (stop || days.stopped) {
     last_.clear();
+    lastCalendar_.clear();
+    QFile::remove(QString::fromStdString(LastEphemerisPath(".rtf")));
+    QFile::remove(QString::fromStdString(LastEphemerisPath(".ics")));
     if (inform)
       inform(Str(kCanceled));
     else
@@ -270,6 +326,18 @@ void EphemerisCommands::Run() {
     return;
   }
   last_ = BuildEphemerisDocument(*request, days);
+  const std::string stamp = QDateTime::currentDateTimeUtc()
+                                .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))
+                                .toStdString();
+  lastCalendar_ = EphemerisCalendar(
+      *request, days, stamp,
+      PlaceLabel({}, sky_.latitude * SkyState::radToDeg, -sky_.longitude * SkyState::radToDeg));
+  // Kept for the next session; a failure to keep it costs only that.
+  const std::string kept = LastEphemerisPath(".rtf");
+  if (!kept.empty() && QDir().mkpath(QFileInfo(QString::fromStdString(kept)).absolutePath())) {
+    WriteFileAtomically(kept, last_);
+    WriteFileAtomically(LastEphemerisPath(".ics"), lastCalendar_);
+  }
   viewerOpen_ = false;
   ShowLast();
 }
@@ -282,7 +350,7 @@ void EphemerisCommands::ShowLast() {
   if (showViewer) {
     showViewer(rtf);
   } else {
-    EphemerisViewer viewer(rtf, parent_);
+    EphemerisViewer viewer(rtf, parent_, last_, lastCalendar_);
     viewer.exec();
   }
   viewerOpen_ = false;

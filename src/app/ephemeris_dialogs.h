@@ -90,12 +90,19 @@ class EphemerisViewer : public QDialog {
 
  public:
   // rtf: the document (code page 1252), enlarged by the caller as the screen
-  // asks.
-  explicit EphemerisViewer(const std::string& rtf, QWidget* parent = nullptr);
+  // asks; document and calendar: what "Save as..." writes (the document as
+  // made, its calendar file), none when empty.
+  explicit EphemerisViewer(const std::string& rtf, QWidget* parent = nullptr,
+                           std::string document = {}, std::string calendar = {});
   QTextEdit* Text() const { return text_; }
+
+  // Writes the document as RTF or PDF, or the calendar, by the name's
+  // suffix (.rtf, .pdf, .ics; else RTF). False when it cannot be written.
+  bool SaveAs(const QString& path) const;
 
  private:
   QTextEdit* text_;
+  std::string document_, calendar_;
 };
 
 class EphemerisCommands {
@@ -114,6 +121,11 @@ class EphemerisCommands {
   void ShowLast();
 
   const std::string& LastEphemeris() const { return last_; }
+  const std::string& LastCalendar() const { return lastCalendar_; }
+
+  // Where the last ephemeris is kept across restarts (RTF and calendar), in
+  // the user's data folder.
+  static std::string LastEphemerisPath(const char* suffix);
   bool ViewerOpen() const { return viewerOpen_; }
 
   // Replaceable for tests: the request (nothing on Cancel), the viewer, a
@@ -126,7 +138,7 @@ class EphemerisCommands {
  private:
   const SkyState& sky_;
   QWidget* parent_;
-  std::string last_;
+  std::string last_, lastCalendar_;
   bool viewerOpen_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "objects/ephemeris_document.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/sky_state.h"
@@ -17,6 +20,7 @@ constexpr int kMonthTitleAlternate = 2029;  // April, August, October
 constexpr int kPeriodTitle = 2030;
 constexpr int kUniversalTimeWarning = 2031;
 constexpr int kDayHeading = 2106;
+constexpr int kZoneTimeWarning = 60010;
 
 constexpr const char* kHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}"
@@ -85,11 +89,12 @@ std::string DayHeading(const EphemerisSpan& span, int d) {
   return StrFormat(kDayHeading, weekday.c_str(), MonthName(c.month).c_str(), c.day, c.year);
 }
 
-std::string BuildEphemerisDocument(const EphemerisRequest& request, const EphemerisDays& days) {
+std::string BuildEphemerisDocument(const EphemerisRequest& request, const EphemerisDays& days,
+                                   const std::string& zone) {
   const EphemerisSpan span = SpanOf(request);
   std::string r = kHeader;
   r += kTitleStyle + EphemerisTitle(request);
-  r += Str(kUniversalTimeWarning);
+  r += zone.empty() ? Str(kUniversalTimeWarning) : StrFormat(kZoneTimeWarning, zone);
   r += kRuleStyle;
   r += kRule;
   for (int d = 1; d <= span.days && d < static_cast<int>(days.dayTexts.size()); ++d) {
@@ -100,6 +105,70 @@ std::string BuildEphemerisDocument(const EphemerisRequest& request, const Epheme
   }
   r += "}";
   return ToCodePage1252(r);
+}
+
+EphemerisDays ShiftToZone(const EphemerisSpan& span, const EphemerisDays& utDays,
+                          const std::function<int(double julianDayUT)>& offsetMinutes) {
+  EphemerisDays out;
+  out.stopped = utDays.stopped;
+  out.dayTexts.assign(static_cast<size_t>(span.days) + 1, std::string());
+  const double first0h = CalendarToJulianDay(span.year, span.month, span.day, 0.0);
+  // Timed lines of every searched day, by local minute from the span's start.
+  struct Timed {
+    long minute;
+    std::string text;
+  };
+  std::vector<std::vector<Timed>> timed(static_cast<size_t>(span.days) + 1);
+  const int searched = static_cast<int>(utDays.dayTexts.size()) - 1;
+  for (int u = 1; u <= searched; ++u) {
+    const double day0h = first0h + (u - 2);  // UT day index u is span day u - 1
+    const std::string& text = utDays.dayTexts[static_cast<size_t>(u)];
+    const int local = u - 1;
+    for (const std::string& line : EventLines(text)) {
+      int h = 0, m = 0;
+      const bool hasTime = line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
+                           std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2;
+      // Rows back to the document's form: the second row after its own break.
+      std::string rows = ReplaceAll(line, "\n", "\r\n");
+      if (hasTime) {
+        const double at = day0h + (h * 60 + m) / 1440.0;
+        const long minute = static_cast<long>(local - 1) * 1440 + h * 60 + m + offsetMinutes(at);
+        const long day = minute >= 0 ? minute / 1440 + 1 : 0;
+        if (day < 1 || day > span.days) continue;
+        const long of = minute % 1440;
+        char time[8];
+        std::snprintf(time, sizeof time, "%02ldh%02ld", of / 60, of % 60);
+        timed[static_cast<size_t>(day)].push_back({minute, time + rows.substr(5) + "\r\n\r\n"});
+      } else if (local >= 1 && local <= span.days) {
+        const size_t rise = rows.find("rise : ");
+        if (rise != std::string::npos) {
+          // "HH:MM" times of the rise, transit and set line, moved.
+          const int offset = offsetMinutes(day0h + 0.5);
+          for (size_t at = rows.find(" : "); at != std::string::npos;
+               at = rows.find(" : ", at + 1)) {
+            int hh = 0, mm = 0;
+            if (std::sscanf(rows.c_str() + at + 3, "%2d:%2d", &hh, &mm) != 2) continue;
+            const int moved = ((hh * 60 + mm + offset) % 1440 + 1440) % 1440;
+            char time[8];
+            std::snprintf(time, sizeof time, "%02d:%02d", moved / 60, moved % 60);
+            rows.replace(at + 3, 5, time);
+          }
+          out.dayTexts[static_cast<size_t>(local)] += rows + "\r\n";
+        } else {
+          out.dayTexts[static_cast<size_t>(local)] += rows + "\r\n\r\n";
+        }
+      }
+    }
+  }
+  for (int d = 1; d <= span.days; ++d) {
+    std::vector<Timed>& lines = timed[static_cast<size_t>(d)];
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Timed& a, const Timed& b) { return a.minute < b.minute; });
+    std::string events;
+    for (const Timed& l : lines) events += l.text;
+    out.dayTexts[static_cast<size_t>(d)] = events + out.dayTexts[static_cast<size_t>(d)];
+  }
+  return out;
 }
 
 std::vector<std::string> EventLines(const std::string& dayText) {
@@ -121,42 +190,125 @@ std::vector<std::string> EventLines(const std::string& dayText) {
   return lines;
 }
 
+std::string PlaceLabel(const std::string& name, double latitudeDeg, double eastLongitudeDeg) {
+  if (!name.empty()) return name;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f %s %.4f %s", std::fabs(latitudeDeg),
+                latitudeDeg < 0 ? "S" : "N", std::fabs(eastLongitudeDeg),
+                eastLongitudeDeg < 0 ? "W" : "E");
+  return text;
+}
+
+namespace {
+
+// 64-bit FNV-1a: a stable digest of the place and the event for its UID.
+std::uint64_t Digest(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+struct CalendarLine {
+  std::string date;  // YYYYMMDD
+  int minute;        // of the day, -1 for an all-day line
+  std::string text;  // without its time
+};
+
+// "Moon occults Mars (beginning)." -> "Moon occults Mars", for the pairing of
+// an event's beginning and ending lines; empty for any other line.
+std::string Opening(const std::string& text, const char* mark) {
+  const size_t at = text.find(mark);
+  if (at == std::string::npos || at == 0) return {};
+  return text.substr(0, at);
+}
+
+std::string Instant(const CalendarLine& l) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%sT%02d%02d00Z", l.date.c_str(), l.minute / 60, l.minute % 60);
+  return out;
+}
+
+}  // namespace
+
 std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days,
-                              const std::string& stamp) {
+                              const std::string& stamp, const std::string& place) {
   const EphemerisSpan span = SpanOf(request);
+  std::vector<CalendarLine> lines;
+  for (int d = 1; d <= span.days && d < static_cast<int>(days.dayTexts.size()); ++d) {
+    const CalendarDay c = SpanDay(span, d);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", c.year, c.month, c.day);
+    for (const std::string& line : EventLines(days.dayTexts[static_cast<size_t>(d)])) {
+      int h = 0, m = 0;
+      if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
+          std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2)
+        lines.push_back({date, h * 60 + m, line.substr(6)});
+      else if (line.find("\t     rise : ") == std::string::npos)
+        lines.push_back({date, -1, line});  // rise, transit and set lines are no events
+    }
+  }
+
   std::string out =
       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orbisto//Ephemeris//"
       "EN\r\nCALSCALE:GREGORIAN\r\n";
-  out += Folded("X-WR-CALNAME:" + CalendarText(EphemerisTitle(request)));
-  for (int d = 1; d <= span.days && d < static_cast<int>(days.dayTexts.size()); ++d) {
-    const CalendarDay c = SpanDay(span, d);
-    int n = 0;
-    for (const std::string& line : EventLines(days.dayTexts[static_cast<size_t>(d)])) {
-      ++n;
-      int h = 0, m = 0;
-      char date[16], uid[48];
-      std::snprintf(date, sizeof date, "%04d%02d%02d", c.year, c.month, c.day);
-      std::snprintf(uid, sizeof uid, "%s-%02d@ephemeris.orbisto", date, n);
-      std::string start, summary;
-      if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
-          std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2) {
-        char time[32];
-        std::snprintf(time, sizeof time, "DTSTART:%sT%02d%02d00Z", date, h, m);
-        start = time;
-        summary = line.substr(6);
-      } else if (line.find("\t     rise : ") != std::string::npos) {
-        continue;  // rise, transit and set: not an event
-      } else {
-        start = std::string("DTSTART;VALUE=DATE:") + date;
-        summary = line;
+  std::string name = EphemerisTitle(request);
+  if (!place.empty()) name += " - " + place;
+  out += Folded("X-WR-CALNAME:" + CalendarText(name));
+  std::vector<bool> used(lines.size(), false);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (used[i]) continue;
+    const CalendarLine& l = lines[i];
+    std::string start, end, summary = l.text, description;
+    if (l.minute < 0) {
+      start = "DTSTART;VALUE=DATE:" + l.date;
+    } else {
+      start = "DTSTART:" + Instant(l);
+      // An occultation or eclipse: the beginning, then its ending line, with
+      // the greatest eclipse between them as the summary.
+      const std::string opening = Opening(l.text, " (beginning).");
+      if (!opening.empty()) {
+        size_t greatest = lines.size(), ending = lines.size();
+        for (size_t j = i + 1; j < lines.size() && ending == lines.size(); ++j) {
+          if (lines[j].minute < 0 || used[j]) continue;
+          const bool moonEclipse = opening == "Moon eclipse" &&
+                                   lines[j].text.find(" moon eclipse (") != std::string::npos;
+          const bool sunEclipse = opening == "Solar eclipse" &&
+                                  lines[j].text.find(" solar eclipse (") != std::string::npos;
+          if ((moonEclipse || sunEclipse) && greatest == lines.size())
+            greatest = j;
+          else if (Opening(lines[j].text, " (ending).") == opening)
+            ending = j;
+        }
+        // Without its ending (past the span) the beginning stays an instant.
+        if (ending < lines.size()) {
+          used[ending] = true;
+          end = "DTEND:" + Instant(lines[ending]);
+          summary = opening + "." + l.text.substr(l.text.find(").") + 2);
+          if (greatest < lines.size()) {
+            used[greatest] = true;
+            summary = lines[greatest].text;
+            description = Instant(lines[greatest]).substr(9, 4) + " UT: " + lines[greatest].text;
+          }
+        }
       }
-      out += "BEGIN:VEVENT\r\n";
-      out += Folded(std::string("UID:") + uid);
-      out += "DTSTAMP:" + stamp + "\r\n";
-      out += start + "\r\n";
-      out += Folded("SUMMARY:" + CalendarText(summary));
-      out += "END:VEVENT\r\n";
     }
+    const std::uint64_t digest = Digest(place + '\n' + start + '\n' + summary);
+    char uid[80];
+    std::snprintf(uid, sizeof uid, "%s-%016llx@ephemeris.orbisto",
+                  start.substr(start.find(':') + 1).c_str(),
+                  static_cast<unsigned long long>(digest));
+    out += "BEGIN:VEVENT\r\n";
+    out += Folded(std::string("UID:") + uid);
+    out += "DTSTAMP:" + stamp + "\r\n";
+    out += start + "\r\n";
+    if (!end.empty()) out += end + "\r\n";
+    out += Folded("SUMMARY:" + CalendarText(summary));
+    if (!description.empty()) out += Folded("DESCRIPTION:" + CalendarText(description));
+    if (!place.empty()) out += Folded("LOCATION:" + CalendarText(place));
+    out += "END:VEVENT\r\n";
   }
   return out + "END:VCALENDAR\r\n";
 }

@@ -13,6 +13,7 @@
 #include "core/sky_state.h"
 #include "core/string_table.h"
 #include "core/units.h"
+#include "objects/almanac_places.h"
 #include "objects/formatting.h"
 #include "objects/rise_set.h"
 
@@ -54,6 +55,12 @@ enum Text : int {
   kOccultationEnds = 2071,
   kSolarEclipseBegins = 2072,
   kSolarEclipseEnds = 2073,
+  kAnnular = 60000,
+  kPenumbral = 60001,
+  kSolarEclipseAtMaximum = 60002,
+  kLunarEclipseAtMaximum = 60003,
+  kLunarEclipseBegins = 60004,
+  kLunarEclipseEnds = 60005,
   kRiseSetLine = 2100,
   kSunRiseSetLine = 2101
 };
@@ -73,80 +80,122 @@ constexpr int kPlanetCount = 8;
 // The separation before any sample of a pass: larger than any real one, so
 // no least separation can be seen before two real samples.
 constexpr double kNoSeparation = 100000.0;
+// How much nearer than the contact distance an hour is still flagged
+// (degrees): the bound is exact for straight paths, and the Moon's path
+// curves by far less than this in an hour.
+constexpr double kContactMargin = 0.01;
 
 struct FixedDate {
   int month, day, text;
 };
+// The meteor showers' maxima and activity periods follow the International
+// Meteor Organization's working list (its yearly Meteor Shower Calendar):
+// besides the older entries, the Eta Aquariids (May 6), the Southern Delta
+// Aquariids and the Alpha Capricornids (July 30) and the Ursids (December 22).
+// The Sun's entries are into the zodiacal constellations by their IAU
+// boundaries. A date may hold several lines, in this order.
 constexpr FixedDate kFixedCalendar[] = {
-    {1, 3, 2032},   {1, 18, 2033},  {1, 19, 2034},  {2, 7, 2035},   {2, 16, 2037},  {2, 24, 2038},
-    {3, 11, 2039},  {3, 24, 2040},  {4, 18, 2041},  {4, 22, 2042},  {5, 14, 2043},  {6, 22, 2044},
-    {6, 27, 2045},  {7, 10, 2046},  {7, 20, 2047},  {8, 10, 2048},  {8, 12, 2049},  {8, 18, 2050},
-    {8, 20, 2051},  {8, 25, 2052},  {9, 8, 2053},   {9, 16, 2054},  {9, 20, 2055},  {9, 27, 2056},
-    {10, 8, 2057},  {10, 18, 2058}, {10, 21, 2059}, {10, 31, 2060}, {11, 5, 2061},  {11, 12, 2062},
-    {11, 17, 2063}, {11, 23, 2064}, {12, 12, 2065}, {12, 14, 2066}, {12, 18, 2067},
+    {1, 3, 2032},   {1, 18, 2033},  {1, 19, 2034},   {2, 7, 2035},   {2, 16, 2037},  {2, 24, 2038},
+    {3, 11, 2039},  {3, 24, 2040},  {4, 18, 2041},   {4, 22, 2042},  {5, 6, 60006},  {5, 14, 2043},
+    {6, 22, 2044},  {6, 27, 2045},  {7, 10, 2046},   {7, 20, 2047},  {7, 30, 60007}, {7, 30, 60008},
+    {8, 10, 2048},  {8, 12, 2049},  {8, 18, 2050},   {8, 20, 2051},  {8, 25, 2052},  {9, 8, 2053},
+    {9, 16, 2054},  {9, 20, 2055},  {9, 27, 2056},   {10, 8, 2057},  {10, 18, 2058}, {10, 21, 2059},
+    {10, 31, 2060}, {11, 5, 2061},  {11, 12, 2062},  {11, 17, 2063}, {11, 23, 2064}, {12, 12, 2065},
+    {12, 14, 2066}, {12, 18, 2067}, {12, 22, 60009},
 };
 
-// Angular distance in degrees as the program measures it for events: the
-// right-ascension difference (folded to at most 180 degrees) and the
-// declination difference combined without the cosine of the declination.
-double Separation(double ra1, double dec1, double ra2, double dec2) {
-  double dRa = NormalizeAngle(ra1 - ra2) * kRadToDeg;
-  if (dRa > 180.0) dRa = 360.0 - dRa;
-  const double dDec = (dec1 - dec2) * kRadToDeg;
-  return std::sqrt(dRa * dRa + dDec * dDec);
-}
-
-double Separation(const BodyState& a, const BodyState& b) {
-  return Separation(a.rightAscension, a.declination, b.rightAscension, b.declination);
-}
-
-// Every quantity the tests compare from one sample to the next.
+// The quantities of one sample, from the apparent places (degrees and AU).
 struct Sample {
-  double phase = 0;
+  double elongationOfMoon = 0;  // Moon's apparent longitude less the Sun's, 0..360
+  double sunLongitude = 0;      // the Sun's apparent longitude, 0..360
   double pair[kPairCount] = {};
-  double helioDifference[kPlanetCount] = {};  // degrees, 0..360
-  double earthLongitude = 0;                  // degrees
-  double elongation[2] = {};                  // Mercury, Venus, degrees
-  double sunDistance = 0;                     // AU
-  double delta[kPlanetCount] = {};            // AU
-  double occultation[kPlanetCount] = {};      // separation from the Moon, degrees
-  double moonRadius = 0;
-  double solar = 0, solarRadii = 0;  // Sun-Moon separation, sum of radii
-  double lunar = 0;                  // Moon from the anti-Sun
-  double moonAltitude = 0;
+  double fromSun[kPlanetCount] = {};      // planet's apparent longitude less the Sun's, 0..360
+  double elongation[2] = {};              // Mercury, Venus: angle from the Sun
+  double sunDistance = 0;                 // AU
+  double delta[kPlanetCount] = {};        // AU
+  double occultation[kPlanetCount] = {};  // topocentric separation from the Moon
+  double moonRadius = 0, sunRadius = 0;   // topocentric semi-diameters
+  double solar = 0;                       // topocentric Sun-Moon separation
+  double lunar = 0;  // geocentric Moon from the shadow's axis (the point opposite the Sun)
+  double umbra = 0, penumbra = 0, moonGeoRadius = 0;  // shadow radii at the Moon, its semi-diameter
+  double moonAltitude = 0, sunAltitude = 0;           // topocentric, without refraction
+  // Where the bodies stand, for the bounds of the hour pass (radians).
+  double moonRa = 0, moonDec = 0, sunRa = 0, sunDec = 0, planetRa[kPlanetCount] = {},
+         planetDec[kPlanetCount] = {};
+  double moonGeoRa = 0, moonGeoDec = 0, shadowRa = 0, shadowDec = 0;
 };
 
-Sample Measure(const SkyState& s) {
+double Degrees(double radians) { return radians * kRadToDeg; }
+
+double TopoSeparation(const AlmanacPlace& a, const AlmanacPlace& b) {
+  return Degrees(AngularSeparation(a.topoRightAscension, a.topoDeclination, b.topoRightAscension,
+                                   b.topoDeclination));
+}
+
+// The Earth's shadow at the Moon's distance: the radii of the umbra and the
+// penumbra from the Moon's and the Sun's horizontal parallaxes and the Sun's
+// semi-diameter, enlarged by 1/50 for the atmosphere (Chauvenet's rule, as the
+// Explanatory Supplement to the Astronomical Almanac has it).
+constexpr double kShadowEnlargement = 1.02;
+constexpr double kSunParallaxAtOneAu = 8.794 / 3600.0;  // degrees
+constexpr double kEarthRadiusKm = 6378.14;
+
+Sample Measure(const AlmanacPlaces& places) {
   Sample q;
-  const BodyState* b = s.bodies;
-  const double d = (s.earthLongitude - b[kMoon].eclipticLongitude) / kPi;
-  q.phase = d >= 0 ? 1.0 - d : -1.0 - d;
+  const AlmanacPlace* b = places.body;
+  const AlmanacPlace& sun = b[kSun];
+  const AlmanacPlace& moon = b[kMoon];
+  q.sunLongitude = Degrees(sun.longitude);
+  q.elongationOfMoon = Degrees(NormalizeAngle(moon.longitude - sun.longitude));
   int k = 0;
   for (int i = 0; i < kPairBodyCount; ++i)
     for (int j = i + 1; j < kPairBodyCount; ++j)
-      q.pair[k++] = Separation(b[kPairBodies[i]], b[kPairBodies[j]]);
+      q.pair[k++] = TopoSeparation(b[kPairBodies[i]], b[kPairBodies[j]]);
   for (int p = 0; p < kPlanetCount; ++p) {
-    const BodyState& planet = b[kPlanets[p]];
-    q.helioDifference[p] = NormalizeAngle(planet.helioLongitude - s.earthLongitude) * kRadToDeg;
+    const AlmanacPlace& planet = b[kPlanets[p]];
+    q.fromSun[p] = Degrees(NormalizeAngle(planet.longitude - sun.longitude));
     q.delta[p] = planet.distance;
-    q.occultation[p] = Separation(b[kMoon], planet);
+    q.occultation[p] = TopoSeparation(moon, planet);
+    q.planetRa[p] = planet.topoRightAscension;
+    q.planetDec[p] = planet.topoDeclination;
   }
-  q.earthLongitude = NormalizeAngle(s.earthLongitude) * kRadToDeg;
-  q.elongation[0] = b[kMercury].elongation * kRadToDeg;
-  q.elongation[1] = b[kVenus].elongation * kRadToDeg;
-  q.sunDistance = b[kSun].distance;
-  q.moonRadius = b[kMoon].apparentDiameter * kRadToDeg / 2.0;
-  q.solar = Separation(b[kSun], b[kMoon]);
-  q.solarRadii = (b[kSun].apparentDiameter + b[kMoon].apparentDiameter) * kRadToDeg / 2.0;
-  // The Earth's shadow is centred on the point opposite the Sun as seen from
-  // the Earth's centre, and a lunar eclipse happens at one instant for every
-  // observer: geocentric places, so that the observer's parallax (up to a
-  // degree) neither shifts the maximum nor hides a partial eclipse.
-  q.lunar = Separation(NormalizeAngle(b[kSun].geoRightAscension + kPi), -b[kSun].geoDeclination,
-                       b[kMoon].geoRightAscension, b[kMoon].geoDeclination);
-  q.moonAltitude = b[kMoon].altitude;
+  for (int n = 0; n < 2; ++n) {
+    const AlmanacPlace& planet = b[n == 0 ? kMercury : kVenus];
+    q.elongation[n] = Degrees(AngularSeparation(planet.rightAscension, planet.declination,
+                                                sun.rightAscension, sun.declination));
+  }
+  q.sunDistance = sun.distance;
+  q.moonRadius = Degrees(moon.radius);
+  q.sunRadius = Degrees(sun.radius);
+  q.solar = TopoSeparation(sun, moon);
+  // The shadow is centred on the point opposite the Sun as seen from the
+  // Earth's centre: a lunar eclipse is one instant for every observer.
+  q.shadowRa = NormalizeAngle(sun.rightAscension + kPi);
+  q.shadowDec = -sun.declination;
+  q.moonGeoRa = moon.rightAscension;
+  q.moonGeoDec = moon.declination;
+  q.lunar = Degrees(AngularSeparation(q.shadowRa, q.shadowDec, q.moonGeoRa, q.moonGeoDec));
+  const double moonParallax =
+      Degrees(std::asin(kEarthRadiusKm / (moon.distance * units::kKmPerAu)));
+  const double sunParallax = kSunParallaxAtOneAu / sun.distance;
+  const double sunRadius = Degrees(std::asin(695700.0 / (sun.distance * units::kKmPerAu)));
+  // The Earth's mean radius at the eclipse latitudes (0.998340 of the equatorial).
+  const double earthParallax = 0.998340 * moonParallax;
+  q.umbra = kShadowEnlargement * (earthParallax + sunParallax - sunRadius);
+  q.penumbra = kShadowEnlargement * (earthParallax + sunParallax + sunRadius);
+  q.moonGeoRadius = Degrees(std::asin(0.2725076 * std::sin(moonParallax * units::kDegToRad)));
+  q.moonAltitude = Degrees(moon.altitude);
+  q.sunAltitude = Degrees(sun.altitude);
+  q.moonRa = moon.topoRightAscension;
+  q.moonDec = moon.topoDeclination;
+  q.sunRa = sun.topoRightAscension;
+  q.sunDec = sun.topoDeclination;
   return q;
 }
+
+// Above the horizon for the observer: the upper limb over the standard
+// refraction at the horizon (34').
+bool Visible(double altitude, double radius) { return altitude + radius + 34.0 / 60.0 > 0; }
 
 // A least value has just passed: the quantity fell to the previous sample and
 // rose since. Both comparisons are needed: where sampling starts on a
@@ -156,6 +205,29 @@ bool Minimum(double before, double previous, double now) {
 }
 bool Maximum(double before, double previous, double now) {
   return previous > before && now < previous;
+}
+
+// A crossing of `value` degrees by an angle (0..360) between two samples, in
+// either direction; the samples are less than 90 degrees apart.
+bool Crosses(double was, double is, double value) {
+  const double a = NormalizeAngle((was - value) * units::kDegToRad) * kRadToDeg;
+  const double b = NormalizeAngle((is - value) * units::kDegToRad) * kRadToDeg;
+  return (a > 270.0 && b < 90.0) || (a < 90.0 && b > 270.0);
+}
+// The same, forward only (the Moon's elongation, the Sun's longitude).
+bool CrossesForward(double was, double is, double value) {
+  const double a = NormalizeAngle((was - value) * units::kDegToRad) * kRadToDeg;
+  const double b = NormalizeAngle((is - value) * units::kDegToRad) * kRadToDeg;
+  return a > 270.0 && b < 90.0;
+}
+
+// The least distance two points can reach between two samples, where they
+// were `a` and `b` apart and moved `travel` together relative to each other
+// at most (all degrees): no point of the way is nearer than this.
+double LeastPossible(double a, double b, double travel) { return (a + b - travel) / 2.0; }
+
+double Moved(double ra1, double dec1, double ra2, double dec2) {
+  return Degrees(AngularSeparation(ra1, dec1, ra2, dec2));
 }
 
 // How wide an event flags the hours before it for the minute pass.
@@ -220,7 +292,12 @@ class Search {
     s_.hour = static_cast<double>(ofDay / 60);
     s_.minute = static_cast<double>(ofDay % 60);
     s_.second = 0.0;
-    ComputeTimeAndBodies(s_);
+    RefreshTimeState(s_);
+    // The minute pass keeps the Earth's velocity through each run of
+    // minutes (set afresh at the run's start); the hour pass takes it anew.
+    if (pass_ == 0) places_.velocityKept = false;
+    ComputeAlmanacPlaces(s_, places_);
+    places_.velocityKept = true;
     ++days_.samples[pass_];
   }
 
@@ -233,18 +310,13 @@ class Search {
   void ResetPass() {
     for (double& p : previous_.pair) p = kNoSeparation;
     for (double& p : before_.pair) p = kNoSeparation;
-    for (bool& b : pairBlocked_) b = false;
-    perihelionDone_ = aphelionDone_ = solarDone_ = lunarDone_ = false;
-    for (bool& b : elongationDone_) b = false;
-    for (bool& b : nearestDone_) b = false;
-    for (bool& b : occultationDone_) b = false;
   }
 
   // Samples a minute: its quantities become the previous ones; the tests run
   // on it unless it only warms up the history.
   void Take(long minute, bool test) {
     ComputeAt(minute);
-    const struct Sample now = Measure(s_);
+    const struct Sample now = Measure(places_);
     if (test) Tests(minute, now);
     before_ = previous_;
     previous_ = now;
@@ -258,6 +330,8 @@ class Search {
       for (int h = 0; h < 24; ++h) Take((static_cast<long>(d) * 24 + h) * 60, true);
       if (StopRequested()) return;
     }
+    // The hour after the span's last whole hour.
+    Take((static_cast<long>(span_.days) + 1) * kMinutesPerDay, true);
   }
 
   // Pass 1: every minute of the flagged hours and the minute after each run
@@ -283,6 +357,11 @@ class Search {
       }
       if (!sampled[static_cast<size_t>(m)]) continue;
       if (m == 0 || !sampled[static_cast<size_t>(m - 1)]) {
+        // The planets' light times come from the sample before, which lies
+        // hours back: start them afresh, or the first sample's places would
+        // be off by the distance travelled meanwhile and feign an extremum.
+        for (AlmanacPlace& place : places_.body) place.distance = 0;
+        places_.velocityKept = false;
         Take(m - 2, false);
         Take(m - 1, false);
       }
@@ -323,179 +402,403 @@ class Search {
   }
 
   std::string Prefix(long minute) const {
-    const long ofDay = minute % kMinutesPerDay;
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, kTimePrefix, static_cast<double>(ofDay / 60),
-                  static_cast<double>(ofDay % 60));
+    std::snprintf(buffer, sizeof buffer, kTimePrefix, Hours(minute), Minutes(minute));
     return buffer;
   }
 
+  // The line of an eclipse or occultation, with the second row of an event
+  // below the horizon.
+  static std::string WithVisibility(std::string line, bool visible) {
+    return line + (visible ? "" : Str(kNotVisible)) + "\r\n";
+  }
+
+  // Pass 0: flags the hour between the last sample and this one when two
+  // bodies may have come within `reach` degrees of each other in it, from
+  // how far each moved: the contacts of occultations and eclipses, however
+  // short, fall in flagged hours.
+  void FlagContact(long minute, double was, double is, double travel, double reach) {
+    if (pass_ != 0 || minute <= static_cast<long>(kMinutesPerDay)) return;
+    if (LeastPossible(was, is, travel) < reach + kContactMargin) FlagHour(minute / 60 - 1);
+  }
+
+  // The minute printed for an event seen at the sample of `minute`. A
+  // crossing lies where the quantity, `was` at the sample before and `is` at
+  // this one (both measured from the crossed value), is zero: the nearer of
+  // the two minutes. An extremum lies nearest the sample before. The hour
+  // pass keeps its sample's minute, which only places the flags.
+  long CrossingMinute(long minute, double was, double is) const {
+    if (pass_ == 0 || was == is) return minute;
+    return was / (was - is) < 0.5 ? minute - 1 : minute;
+  }
+  long AngleCrossingMinute(long minute, double was, double is, double value) const {
+    return CrossingMinute(minute, Signed(was - value), Signed(is - value));
+  }
+  long ExtremumMinute(long minute) const { return pass_ == 0 ? minute : minute - 1; }
+  static double Signed(double degrees) {
+    const double a = std::fmod(degrees, 360.0);
+    return a > 180.0 ? a - 360.0 : a <= -180.0 ? a + 360.0 : a;
+  }
+  static double Hours(long minute) {
+    return static_cast<double>(Modulo(minute, kMinutesPerDay) / 60);
+  }
+  static double Minutes(long minute) { return static_cast<double>(Modulo(minute, 60)); }
+  static long Modulo(long a, long b) { return a - FloorDiv(a, b) * b; }
+
   void Tests(long minute, const struct Sample& q) {
-    const long ofDay = minute % kMinutesPerDay;
-    const double hh = static_cast<double>(ofDay / 60), mm = static_cast<double>(ofDay % 60);
     const struct Sample& p = previous_;
     const struct Sample& b = before_;
 
-    // 1. Moon phases.
-    if (p.phase < 0 && q.phase >= 0) Write(minute, StrFormat(kNewMoon, hh, mm), Flag::kCrossing);
-    if (p.phase < 0.5 && q.phase >= 0.5)
-      Write(minute, StrFormat(kFirstQuarter, hh, mm), Flag::kCrossing);
-    if (p.phase >= 0.9 && q.phase < -0.9)
-      Write(minute, StrFormat(kFullMoon, hh, mm), Flag::kCrossing);
-    if (p.phase < -0.5 && q.phase >= -0.5)
-      Write(minute, StrFormat(kLastQuarter, hh, mm), Flag::kCrossing);
+    // 1. Moon phases: the Moon's apparent longitude less the Sun's.
+    for (int n = 0; n < 4; ++n) {
+      const double value = 90.0 * n;
+      if (!CrossesForward(p.elongationOfMoon, q.elongationOfMoon, value)) continue;
+      const long at = AngleCrossingMinute(minute, p.elongationOfMoon, q.elongationOfMoon, value);
+      const double h = Hours(at), m = Minutes(at);
+      Write(at,
+            n == 0   ? StrFormat(kNewMoon, h, m)
+            : n == 1 ? StrFormat(kFirstQuarter, h, m)
+            : n == 2 ? StrFormat(kFullMoon, h, m)
+                     : StrFormat(kLastQuarter, h, m),
+            Flag::kCrossing);
+    }
 
-    // 2. Close approaches of pairs, each once per pass.
+    // 2. Close approaches of pairs: every least separation under 10 degrees.
+    // The Moon over a planet is an occultation, which test 4 reports.
+    const long turn = ExtremumMinute(minute);
+    const double th = Hours(turn), tm = Minutes(turn);
     int k = 0;
     for (int i = 0; i < kPairBodyCount; ++i)
       for (int j = i + 1; j < kPairBodyCount; ++j, ++k) {
-        const double sep = q.pair[k];
-        if (pairBlocked_[k] || !(sep < 10.0 && Minimum(b.pair[k], p.pair[k], sep))) continue;
+        const double sep = p.pair[k];
+        if (!(sep < 10.0 && Minimum(b.pair[k], sep, q.pair[k]))) continue;
         const bool withMoon = kPairBodies[j] == kMoon;
-        if (withMoon && sep <= 0.25) continue;  // the occultation test reports it
-        Write(minute,
-              StrFormat(kPasses, hh, mm, kPlanetNames[kPairBodies[i]], sep,
+        if (withMoon && sep <= p.moonRadius) continue;
+        Write(turn,
+              StrFormat(kPasses, th, tm, kPlanetNames[kPairBodies[i]], sep,
                         kPlanetNames[kPairBodies[j]]),
               Flag::kTurn);
-        pairBlocked_[k] = true;
       }
 
-    // 3. Conjunctions with the Sun and oppositions.
+    // 3. Conjunctions with the Sun and oppositions: the planet's apparent
+    // longitude less the Sun's crossing 0 and 180 degrees.
     for (int n = 0; n < kPlanetCount; ++n) {
       const int body = kPlanets[n];
-      const double was = p.helioDifference[n], is = q.helioDifference[n];
+      const double was = p.fromSun[n], is = q.fromSun[n];
       const bool inner = body == kMercury || body == kVenus;
-      const char* adjective =
-          inner ? Str(s_.bodies[body].distance < s_.bodies[kSun].distance ? kInferior : kSuperior)
-                      .c_str()
-                : "";
-      if ((was < 180.0) != (is < 180.0) && std::fabs(is - 180.0) < 20.0)
-        Write(minute, StrFormat(kConjunction, hh, mm, kPlanetNames[body], adjective),
+      const bool inferior = q.delta[n] < q.sunDistance;
+      const char* adjective = inner ? Str(inferior ? kInferior : kSuperior).c_str() : "";
+      if (Crosses(was, is, 0.0)) {
+        const long at = AngleCrossingMinute(minute, was, is, 0.0);
+        Write(at,
+              inner && inferior
+                  ? StrFormat(kConjunctionAtZero, Hours(at), Minutes(at), kPlanetNames[body],
+                              adjective)
+                  : StrFormat(kConjunction, Hours(at), Minutes(at), kPlanetNames[body], adjective),
               Flag::kCrossing);
-      if ((was < 1.0 && is >= 359.0) || (was >= 359.0 && is < 1.0)) {
-        if (inner)
-          Write(minute, StrFormat(kConjunctionAtZero, hh, mm, kPlanetNames[body], adjective),
-                Flag::kCrossing);
-        else
-          Write(minute, Prefix(minute) + kPlanetNames[body] + Str(kOpposition), Flag::kTurn);
+      }
+      if (!inner && Crosses(was, is, 180.0)) {
+        const long at = AngleCrossingMinute(minute, was, is, 180.0);
+        Write(at, Prefix(at) + kPlanetNames[body] + Str(kOpposition), Flag::kCrossing);
       }
     }
 
-    // 4. Occultations by the Moon.
-    const bool moonDown = q.moonAltitude <= 0;
+    // 4. Occultations by the Moon: a planet's centre behind the Moon's limb.
     for (int n = 0; n < kPlanetCount; ++n) {
       const char* name = kPlanetNames[kPlanets[n]];
-      const double sep = q.occultation[n], r = q.moonRadius;
-      if (sep <= r && p.occultation[n] > r)
-        Write(minute, StrFormat(kOccultationBegins, hh, mm, name) + "\r\n", Flag::kNone);
-      if (sep >= r && p.occultation[n] < r)
-        Write(minute, StrFormat(kOccultationEnds, hh, mm, name) + "\r\n", Flag::kNone);
-      if (pass_ == 0 && !occultationDone_[n] && sep < r) {
-        occultationDone_[n] = true;
-        Write(minute,
-              StrFormat(kOccults, hh, mm, name) + (moonDown ? Str(kNotVisible) : "") + "\r\n",
-              Flag::kTurn);
+      const double was = p.occultation[n] - p.moonRadius, is = q.occultation[n] - q.moonRadius;
+      if ((was > 0) != (is > 0)) {
+        const long at = CrossingMinute(minute, was, is);
+        const Sample& s = at == minute ? q : p;
+        Write(at,
+              WithVisibility(is <= 0 ? StrFormat(kOccultationBegins, Hours(at), Minutes(at), name)
+                                     : StrFormat(kOccultationEnds, Hours(at), Minutes(at), name),
+                             Visible(s.moonAltitude, s.moonRadius)),
+              Flag::kNone);
       }
+      FlagContact(minute, p.occultation[n], q.occultation[n],
+                  Moved(p.moonRa, p.moonDec, q.moonRa, q.moonDec) +
+                      Moved(p.planetRa[n], p.planetDec[n], q.planetRa[n], q.planetDec[n]),
+                  std::max(q.moonRadius, p.moonRadius));
     }
 
-    // 5. Equinoxes and solstices from the Earth's heliocentric longitude.
-    const double wasL = p.earthLongitude, isL = q.earthLongitude;
-    if (isL <= 1.0 && wasL > 359.0)
-      Write(minute, StrFormat(kAutumnEquinox, hh, mm), Flag::kCrossing);
-    if (wasL < 90.0 && 90.0 <= isL)
-      Write(minute, StrFormat(kWinterSolstice, hh, mm), Flag::kCrossing);
-    if (wasL < 180.0 && 180.0 <= isL)
-      Write(minute, StrFormat(kSpringEquinox, hh, mm), Flag::kCrossing);
-    if (wasL < 270.0 && 270.0 <= isL)
-      Write(minute, StrFormat(kSummerSolstice, hh, mm), Flag::kCrossing);
+    // 5. Equinoxes and solstices: the Sun's apparent longitude.
+    for (int n = 0; n < 4; ++n) {
+      const double value = 90.0 * n;
+      if (!CrossesForward(p.sunLongitude, q.sunLongitude, value)) continue;
+      const long at = AngleCrossingMinute(minute, p.sunLongitude, q.sunLongitude, value);
+      const double h = Hours(at), m = Minutes(at);
+      Write(at,
+            n == 0   ? StrFormat(kSpringEquinox, h, m)
+            : n == 1 ? StrFormat(kSummerSolstice, h, m)
+            : n == 2 ? StrFormat(kAutumnEquinox, h, m)
+                     : StrFormat(kWinterSolstice, h, m),
+            Flag::kCrossing);
+    }
 
-    // 6. Greatest elongations of Mercury and Venus, once per pass each.
+    // 6. Greatest elongations of Mercury and Venus: the greatest angle
+    // between the planet and the Sun.
     for (int n = 0; n < 2; ++n) {
-      const double e = q.elongation[n];
-      if (elongationDone_[n] || !(e > 10.0 && Maximum(b.elongation[n], p.elongation[n], e)))
-        continue;
-      elongationDone_[n] = true;
+      const double e = p.elongation[n];
+      if (!(e > 10.0 && Maximum(b.elongation[n], e, q.elongation[n]))) continue;
       const int body = n == 0 ? kMercury : kVenus;
       // East of the Sun: the planet's longitude ahead of the Sun's, across 0.
-      const double ahead =
-          NormalizeAngle(s_.bodies[body].eclipticLongitude - (s_.earthLongitude + kPi));
-      const std::string side = std::string(ahead < kPi ? kEast : kWest) + kAdjectiveEnding;
-      Write(minute, StrFormat(kGreatestElongation, hh, mm, kPlanetNames[body], side.c_str(), e),
+      const bool east = p.fromSun[n] < 180.0;
+      const std::string side = std::string(east ? kEast : kWest) + kAdjectiveEnding;
+      Write(turn, StrFormat(kGreatestElongation, th, tm, kPlanetNames[body], side.c_str(), e),
             Flag::kTurn);
     }
 
     // 7. The Earth's distance from the Sun.
     const double wasR = p.sunDistance, isR = q.sunDistance;
-    if (wasR > 0 && (wasR < 1.0) != (isR < 1.0))
-      Write(minute, StrFormat(kOneAstronomicalUnit, hh, mm), Flag::kCrossing);
-    if (!perihelionDone_ && Minimum(b.sunDistance, wasR, isR)) {
-      perihelionDone_ = true;
-      Write(minute, StrFormat(kPerihelion, hh, mm, isR * units::kKmPerAu), Flag::kTurn);
+    if (wasR > 0 && (wasR < 1.0) != (isR < 1.0)) {
+      const long at = CrossingMinute(minute, wasR - 1.0, isR - 1.0);
+      Write(at, StrFormat(kOneAstronomicalUnit, Hours(at), Minutes(at)), Flag::kCrossing);
     }
-    if (!aphelionDone_ && b.sunDistance > 0 && Maximum(b.sunDistance, wasR, isR)) {
-      aphelionDone_ = true;
-      Write(minute, StrFormat(kAphelion, hh, mm, isR * units::kKmPerAu), Flag::kTurn);
-    }
+    if (Minimum(b.sunDistance, wasR, isR))
+      Write(turn, StrFormat(kPerihelion, th, tm, wasR * units::kKmPerAu), Flag::kTurn);
+    if (b.sunDistance > 0 && Maximum(b.sunDistance, wasR, isR))
+      Write(turn, StrFormat(kAphelion, th, tm, wasR * units::kKmPerAu), Flag::kTurn);
 
     // 8. Nearest approach of each planet to the Earth.
     for (int n = 0; n < kPlanetCount; ++n) {
-      const double delta = q.delta[n];
-      if (nearestDone_[n] || !Minimum(b.delta[n], p.delta[n], delta)) continue;
-      nearestDone_[n] = true;
-      Write(minute,
-            StrFormat(kNearestApproach, hh, mm, kPlanetNames[kPlanets[n]], delta,
+      const double delta = p.delta[n];
+      if (!Minimum(b.delta[n], delta, q.delta[n])) continue;
+      Write(turn,
+            StrFormat(kNearestApproach, th, tm, kPlanetNames[kPlanets[n]], delta,
                       delta * units::kMillionKmPerAu),
             Flag::kTurn);
     }
 
-    // 9. Solar eclipse.
-    if (q.solar <= q.solarRadii && p.solar > q.solarRadii)
-      Write(minute, StrFormat(kSolarEclipseBegins, hh, mm) + "\r\n", Flag::kNone);
-    if (q.solar >= q.solarRadii && p.solar < q.solarRadii)
-      Write(minute, StrFormat(kSolarEclipseEnds, hh, mm) + "\r\n", Flag::kNone);
-    if (!solarDone_ && q.solar < 0.5 && Minimum(b.solar, p.solar, q.solar)) {
-      solarDone_ = true;
-      Write(minute,
-            StrFormat(kSolarEclipse, hh, mm, Str(q.solar < 0.07 ? kTotal : kPartial).c_str(),
-                      q.solar) +
-                (moonDown ? Str(kNotVisible) : "") + "\r\n",
-            Flag::kTurn);
+    // 9. Solar eclipse at the place: the contacts of the discs, the greatest
+    // eclipse at the least separation of their centres, and its kind from
+    // the radii (the Moon covering the Sun, a ring of the Sun around it, or
+    // a part of the Sun covered).
+    {
+      const double reach = q.sunRadius + q.moonRadius, wasReach = p.sunRadius + p.moonRadius;
+      const double was = p.solar - wasReach, is = q.solar - reach;
+      if ((was >= 0) != (is >= 0)) {
+        const long at = CrossingMinute(minute, was, is);
+        const Sample& s = at == minute ? q : p;
+        Write(at,
+              WithVisibility(is < 0 ? StrFormat(kSolarEclipseBegins, Hours(at), Minutes(at))
+                                    : StrFormat(kSolarEclipseEnds, Hours(at), Minutes(at)),
+                             Visible(s.sunAltitude, s.sunRadius)),
+              Flag::kNone);
+      }
+      if (was < 0 && Minimum(b.solar, p.solar, q.solar)) {
+        const double magnitude = -was / (2.0 * p.sunRadius);
+        int kind = kPartial;
+        if (p.moonRadius >= p.sunRadius && p.solar <= p.moonRadius - p.sunRadius) kind = kTotal;
+        if (p.moonRadius < p.sunRadius && p.solar <= p.sunRadius - p.moonRadius) kind = kAnnular;
+        Write(
+            turn,
+            WithVisibility(StrFormat(kSolarEclipseAtMaximum, th, tm, Str(kind).c_str(), magnitude),
+                           Visible(p.sunAltitude, p.sunRadius)),
+            Flag::kNone);
+      }
+      FlagContact(minute, p.solar, q.solar,
+                  Moved(p.moonRa, p.moonDec, q.moonRa, q.moonDec) +
+                      Moved(p.sunRa, p.sunDec, q.sunRa, q.sunDec),
+                  std::max(reach, wasReach));
     }
 
-    // 10. Lunar eclipse.
-    if (!lunarDone_ && q.lunar < 0.9 && Minimum(b.lunar, p.lunar, q.lunar)) {
-      lunarDone_ = true;
-      Write(minute,
-            StrFormat(kLunarEclipse, hh, mm, Str(q.lunar < 0.5 ? kTotal : kPartial).c_str(),
-                      q.lunar) +
-                (moonDown ? Str(kNotVisible) : "") + "\r\n",
-            Flag::kTurn);
+    // 10. Lunar eclipse, geocentric: the Moon's disc entering and leaving the
+    // penumbra, the greatest eclipse at the least distance of its centre from
+    // the shadow's axis, with the umbral and penumbral magnitudes (the
+    // fraction of the Moon's diameter inside each shadow).
+    {
+      const double reach = q.penumbra + q.moonGeoRadius, wasReach = p.penumbra + p.moonGeoRadius;
+      const double was = p.lunar - wasReach, is = q.lunar - reach;
+      if ((was >= 0) != (is >= 0)) {
+        const long at = CrossingMinute(minute, was, is);
+        const Sample& s = at == minute ? q : p;
+        Write(at,
+              WithVisibility(is < 0 ? StrFormat(kLunarEclipseBegins, Hours(at), Minutes(at))
+                                    : StrFormat(kLunarEclipseEnds, Hours(at), Minutes(at)),
+                             Visible(s.moonAltitude, s.moonRadius)),
+              Flag::kNone);
+      }
+      if (was < 0 && Minimum(b.lunar, p.lunar, q.lunar)) {
+        const double umbral = (p.umbra + p.moonGeoRadius - p.lunar) / (2.0 * p.moonGeoRadius);
+        const double penumbral = -was / (2.0 * p.moonGeoRadius);
+        const int kind = umbral >= 1.0 ? kTotal : umbral > 0.0 ? kPartial : kPenumbral;
+        Write(turn,
+              WithVisibility(
+                  StrFormat(kLunarEclipseAtMaximum, th, tm, Str(kind).c_str(), umbral, penumbral),
+                  Visible(p.moonAltitude, p.moonRadius)),
+              Flag::kNone);
+      }
+      FlagContact(minute, p.lunar, q.lunar,
+                  Moved(p.moonGeoRa, p.moonGeoDec, q.moonGeoRa, q.moonGeoDec) +
+                      Moved(p.shadowRa, p.shadowDec, q.shadowRa, q.shadowDec),
+                  std::max(reach, wasReach));
     }
   }
 
   // The fixed calendar and, on request, the rise, transit and set of each
-  // body, at 12:00 UT of each day.
+  // body on each UT day.
   void AppendDailyLines() {
     for (int d = 1; d <= span_.days; ++d) {
       std::string& text = days_.dayTexts[static_cast<size_t>(d)];
       const Date& date = dates_[static_cast<size_t>(d + 1)];
       text += FixedCalendarLine(date.month, date.day);
       if (!span_.riseSetLines) continue;
-      ComputeAt((static_cast<long>(d) * 24 + 12) * 60);
-      for (int n = 0; n < kPlanetCount; ++n) {
-        const BodyState& b = s_.bodies[kPlanets[n]];
-        RiseTransitSetTimes t;
-        FixedRiseTransitSet(s_, b.rightAscension, b.declination, kSinStandardAltitude, t);
-        text += RiseSetLine(kPlanetNames[kPlanets[n]], t);
-      }
-      RiseTransitSetTimes moon;
-      MoonRiseTransitSet(s_, moon);
-      text += RiseSetLine(kPlanetNames[kMoon], moon);
-      RiseTransitSetTimes sun;
-      FixedRiseTransitSet(s_, s_.bodies[kSun].rightAscension, s_.bodies[kSun].declination,
-                          kSinSunStandardAltitude, sun);
-      text += RiseSetLine(nullptr, sun);
+      const double day0h = firstDay0h_ + d;
+      for (int n = 0; n < kPlanetCount; ++n)
+        text += RiseSetLine(kPlanetNames[kPlanets[n]], DailyEvents(kPlanets[n], day0h));
+      text += RiseSetLine(kPlanetNames[kMoon], DailyEvents(kMoon, day0h));
+      text += RiseSetLine(nullptr, DailyEvents(kSun, day0h));
     }
+  }
+
+  // One body's place at a Julian day (UT): the time terms, the Earth and the
+  // body alone. Its right ascension and declination are topocentric and
+  // apparent, so the Moon's parallax is in them.
+  const BodyState& BodyAt(int body, double julianDay, double day0h, const Date& date) {
+    s_.year = date.year;
+    s_.month = date.month;
+    s_.day = date.day;
+    s_.hour = (julianDay - day0h) * 24.0;
+    s_.minute = s_.second = 0.0;
+    RefreshTimeState(s_);
+    const PlanetaryTheory& lib = *s_.planetLibrary;
+    s_.bodies[kSun].helioLatitude = lib.Tarvune(s_.julianDay, kEarth, kLatitude);
+    s_.bodies[kSun].distance = lib.Tarvune(s_.julianDay, kEarth, kDistance);
+    if (body == kMoon) s_.bodies[kMoon].distance = lib.Tarvune(s_.julianDay, kMoon, kDistance);
+    ComputeBody(s_, body);
+    ++days_.samples[2];
+    return s_.bodies[body];
+  }
+
+  // The instant near `guess` at which the body's hour angle is `target`
+  // (radians; 0 for the transit, -H0 for the rise, +H0 for the set, H0 the
+  // semi-diurnal arc to the standard altitude at that instant), by
+  // iteration on the body's place at each estimate. False when the body
+  // does not reach the altitude there.
+  bool Converge(int body, double& jd, int event, double sinAltitude, double day0h,
+                const Date& date) {
+    // The hour angle grows by a turn in a sidereal day, less the body's own
+    // motion (the Moon's 13 degrees a day).
+    const double rate = units::kTwoPi * (body == kMoon ? 0.9661 : 1.0027379);
+    for (int iteration = 0; iteration < 8; ++iteration) {
+      const BodyState& b = BodyAt(body, jd, day0h, date);
+      double target = 0;
+      if (event != 0) {
+        double h0 = sinAltitude;
+        if (body == kMoon)
+          h0 = std::sin(-(34.0 / 60.0) * units::kDegToRad - b.apparentDiameter / 2);
+        const double x = (h0 - s_.sinLatitude * std::sin(b.declination)) /
+                         (s_.cosLatitude * std::cos(b.declination));
+        if (!(x > -1.0 && x < 1.0)) return false;
+        target = event * std::acos(x);
+      }
+      double error = NormalizeAngle(s_.localSiderealTime - b.rightAscension - target);
+      if (error > kPi) error -= units::kTwoPi;
+      const double step = error / rate;
+      jd -= step;
+      if (std::fabs(step) < 0.5 / 86400.0) return true;
+    }
+    // No convergence: the body grazes the altitude without crossing it
+    // (the Moon near the pole's circle), which is no rise or set.
+    return false;
+  }
+
+  // The body's rise (event -1), transit (0) and set (+1) on the UT day that
+  // begins at day0h, as angles of the day (kNoEvent where there is none that
+  // day): each searched from the cycle before, in and after the day, the
+  // first one that falls within the day kept.
+  RiseTransitSetTimes DailyEvents(int body, double day0h) {
+    if (body == kMoon) return MoonDailyEvents(day0h);
+    const Date date = Calendar(day0h);
+    const double sinAltitude = body == kSun ? kSinSunStandardAltitude : kSinStandardAltitude;
+    const double cycle = body == kMoon ? 1.0351 : 0.99727;
+    RiseTransitSetTimes out;
+    double* slots[3] = {&out.rise, &out.transit, &out.set};
+    // The transit near noon gives the first guesses: rise and set a quarter
+    // of a day either side.
+    for (int event = -1; event <= 1; ++event) {
+      for (int k = -1; k <= 1; ++k) {
+        double jd = day0h + 0.5 + event * 0.25 + k * cycle;
+        if (!Converge(body, jd, event, sinAltitude, day0h, date)) continue;
+        if (jd >= day0h && jd < day0h + 1.0) {
+          *slots[event + 1] = NormalizeAngle((jd - day0h) * units::kTwoPi);
+          break;
+        }
+      }
+    }
+    return out;
+  }
+
+  // The Moon's topocentric altitude less its standard altitude (34' of
+  // refraction and its semi-diameter below the horizon: the upper limb on
+  // the horizon), and its hour angle (-pi..pi), at a Julian day.
+  struct MoonAltitude {
+    double height, hourAngle;
+  };
+  MoonAltitude MoonAt(double jd, double day0h, const Date& date) {
+    const BodyState& b = BodyAt(kMoon, jd, day0h, date);
+    double h = NormalizeAngle(s_.localSiderealTime - b.rightAscension);
+    if (h > kPi) h -= units::kTwoPi;
+    const double sinAltitude = s_.sinLatitude * std::sin(b.declination) +
+                               s_.cosLatitude * std::cos(b.declination) * std::cos(h);
+    const double standard = -(34.0 / 60.0) * units::kDegToRad - b.apparentDiameter / 2.0;
+    return {std::asin(sinAltitude) - standard, h};
+  }
+
+  // The Moon moves 13 degrees a day among the stars, so near the polar
+  // circles it may set and rise again within hours, or not at all: its day
+  // is followed hour by hour, each change of sign of its height over the
+  // standard altitude (and of its hour angle, for the transit) then found by
+  // the secant rule to the second.
+  RiseTransitSetTimes MoonDailyEvents(double day0h) {
+    const Date date = Calendar(day0h);
+    RiseTransitSetTimes out;
+    constexpr int kSteps = 24;
+    MoonAltitude was = MoonAt(day0h, day0h, date);
+    for (int i = 1; i <= kSteps; ++i) {
+      const double j0 = day0h + (i - 1) / double(kSteps), j1 = day0h + i / double(kSteps);
+      const MoonAltitude is = MoonAt(j1, day0h, date);
+      if ((was.height < 0) != (is.height < 0)) {
+        double& slot = is.height > 0 ? out.rise : out.set;
+        const double jd = Secant(j0, was.height, j1, is.height, day0h, date, false);
+        if (slot == kNoEvent && jd >= day0h && jd < day0h + 1.0)
+          slot = NormalizeAngle((jd - day0h) * units::kTwoPi);
+      }
+      if (was.hourAngle < 0 && is.hourAngle >= 0 && is.hourAngle - was.hourAngle < kPi) {
+        const double jd = Secant(j0, was.hourAngle, j1, is.hourAngle, day0h, date, true);
+        if (out.transit == kNoEvent && jd >= day0h && jd < day0h + 1.0)
+          out.transit = NormalizeAngle((jd - day0h) * units::kTwoPi);
+      }
+      was = is;
+    }
+    return out;
+  }
+
+  // The zero of the Moon's height (or hour angle) between two instants where
+  // it has opposite signs, by the secant rule kept within the bracket.
+  double Secant(double j0, double f0, double j1, double f1, double day0h, const Date& date,
+                bool hourAngle) {
+    double jd = j1;
+    for (int iteration = 0; iteration < 6; ++iteration) {
+      jd = j0 - f0 * (j1 - j0) / (f1 - f0);
+      if (j1 - j0 < 0.5 / 86400.0) break;
+      const MoonAltitude m = MoonAt(jd, day0h, date);
+      const double f = hourAngle ? m.hourAngle : m.height;
+      if ((f < 0) == (f0 < 0)) {
+        j0 = jd;
+        f0 = f;
+      } else {
+        j1 = jd;
+        f1 = f;
+      }
+    }
+    return jd;
+  }
+
+  static Date Calendar(double day0h) {
+    const CalendarDateTime c = JulianDayToCalendar(day0h + 0.5, 0.0);
+    return {c.year, c.month, c.day};
   }
 
   static std::string RiseSetLine(const char* name, const RiseTransitSetTimes& t) {
@@ -516,11 +819,7 @@ class Search {
   std::vector<std::array<bool, 24>> hourFlags_;
   int pass_ = 0;
   struct Sample previous_, before_;
-  bool pairBlocked_[kPairCount] = {};
-  bool perihelionDone_ = false, aphelionDone_ = false, solarDone_ = false, lunarDone_ = false;
-  bool elongationDone_[2] = {};
-  bool nearestDone_[kPlanetCount] = {};
-  bool occultationDone_[kPlanetCount] = {};
+  AlmanacPlaces places_;
 };
 
 }  // namespace
@@ -532,9 +831,10 @@ EphemerisDays SearchEphemerisEvents(const SkyState& sky, const EphemerisSpan& sp
 }
 
 std::string FixedCalendarLine(int month, int day) {
+  std::string lines;
   for (const FixedDate& f : kFixedCalendar)
-    if (f.month == month && f.day == day) return Str(f.text);
-  return {};
+    if (f.month == month && f.day == day) lines += Str(f.text);
+  return lines;
 }
 
 int EphemerisMonthLength(int year, int month) {

@@ -3,36 +3,40 @@
 //
 // The search samples every whole hour of the span (pass 0), marks the hours
 // around each event it sees, then samples those hours minute by minute
-// (pass 1), so that each event is written at the first whole minute after it
-// happens: for a crossing (a Moon phase, an equinox, a conjunction with the
-// Sun) the first minute past it, for an extremum (the least separation of a
-// pair, a greatest elongation, a perihelion) the first minute at which the
-// quantity has turned. Positions are the program's own: geometric, on the
-// mean ecliptic of the date, so the times may differ by minutes from
-// almanacs that give apparent places.
+// (pass 1). A crossing (a Moon phase, an equinox, a conjunction with the Sun)
+// is written at the whole minute nearest to it, by interpolation between the
+// two minutes around it; an extremum (the least separation of a pair, a
+// greatest elongation, a perihelion, a greatest eclipse) at the minute
+// sampled nearest to it. Places are apparent, as the almanacs give them
+// (objects/almanac_places.h): light time, aberration and nutation.
 //
-// The events and what decides them, each from the sampled sky state:
-//  - Moon phases: the Moon's ecliptic longitude less the Sun's (the Earth's
-//    heliocentric longitude plus 180 degrees) crossing 0, 90, 180 and 270;
+// The events and what decides them, each from the sampled places:
+//  - Moon phases: the Moon's apparent geocentric longitude less the Sun's
+//    crossing 0, 90, 180 and 270 degrees;
 //  - close approaches (under 10 degrees) of Mercury, Venus, Mars, Jupiter,
-//    Saturn and the Moon, pair by pair, at the least separation;
-//  - conjunctions with the Sun and oppositions: the planet's heliocentric
-//    longitude minus the Earth's crossing 180 and 0 degrees;
-//  - occultations by the Moon: a planet's separation from the Moon's centre
-//    under the Moon's apparent radius;
-//  - equinoxes and solstices: the Earth's heliocentric longitude crossing 0,
-//    90, 180 and 270 degrees (the Sun's geometric longitude plus 180);
-//  - greatest elongations of Mercury and Venus (over 10 degrees), the Earth
-//    at 1 AU, at perihelion and at aphelion, each planet nearest the Earth;
-//  - a solar eclipse when the Sun-Moon separation passes a least value under
-//    0.5 degree (total under 0.07), with contacts where it equals the sum of
-//    the apparent radii; a lunar eclipse when the Moon's geocentric distance
-//    from the point opposite the Sun passes a least value under 0.9 degree
-//    (total under 0.5).
-// Separations are sqrt(dRA^2 + dDec^2) in degrees with the right-ascension
-// difference not multiplied by cos dec: away from the equator this overstates
-// the east-west part of a separation by 1/cos dec, and the thresholds above
-// are in this measure.
+//    Saturn and the Moon, pair by pair: every least topocentric separation;
+//  - conjunctions with the Sun and oppositions: the planet's apparent
+//    geocentric longitude less the Sun's crossing 0 and 180 degrees;
+//  - occultations by the Moon: a planet's centre within the Moon's
+//    topocentric radius, from the contact to the end. The hour pass flags an
+//    hour whenever the two could have come that near within it, from how far
+//    each moved, so that no occultation is too short to be found;
+//  - equinoxes and solstices: the Sun's apparent longitude crossing 0, 90,
+//    180 and 270 degrees;
+//  - greatest elongations of Mercury and Venus (over 10 degrees): the
+//    greatest angle between the planet and the Sun; the Earth at 1 AU, at
+//    perihelion and at aphelion, each planet nearest the Earth;
+//  - a solar eclipse at the place: the contacts of the topocentric discs, the
+//    greatest eclipse at their least separation, with its magnitude (the
+//    fraction of the Sun's diameter covered) and its kind from the radii;
+//  - a lunar eclipse, one instant for every place: the Moon's disc entering
+//    and leaving the penumbra, the greatest eclipse at the least geocentric
+//    distance of the Moon from the shadow's axis, with the umbral and
+//    penumbral magnitudes (Chauvenet's shadow, 1/50 larger for the air).
+// Lines of an eclipse or occultation whose body is below the horizon carry a
+// second row that says it cannot be seen. Separations are great-circle
+// angles. Warm-up samples before the first day print nothing and hide
+// nothing after them.
 //
 // Texts are UTF-8 (the degree sign, one accented name); every event line ends
 // in "\r\n\r\n".
@@ -82,8 +86,8 @@ struct EphemerisDays {
 EphemerisDays SearchEphemerisEvents(const SkyState& sky, const EphemerisSpan& span,
                                     const EphemerisControl& control = {});
 
-// The fixed calendar's line of a date (meteor showers and the Sun's entry into
-// the zodiacal constellations), empty when the date has none.
+// The fixed calendar's lines of a date (meteor showers and the Sun's entry
+// into the zodiacal constellations), empty when the date has none.
 std::string FixedCalendarLine(int month, int day);
 
 // The number of days of the month of the civil calendar that begins with the

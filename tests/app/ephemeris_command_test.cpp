@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/document_checks.h"
 #include "app/run_orbisto.h"
@@ -96,11 +97,16 @@ TEST_F(EphemerisCommand, JsonHasEveryDayInOrder) {
   ASSERT_EQ(days.size(), 31);
   EXPECT_EQ(days[0]["date"].toString(), "2024-03-01");
   EXPECT_EQ(days[30]["date"].toString(), "2024-03-31");
-  // The full Moon of the 25th passes through the penumbra only: no eclipse line.
+  // The full Moon of the 25th passes through the penumbra only: a penumbral
+  // eclipse, its beginning, its greatest and its ending around the full Moon.
   const QJsonArray the25th = days[24]["lines"].toArray();
-  ASSERT_EQ(the25th.size(), 1);
-  EXPECT_TRUE(the25th[0].toString().endsWith("\tFull Moon."))
-      << the25th[0].toString().toStdString();
+  ASSERT_EQ(the25th.size(), 4);
+  EXPECT_TRUE(the25th[0].toString().contains("\tMoon eclipse (beginning)."));
+  EXPECT_TRUE(the25th[1].toString().endsWith("\tFull Moon."))
+      << the25th[1].toString().toStdString();
+  EXPECT_TRUE(the25th[2].toString().contains("\tPenumbral moon eclipse (umbral magnitude -0.1"))
+      << the25th[2].toString().toStdString();
+  EXPECT_TRUE(the25th[3].toString().contains("\tMoon eclipse (ending)."));
   EXPECT_EQ(days[23]["lines"].toArray().last().toString(),
             "Maximum of Virginides meteor shower, from 25th january to 15th april.");
 
@@ -111,11 +117,10 @@ TEST_F(EphemerisCommand, JsonHasEveryDayInOrder) {
   const QJsonDocument e =
       QJsonDocument::fromJson(QByteArray::fromStdString(eclipse.out.substr(eclipse.out.find('{'))));
   const QJsonArray the8th = e["days"][0]["lines"].toArray();
-  ASSERT_FALSE(the8th.isEmpty()) << eclipse.out;
-  EXPECT_TRUE(
-      the8th[0].toString().endsWith("Full moon eclipse (0.241°)."
-                                    "\n\t(Impossible to see it !)"))
-      << the8th[0].toString().toStdString();
+  ASSERT_GE(the8th.size(), 2) << eclipse.out;  // and Uranus occulted meanwhile
+  EXPECT_TRUE(the8th[1].toString().contains("Full moon eclipse (umbral magnitude 1.3"));
+  EXPECT_TRUE(the8th[1].toString().endsWith("\n\t(Impossible to see it !)"))
+      << the8th[1].toString().toStdString();
 
   const CommandRun period = Ephemeris("--from 2024-02-28 --days 3 --rise-set --json");
   ASSERT_EQ(period.status, 0) << period.out;
@@ -125,6 +130,45 @@ TEST_F(EphemerisCommand, JsonHasEveryDayInOrder) {
   ASSERT_EQ(p["days"].toArray().size(), 3);
   EXPECT_EQ(p["days"][1]["date"].toString(), "2024-02-29");
   EXPECT_EQ(p["days"][1]["lines"].toArray().size(), 10);  // rise and set of ten bodies
+}
+
+// The document in a time zone: each line moved by the zone's offset to its
+// local day and time, the rise and set times too; the warning names the zone.
+TEST_F(EphemerisCommand, DocumentInATimeZone) {
+  auto lines = [&](const std::string& options) {
+    const CommandRun r = Ephemeris("--from 2024-03-24 --days 3 --json " + options);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromStdString(r.out.substr(r.out.find('{'))));
+    std::vector<std::vector<std::string>> days;
+    for (const QJsonValue day : doc["days"].toArray()) {
+      days.emplace_back();
+      for (const QJsonValue line : day["lines"].toArray())
+        days.back().push_back(line.toString().toStdString());
+    }
+    return days;
+  };
+  const auto ut = lines("");
+  const auto west = lines("--zone -05:00");
+  const auto paris = lines("--zone Europe/Paris --rise-set");
+  ASSERT_EQ(ut.size(), 3u);
+  ASSERT_EQ(west.size(), 3u);
+  // Mercury's elongation, 22h34 UT on the 24th: 17h34 there, 23h34 in Paris.
+  EXPECT_EQ(ut[0][0].substr(0, 6), "22h34\t");
+  EXPECT_EQ(west[0][0], "17h34" + ut[0][0].substr(5));
+  EXPECT_EQ(paris[0][0], "23h34" + ut[0][0].substr(5));
+  // The full Moon of the 25th, 07h00 UT, at 02h00 on the same day there.
+  bool found = false;
+  for (const std::string& l : west[1]) found = found || l == "02h00\tFull Moon.";
+  EXPECT_TRUE(found);
+  // Rise and set in Paris (UT+1 in March): the Sun rises near 06:57 local.
+  bool sun = false;
+  for (const std::string& l : paris[0]) sun = sun || l.rfind("Sun\t     rise : 06:5", 0) == 0;
+  EXPECT_TRUE(sun);
+  const CommandRun text = Ephemeris("--from 2024-03-24 --days 1 --zone +05:45");
+  EXPECT_NE(text.out.find("events in the time of UT+05:45 !"), std::string::npos) << text.out;
+  for (const char* bad : {"--zone Mars/Olympus", "--zone +25", "--zone 5", "--zone"})
+    EXPECT_EQ(Ephemeris(std::string("--from 2024-03-24 ") + bad).status, 2) << bad;
 }
 
 TEST_F(EphemerisCommand, WritesRtfPdfAndCalendar) {

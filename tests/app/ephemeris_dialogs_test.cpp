@@ -4,6 +4,7 @@
 #include "app/ephemeris_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -18,6 +19,9 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "catalogs/display_options.h"
 #include "core/planetary_theory.h"
@@ -217,6 +221,59 @@ TEST(EphemerisCommands, StopForgetsTheLastEphemerisAndRestoresNothingBecauseNoth
   c.ShowLast();  // nothing to show
   EXPECT_EQ(shown, 1);
   ExpectSameSky(*sky, before);
+}
+
+// The last ephemeris outlives the session: a new set of commands (the next
+// start) has it, with its calendar; Stop forgets it there too. The viewer
+// saves it as RTF, PDF or iCalendar by the file's suffix.
+TEST(EphemerisCommands, LastEphemerisKeptAcrossRestartsAndSavedAs) {
+  EnsureApplication();
+  auto sky = UserSky();
+  if (!sky->planetLibrary) GTEST_SKIP() << "no planetary theory";
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("orbisto-last-" + std::to_string(getpid()));
+  std::filesystem::remove_all(home);
+  const QByteArray saved = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home.string()));
+  {
+    EphemerisCommands first(*sky, nullptr);
+    EXPECT_TRUE(first.LastEphemeris().empty());
+    first.showViewer = [](const std::string&) {};
+    first.askRequest = [] { return EphemerisRequest{2024, 3, 1, 2, true, false}; };
+    first.Run();
+    ASSERT_FALSE(first.LastEphemeris().empty());
+    EphemerisCommands next(*sky, nullptr);
+    EXPECT_EQ(next.LastEphemeris(), first.LastEphemeris());
+    EXPECT_EQ(next.LastCalendar(), first.LastCalendar());
+    EXPECT_EQ(next.LastCalendar().rfind("BEGIN:VCALENDAR", 0), 0u);
+
+    EphemerisViewer viewer(EnlargeViewerFonts(next.LastEphemeris()), nullptr, next.LastEphemeris(),
+                           next.LastCalendar());
+    struct Case {
+      const char* name;
+      const char* start;
+    };
+    for (const Case& c :
+         {Case{"e.rtf", "{\\rtf1"}, Case{"e.pdf", "%PDF"}, Case{"e.ics", "BEGIN:VCALENDAR"}}) {
+      const std::filesystem::path file = home / c.name;
+      ASSERT_TRUE(viewer.SaveAs(QString::fromStdString(file.string()))) << c.name;
+      std::ifstream in(file, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+      EXPECT_EQ(bytes.rfind(c.start, 0), 0u) << c.name;
+    }
+    EXPECT_FALSE(viewer.SaveAs(QString::fromStdString((home / "no" / "such.rtf").string())));
+
+    next.inform = [](const std::string&) {};
+    next.askRequest = [] { return EphemerisRequest{2024, 3, 1, 50, true, true}; };
+    next.progressShown = [](EphemerisProgressDialog& d) { Button(d, "Stop")->click(); };
+    next.Run();
+    EXPECT_TRUE(EphemerisCommands(*sky, nullptr).LastEphemeris().empty());
+  }
+  if (saved.isNull())
+    qunsetenv("XDG_DATA_HOME");
+  else
+    qputenv("XDG_DATA_HOME", saved);
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace

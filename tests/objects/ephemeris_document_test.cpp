@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace orbisto {
 namespace {
@@ -113,6 +114,63 @@ TEST(EphemerisDocument, CalendarEvents) {
   for (size_t end = ics.find("\r\n"); end != std::string::npos;
        start = end + 2, end = ics.find("\r\n", start))
     EXPECT_LE(end - start, 75u);
+}
+
+// The values of one property in a calendar, in order.
+std::vector<std::string> Values(const std::string& ics, const std::string& name) {
+  std::vector<std::string> out;
+  for (size_t at = ics.find("\r\n" + name + ":"); at != std::string::npos;
+       at = ics.find("\r\n" + name + ":", at + 1)) {
+    const size_t start = at + 3 + name.size();
+    out.push_back(ics.substr(start, ics.find("\r\n", start) - start));
+  }
+  return out;
+}
+
+// Two places imported together share no UID, a new search of the same place
+// gives the same ones; an occultation or an eclipse is one event from its
+// beginning to its ending, across midnight too; the place names the calendar
+// and each event's location.
+TEST(EphemerisDocument, CalendarEventsOfPlacesAndSpans) {
+  EphemerisDays days = Days(2);
+  days.dayTexts[1] =
+      "09h40\tMoon occults Neptune (beginning).\r\n\r\n"
+      "09h47\tMoon occults Neptune (ending).\r\n\r\n"
+      "17h29\tSolar eclipse (beginning).\r\n\r\n"
+      "18h25\tPartial solar eclipse (magnitude 0.975).\r\n\r\n"
+      "19h16\tSolar eclipse (ending).\r\n\r\n"
+      "23h10\tMoon eclipse (beginning).\r\n\t(Impossible to see it !)\r\n\r\n";
+  days.dayTexts[2] =
+      "00h00\tNew Moon.\r\n\r\n"
+      "01h12\tPenumbral moon eclipse (umbral magnitude -0.128, penumbral magnitude "
+      "0.983).\r\n\r\n"
+      "03h20\tMoon eclipse (ending).\r\n\r\n";
+  const EphemerisRequest request{2026, 8, 12, 2, true, false};
+  const std::string paris = EphemerisCalendar(request, days, "20261215T082400Z", "Paris");
+  const std::string sydney =
+      EphemerisCalendar(request, days, "20261215T082400Z", PlaceLabel("", -33.8688, 151.2093));
+  EXPECT_EQ(PlaceLabel("", -33.8688, 151.2093), "33.8688 S 151.2093 E");
+  EXPECT_EQ(PlaceLabel("Madrid", 40.4, -3.7), "Madrid");
+  EXPECT_EQ(Values(paris, "X-WR-CALNAME"), std::vector<std::string>{"Ephemeris - Paris"});
+  EXPECT_EQ(Count(paris, "BEGIN:VEVENT"), 4);
+  EXPECT_EQ(Values(paris, "LOCATION"), std::vector<std::string>(4, "Paris"));
+  const std::vector<std::string> parisUids = Values(paris, "UID"),
+                                 sydneyUids = Values(sydney, "UID");
+  for (const std::string& uid : parisUids) {
+    EXPECT_EQ(Count(paris, "UID:" + uid + "\r\n"), 1) << uid;
+    EXPECT_EQ(Count(sydney, "UID:" + uid + "\r\n"), 0) << uid;
+  }
+  EXPECT_EQ(Values(EphemerisCalendar(request, days, "20270101T000000Z", "Paris"), "UID"),
+            parisUids);
+  EXPECT_EQ(Values(paris, "DTSTART"),
+            (std::vector<std::string>{"20260812T094000Z", "20260812T172900Z", "20260812T231000Z",
+                                      "20260813T000000Z"}));
+  EXPECT_EQ(Values(paris, "DTEND"),
+            (std::vector<std::string>{"20260812T094700Z", "20260812T191600Z", "20260813T032000Z"}));
+  const std::vector<std::string> summaries = Values(paris, "SUMMARY");
+  EXPECT_EQ(summaries[0], "Moon occults Neptune.");
+  EXPECT_EQ(summaries[1], "Partial solar eclipse (magnitude 0.975).");
+  EXPECT_EQ(summaries[2].rfind("Penumbral moon eclipse (umbral magnitude -0.128", 0), 0u);
 }
 
 }  // namespace

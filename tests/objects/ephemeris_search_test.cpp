@@ -91,49 +91,40 @@ double MinutesFrom(int y0, int m0, int d0, int y, int m, int d, int h, int mi, d
          mi + sec / 60;
 }
 
-// The Moon phase p and the Earth's heliocentric longitude (degrees) at a UT
-// minute, computed as the search computes them.
-struct PhaseAndLongitude {
-  double phase, earthLongitude;
-};
-PhaseAndLongitude At(int y, int m, int d, int minute) {
-  auto s = Observer();
-  s->ephemerisRunning = true;
-  s->year = y, s->month = m, s->day = d, s->hour = minute / 60, s->minute = minute % 60;
-  ComputeSkyState(*s);
-  const double q = (s->earthLongitude - s->bodies[kMoon].eclipticLongitude) / std::numbers::pi;
-  return {q >= 0 ? 1 - q : -1 - q, s->earthLongitude * SkyState::radToDeg};
-}
-
 // A crossing in the last minute of the last flagged hour is seen by the
-// sample after that hour: it must be printed there, on its own day.
-TEST_F(EphemerisSearch, CrossingInTheLastMinuteOfAnHourIsPrintedAtTheNextHour) {
+// sample after that hour: it must be printed once, on its own day, at the
+// minute nearest to it (published: 2024 February 9, 22:59 UT; 2025 May 20,
+// 11:59 UT).
+TEST_F(EphemerisSearch, CrossingInTheLastMinuteOfAnHourIsPrintedOnceAtItsMinute) {
   struct Case {
     int year, month, day;  // the span's first day (a ten-day span)
     int eventDay;          // day index of the event
     const char* line;
+    int publishedMinute;
   };
   const Case cases[] = {
-      {2024, 2, 5, 5, "New Moon."},               // 2024 February 9, 22:59 UT
-      {2025, 5, 15, 6, "Last quarter of Moon."},  // 2025 May 20, 11:59 UT
+      {2024, 2, 5, 5, "New Moon.", 22 * 60 + 59},
+      {2025, 5, 15, 6, "Last quarter of Moon.", 11 * 60 + 59},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const auto found = Find(Events(Search(c.year, c.month, c.day, 10)), c.line);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].day, c.eventDay);
-    EXPECT_EQ(found[0].minute % 60, 0);
+    EXPECT_NEAR(found[0].minute, c.publishedMinute, 1);
   }
 }
 
-// A full Moon: p jumps from about +1 to about -1 between the minute before
-// the printed one and the printed one.
-TEST_F(EphemerisSearch, FullMoonIsPrintedAtTheFirstMinuteAfterTheJump) {
-  const auto full = Find(Events(Search(2024, 3, 1, 31)), "Full Moon.");
-  ASSERT_EQ(full.size(), 1u);
-  EXPECT_EQ(full[0].day, 25);
-  EXPECT_GE(At(2024, 3, 25, full[0].minute - 1).phase, 0.9);
-  EXPECT_LT(At(2024, 3, 25, full[0].minute).phase, -0.9);
+// A new Moon: the Moon's elongation from the Sun wraps from 360 to 0 degrees
+// there; it is printed once, at the minute nearest the apparent conjunction
+// (PyEphem: 2024 March 10, 09:00:23 UT).
+TEST_F(EphemerisSearch, NewMoonAcrossTheWrapIsPrintedOnce) {
+  const auto events = Events(Search(2024, 3, 1, 31));
+  const auto found = Find(events, "New Moon.");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].day, 10);
+  EXPECT_EQ(found[0].minute, 9 * 60);
+  EXPECT_EQ(Find(events, "Full Moon.").size(), 1u);
 }
 
 // Where sampling starts on a quantity already moving away from its extremum,
@@ -168,12 +159,16 @@ TEST_F(EphemerisSearch, LinesAsTheDocumentWritesThem) {
   ASSERT_EQ(venus.size(), 1u);
   EXPECT_EQ(venus[0].text, "Venus in superior conjunction with the Sun.");
   EXPECT_EQ(venus[0].day, 4);
-  // Each pair at most once in a span: 50 days hold two Moon-Mars approaches.
+  // Every approach of a pair: 50 days hold two Moon-Mars approaches (the
+  // Moon comes round in 27 days), and a planet pair passes once.
   std::map<std::string, int> pairs;
   for (const Event& e : Find(Events(Search(2024, 3, 1, 50)), " passes "))
     ++pairs[e.text.substr(0, e.text.find(' ')) + e.text.substr(e.text.find(" from "))];
-  EXPECT_EQ(pairs["Mars from Moon."], 1);
-  for (const auto& [pair, count] : pairs) EXPECT_EQ(count, 1) << pair;
+  EXPECT_EQ(pairs["Mars from Moon."], 2);
+  for (const auto& [pair, count] : pairs) {
+    const bool withMoon = pair.find("from Moon") != std::string::npos;
+    EXPECT_LE(count, withMoon ? 2 : 1) << pair;
+  }
 }
 
 // An occultation is shown by its beginning and ending lines only (the line
@@ -272,12 +267,8 @@ TEST_F(EphemerisSearch, CallerStateIsNotTouchedAndStopEndsTheSearch) {
 
 // Moon phases and the Sun's crossings against PyEphem (python3-ephem 4.1.4,
 // /usr/bin/python3 with ephem.next_new_moon etc.). PyEphem's instants are
-// apparent (aberration and nutation); ours are geometric on the mean ecliptic
-// of the date, printed at the next whole minute. For the phases both bodies
-// shift alike except for the Sun's aberration (20.5"), which the Moon covers
-// in about 40 s: within 3 minutes. For the equinoxes and solstices the
-// aberration puts ours about 8 minutes earlier and the nutation in longitude
-// (up to 17", 7 minutes of the Sun's motion) either way: -17 to +1 minutes.
+// apparent (aberration and nutation), as ours are, and ours are printed at
+// the nearest whole minute: within a minute.
 TEST_F(EphemerisSearch, AgreesWithPyEphem) {
   struct Reference {
     const char* line;
@@ -314,15 +305,9 @@ TEST_F(EphemerisSearch, AgreesWithPyEphem) {
     const double ours = (found[0].day - 1) * 1440.0 + found[0].minute;
     const double theirs =
         MinutesFrom(r.year, r.month, 1, r.year, r.month, r.day, r.hour, r.minute, r.second);
-    const bool phase = std::string(r.line).find("Moon") != std::string::npos;
     std::printf("%-24s %d-%02d  ours - PyEphem = %+.1f min\n", r.line, r.year, r.month,
                 ours - theirs);
-    if (phase) {
-      EXPECT_NEAR(ours - theirs, 0.0, 3.0);
-    } else {
-      EXPECT_GE(ours - theirs, -17.0);
-      EXPECT_LE(ours - theirs, 1.0);
-    }
+    EXPECT_NEAR(ours - theirs, 0.0, 1.0);
   }
 }
 
@@ -357,7 +342,9 @@ TEST_F(EphemerisSearch, PublishedEclipses) {
                             e.fragment);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].day, e.day);
-    if (e.greatestMinute >= 0) EXPECT_NEAR(found[0].minute, e.greatestMinute, 3) << found[0].text;
+    if (e.greatestMinute >= 0) {
+      EXPECT_NEAR(found[0].minute, e.greatestMinute, 3) << found[0].text;
+    }
   }
 }
 
