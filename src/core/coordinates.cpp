@@ -194,4 +194,12 @@ void CatalogueToApparentOfDate(const SkyState& s, double& ra, double& dec) {
   ApplyAberration(s, ra, dec);
 }
 
+double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {
+  const double dRa = ra2 - ra1;
+  const double c1 = std::cos(dec1), s1 = std::sin(dec1), c2 = std::cos(dec2), s2 = std::sin(dec2);
+  const double x = c2 * std::sin(dRa);
+  const double y = c1 * s2 - s1 * c2 * std::cos(dRa);
+  return std::atan2(std::hypot(x, y), s1 * s2 + c1 * c2 * std::cos(dRa));
+}
+
 }  // namespace orbisto

@@ -102,4 +102,9 @@ void CatalogueToHorizontal(const SkyState& s, double ra, double dec, double& azi
 // nutation, then annual aberration.
 void CatalogueToApparentOfDate(const SkyState& s, double& ra, double& dec);
 
+// Great-circle angle between two directions on the sphere (right ascensions
+// and declinations, or longitudes and latitudes; radians in and out), by
+// Vincenty's form of the distance, exact at small and large angles alike.
+double AngularSeparation(double ra1, double dec1, double ra2, double dec2);
+
 }  // namespace orbisto

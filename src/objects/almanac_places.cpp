@@ -73,15 +73,6 @@ void Finish(const SkyState& s, Vec g, double distance, double radiusKm, AlmanacP
 
 }  // namespace
 
-double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {
-  // The Vincenty form of the great-circle distance.
-  const double dRa = ra2 - ra1;
-  const double c1 = std::cos(dec1), s1 = std::sin(dec1), c2 = std::cos(dec2), s2 = std::sin(dec2);
-  const double x = c2 * std::sin(dRa);
-  const double y = c1 * s2 - s1 * c2 * std::cos(dRa);
-  return std::atan2(std::hypot(x, y), s1 * s2 + c1 * c2 * std::cos(dRa));
-}
-
 void ComputeAlmanacPlaces(const SkyState& s, AlmanacPlaces& out) {
   const PlanetaryTheory& lib = *s.planetLibrary;
   const double jd = s.julianDay;

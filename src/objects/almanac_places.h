@@ -13,6 +13,7 @@
 // its semi-diameter are the observer's too).
 #pragma once
 
+#include "core/coordinates.h"  // AngularSeparation
 #include "core/sky_state.h"
 
 namespace orbisto {
@@ -44,9 +45,5 @@ struct AlmanacPlaces {
 // nearby instant) give their light times; where there is none a geometric
 // place gives it.
 void ComputeAlmanacPlaces(const SkyState& s, AlmanacPlaces& out);
-
-// Great-circle angle between two directions (radians, in and out), exact at
-// small and large angles alike.
-double AngularSeparation(double ra1, double dec1, double ra2, double dec2);
 
 }  // namespace orbisto

@@ -88,11 +88,4 @@ bool FollowGoTo::Due(const SkyState& s, MountTarget* target) {
   return true;
 }
 
-double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {
-  // The haversine form keeps its precision at arcsecond separations.
-  const double a = std::sin((dec2 - dec1) / 2), b = std::sin((ra2 - ra1) / 2);
-  const double h = a * a + std::cos(dec1) * std::cos(dec2) * b * b;
-  return 2 * std::asin(std::min(1.0, std::sqrt(h)));
-}
-
 }  // namespace orbisto

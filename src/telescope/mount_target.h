@@ -4,6 +4,7 @@
 // (EQUATORIAL_COORD) takes the catalogue frame.
 #pragma once
 
+#include "core/coordinates.h"  // AngularSeparation
 #include "core/units.h"
 
 namespace orbisto {
@@ -57,8 +58,5 @@ class FollowGoTo {
   double followRa_ = 0, followDec_ = 0;  // the follow's own coordinates
   double lastRa_ = 0, lastDec_ = 0;      // the last target sent, of date
 };
-
-// Angle between two equatorial directions, radians.
-double AngularSeparation(double ra1, double dec1, double ra2, double dec2);
 
 }  // namespace orbisto
