@@ -27,14 +27,18 @@ TEST(CommandLine, EveryHelpListsItsOptionsAndTheExitStatuses) {
         "--centre-ra", "--centre-dec", "--of-date", "--above-horizon", "--centre-az",
         "--centre-alt"}},
       {"report", {"--object", "--rtf", "--pdf"}},
-      {"ephemeris", {"--month", "--from", "--days", "--rise-set", "--rtf", "--pdf", "--ics"}},
+      {"ephemeris",
+       {"--month", "--from", "--days", "--rise-set", "--rtf", "--pdf", "--ics", "--zone"}},
       {"catalogs", {"--data", "--all"}},
   };
   for (const auto& c : cases) {
     const CommandRun r = RunOrbisto(std::string(c.command) + " --help");
     EXPECT_EQ(r.status, 0) << c.command;
     std::vector<std::string> options = c.options;
-    if (std::string(c.command) != "catalogs")
+    // The ephemeris takes its span instead of a clock (--at and --utc-offset are refused).
+    if (std::string(c.command) == "ephemeris")
+      options.insert(options.end(), observation.begin() + 2, observation.end());
+    else if (std::string(c.command) != "catalogs")
       options.insert(options.end(), observation.begin(), observation.end());
     for (const std::string& o : options)
       EXPECT_NE(r.out.find(o), std::string::npos) << c.command << " " << o;

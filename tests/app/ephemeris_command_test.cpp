@@ -186,10 +186,10 @@ TEST_F(EphemerisCommand, WritesRtfPdfAndCalendar) {
   const CommandRun text = Ephemeris("--month 2024-03");
   ASSERT_EQ(text.status, 0);
   EXPECT_NE(text.out.find(orbisto::RtfToPlainText(ReadFile(rtf)).toStdString()), std::string::npos);
-  // A file that cannot be written is an error, not a success.
+  // A file that cannot be written is a failure (status 1), not a success.
   const CommandRun refused =
       Ephemeris("--month 2024-03 --rtf '" + (dir_ / "no" / "such.rtf").string() + "'");
-  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.status, 1);
 }
 
 // LibreOffice Writer's text export of the document equals our reader's text

@@ -214,7 +214,7 @@ TEST_F(ReportCommand, AShortWriteIsAFailureAndLeavesNoFile) {
   const CommandRun r = Report("--object jupiter --pdf '" + pdf.string() + "'");
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_EQ(r.status, 1) << r.out;  // a failure to write, not refused input
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir_))
     files += entry.is_regular_file();
