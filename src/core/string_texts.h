@@ -895,6 +895,7 @@ inline constexpr Entry kStrings[] = {
      "them."},
     {60604, "The settings could not be saved in %s."},
     {60605, "The file is larger than the %lld kilobytes allowed for it: nothing was kept."},
+    {60700, "an iCalendar file holds dates up to the year 9999; the period ends in %d"},
     {132771, "Time and &location..."},
     {132778, "&Horizontal coordinates of an object..."},
     {132780, "&Left"},

@@ -121,6 +121,15 @@ std::vector<std::string> EventLines(const std::string& dayText) {
   return lines;
 }
 
+bool CalendarDate(const CalendarDay& c, char (&date)[16]) {
+  // iCalendar dates (RFC 5545, DATE and DATE-TIME) have exactly four digits of
+  // year: 0000 to 9999. Beyond, "%04d" would give a longer date every reader
+  // misreads.
+  if (c.year < 0 || c.year > 9999) return false;
+  std::snprintf(date, sizeof date, "%04d%02d%02d", c.year, c.month, c.day);
+  return true;
+}
+
 std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days,
                               const std::string& stamp) {
   const EphemerisSpan span = SpanOf(request);
@@ -135,7 +144,7 @@ std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDa
       ++n;
       int h = 0, m = 0;
       char date[16], uid[48];
-      std::snprintf(date, sizeof date, "%04d%02d%02d", c.year, c.month, c.day);
+      if (!CalendarDate(c, date)) break;  // a day iCalendar cannot name
       std::snprintf(uid, sizeof uid, "%s-%02d@ephemeris.orbisto", date, n);
       std::string start, summary;
       if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&

@@ -42,9 +42,14 @@ std::string BuildEphemerisDocument(const EphemerisRequest& request, const Epheme
 // ends; a line written on two rows keeps a "\n" between them.
 std::vector<std::string> EventLines(const std::string& dayText);
 
+// The day as an iCalendar date, YYYYMMDD; false for a year outside 0..9999,
+// which the format's four digits cannot hold.
+bool CalendarDate(const CalendarDay& c, char (&date)[16]);
+
 // The events as an iCalendar file (RFC 5545, CRLF lines): each timed line an
 // event at its UT minute, each fixed-calendar line an all-day event; the rise
-// and set lines are not events. `stamp` is the creation time, UTC,
+// and set lines are not events; a day CalendarDate cannot write has none.
+// `stamp` is the creation time, UTC,
 // "YYYYMMDDTHHMMSSZ".
 std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days,
                               const std::string& stamp);
