@@ -175,6 +175,10 @@ bool OrbistoApplication::CreateSkyView(StartupMessages& messages) {
   if (!InitialiseSkyView(s, display_, *catalogues_, installPath_, configPath_, messages, *pictures_,
                          hooks))
     return false;
+  // What this instance holds of the settings file: at exit only what changed
+  // since is written over what another instance may have saved meanwhile.
+  display_.projection = static_cast<std::uint8_t>(view_.projection);
+  loadedConfiguration_ = EncodeConfiguration(s, display_);
 
   navigator_ = std::make_unique<Navigator>(s, display_, view_, state_);
   animation_ = std::make_unique<Animation>(s, display_, view_, state_);
@@ -538,7 +542,7 @@ void OrbistoApplication::EndSkyView() {
   if (animation_) animation_->KillTimer();
   display_.projection = static_cast<std::uint8_t>(view_.projection);
   if (!options_.saveConfiguration || foreignConfiguration_) return;
-  if (WriteConfiguration(*sky_, display_, configPath_)) return;
+  if (WriteConfigurationMerged(*sky_, display_, loadedConfiguration_, configPath_)) return;
   const std::string text = StrFormat(kSettingsNotSaved, configPath_.c_str());
   if (options_.quietStartup || frame_ == nullptr)
     std::fprintf(stderr, "orbisto: %s\n", text.c_str());

@@ -94,6 +94,9 @@ class OrbistoApplication {
   // The configuration file belongs to another version: read nothing from it,
   // never write over it.
   bool foreignConfiguration_ = false;
+  // The settings as read at start (EncodeConfiguration): the fields that
+  // differ from it at exit are this instance's changes.
+  std::string loadedConfiguration_;
   // The observation and what is derived from it, the display options and the
   // catalogues, side by side: the sky state refers to neither.
   std::unique_ptr<SkyState> sky_;

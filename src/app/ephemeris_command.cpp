@@ -25,6 +25,7 @@ namespace orbisto {
 namespace {
 
 constexpr int kCannotWrite = 24051;
+constexpr int kCalendarYears = 60700;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "orbisto: %s\n", OneLine(message).c_str());
@@ -193,6 +194,11 @@ int EphemerisCommand(const std::vector<std::string>& args) {
   if (haveDays && !haveFrom) return Fail("--days goes with --from");
   if (std::string error; !ResolveNamedPlace(o, &error)) return Fail(error);
   request.periodMode = haveFrom;
+  // A period that ends after 9999 has days no iCalendar date can name.
+  if (const EphemerisSpan span = SpanOf(request); !icsPath.empty()) {
+    const int lastYear = SpanDay(span, span.days).year;
+    if (lastYear > 9999) return Fail(StrFormat(kCalendarYears, lastYear));
+  }
 
   auto s = std::make_unique<SkyState>();
   if (!ComputeObservedSky(o, *s)) return 1;

@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "catalogs/display_options.h"
 #include "catalogs/file_read.h"
@@ -235,7 +239,53 @@ class Reader {
   bool complete_ = true;
 };
 
+// The byte range of each field, in file order.
+class Spans {
+ public:
+  void Projection(std::uint8_t) { Add(1); }
+  template <class T>
+  void Byte(T) {
+    Add(1);
+  }
+  void Flag(bool) { Add(1); }
+  void Real(double) { Add(kRealSize); }
+  void Integer(std::uint32_t) { Add(kIntegerSize); }
+  void Font(const LogFont&) { Add(kFontSize); }
+  void Text(const std::string&) { Add(kTextSize); }
+
+  std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, size
+
+ private:
+  void Add(std::size_t n) {
+    spans.emplace_back(offset_, n);
+    offset_ += n;
+  }
+  std::size_t offset_ = kVersionSize;
+};
+
+bool IsWholeFileOfThisVersion(std::string_view file) {
+  return file.size() == kConfigurationFileSize &&
+         file.compare(0, kVersionSize, kConfigurationVersion) == 0;
+}
+
 }  // namespace
+
+std::string MergeConfiguration(std::string_view loaded, std::string_view mine,
+                               std::string_view onDisk) {
+  if (!IsWholeFileOfThisVersion(loaded) || !IsWholeFileOfThisVersion(mine) ||
+      !IsWholeFileOfThisVersion(onDisk))
+    return std::string(mine);
+  const auto s = std::make_unique<const SkyState>();
+  const DisplayOptions o;
+  Spans layout;
+  VisitFields(*s, o, layout);
+  std::string merged(onDisk);
+  for (const auto& [offset, size] : layout.spans) {
+    if (mine.compare(offset, size, loaded, offset, size) != 0)
+      merged.replace(offset, size, mine, offset, size);
+  }
+  return merged;
+}
 
 std::string EncodeConfiguration(const SkyState& s, const DisplayOptions& o) {
   std::string out;
@@ -274,6 +324,17 @@ bool WriteConfiguration(const SkyState& s, const DisplayOptions& o, const std::s
   const QString name = QString::fromStdString(path);
   QDir().mkpath(QFileInfo(name).absolutePath());
   return WriteOutputFile(path, EncodeConfiguration(s, o));
+}
+
+bool WriteConfigurationMerged(const SkyState& s, const DisplayOptions& o, const std::string& loaded,
+                              const std::string& path) {
+  const QString name = QString::fromStdString(path);
+  QDir().mkpath(QFileInfo(name).absolutePath());
+  const std::string mine = EncodeConfiguration(s, o);
+  std::vector<unsigned char> file;
+  if (!ReadWholeFile(path, file, kConfigurationFileSize)) file.clear();
+  const std::string onDisk(file.begin(), file.end());
+  return WriteOutputFile(path, MergeConfiguration(loaded, mine, onDisk));
 }
 
 std::string DefaultConfigurationPath() {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace orbisto {
 
@@ -34,6 +35,22 @@ bool IsConfigurationOfAnotherVersion(const std::string& path);
 // Writes every setting. The file is replaced whole or not at all (written
 // beside it, then renamed over it); false when it cannot be written.
 bool WriteConfiguration(const SkyState& s, const DisplayOptions& o, const std::string& path);
+
+// Saving beside another running instance on the same file: `loaded` is what
+// this instance read at start (or last saved), `mine` what it holds now and
+// `onDisk` the file as it is just before saving. Each field this instance
+// changed since `loaded` is taken from `mine`, every other one from `onDisk`,
+// so that a change the other instance saved meanwhile survives; a field both
+// changed keeps this instance's value. When any of the three is not a whole
+// file of this version, `mine` alone is the result.
+std::string MergeConfiguration(std::string_view loaded, std::string_view mine,
+                               std::string_view onDisk);
+
+// WriteConfiguration, merged field by field with the file as it is now (see
+// MergeConfiguration); `loaded` is EncodeConfiguration of the settings as
+// read at start or last saved.
+bool WriteConfigurationMerged(const SkyState& s, const DisplayOptions& o, const std::string& loaded,
+                              const std::string& path);
 
 // The 1768 bytes WriteConfiguration writes.
 std::string EncodeConfiguration(const SkyState& s, const DisplayOptions& o);

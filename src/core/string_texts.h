@@ -944,6 +944,7 @@ inline constexpr Entry kStrings[] = {
      "them."},
     {60604, "The settings could not be saved in %s."},
     {60605, "The file is larger than the %lld kilobytes allowed for it: nothing was kept."},
+    {60700, "an iCalendar file holds dates up to the year 9999; the period ends in %d"},
     {60800, "Tell the telescope it points at the selected object\nSync on selected object"},
     {60801,
      "The telescope will take the selected object as the place it points at.\nSync the "

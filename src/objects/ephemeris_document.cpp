@@ -233,6 +233,15 @@ std::string Instant(const CalendarLine& l) {
 
 }  // namespace
 
+bool CalendarDate(const CalendarDay& c, char (&date)[16]) {
+  // iCalendar dates (RFC 5545, DATE and DATE-TIME) have exactly four digits of
+  // year: 0000 to 9999. Beyond, "%04d" would give a longer date every reader
+  // misreads.
+  if (c.year < 0 || c.year > 9999) return false;
+  std::snprintf(date, sizeof date, "%04d%02d%02d", c.year, c.month, c.day);
+  return true;
+}
+
 std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDays& days,
                               const std::string& stamp, const std::string& place) {
   const EphemerisSpan span = SpanOf(request);
@@ -240,7 +249,7 @@ std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDa
   for (int d = 1; d <= span.days && d < static_cast<int>(days.dayTexts.size()); ++d) {
     const CalendarDay c = SpanDay(span, d);
     char date[16];
-    std::snprintf(date, sizeof date, "%04d%02d%02d", c.year, c.month, c.day);
+    if (!CalendarDate(c, date)) break;  // a day iCalendar cannot name
     for (const std::string& line : EventLines(days.dayTexts[static_cast<size_t>(d)])) {
       int h = 0, m = 0;
       if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&

@@ -59,10 +59,14 @@ EphemerisDays ShiftToZone(const EphemerisSpan& span, const EphemerisDays& utDays
 // ends; a line written on two rows keeps a "\n" between them.
 std::vector<std::string> EventLines(const std::string& dayText);
 
+// The day as an iCalendar date, YYYYMMDD; false for a year outside 0..9999,
+// which the format's four digits cannot hold.
+bool CalendarDate(const CalendarDay& c, char (&date)[16]);
+
 // The events as an iCalendar file (RFC 5545, CRLF lines): each timed line an
 // event at its UT minute, each fixed-calendar line an all-day event; the rise
-// and set lines are not events. An occultation or an eclipse is one event
-// from its beginning to its ending line (the greatest eclipse in its
+// and set lines are not events, and a day CalendarDate cannot write has none. An occultation or an
+// eclipse is one event from its beginning to its ending line (the greatest eclipse in its
 // description). The place (PlaceLabel; none when empty) is in the
 // calendar's name and each event's LOCATION, and each UID is made of the place, the event's start
 // and its text, so that two places' files never share one and a new search of the same place and

@@ -15,6 +15,7 @@
 
 #include "app/main_frame.h"
 #include "catalogs/config_file.h"
+#include "catalogs/display_options.h"
 #include "core/sky_state.h"
 #include "interaction/animation.h"
 #include "interaction/command_ids.h"
@@ -124,6 +125,38 @@ TEST(Application, SettingsFileOfAnotherVersionIsKeptAndAFailedSaveIsSaid) {
               c.written);
   }
   EXPECT_EQ(ReadFile(foreign), newer);
+}
+
+// Two windows open on one settings file: each changes its own setting, and
+// the one closed last keeps the other's change instead of writing its whole
+// state over it.
+TEST(Application, TwoInstancesKeepEachOthersSettingChange) {
+  EnsureApplication();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.path().toStdString() + "/orbisto.cfg";
+  WindowOptions options;
+  options.splash = false;
+  options.quietStartup = true;
+  options.configPath = path;
+  bool starNames = false;
+  double stepMinutes = 0;
+  {
+    OrbistoApplication first(options), second(options);
+    if (!first.Start() || !second.Start())
+      GTEST_SKIP() << "no planetary theory in " << first.installPath();
+    QApplication::processEvents();
+    starNames = !first.displayOptions().showStarNames;
+    first.displayOptions().showStarNames = starNames;
+    stepMinutes = second.displayOptions().stepMinutes + 7;
+    second.displayOptions().stepMinutes = stepMinutes;
+    // first is destroyed (and saves) after second: the last to exit.
+  }
+  SkyState s;
+  DisplayOptions o;
+  ASSERT_TRUE(ReadConfiguration(s, o, path));
+  EXPECT_EQ(o.showStarNames, starNames);
+  EXPECT_EQ(o.stepMinutes, stepMinutes);
 }
 
 }  // namespace

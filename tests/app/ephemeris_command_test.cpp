@@ -72,6 +72,13 @@ TEST_F(EphemerisCommand, BadOptionsGiveOneLineAndStatusTwo) {
     EXPECT_EQ(r.out.rfind("orbisto: ", 0), 0u) << r.out;
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
   }
+  // A calendar reaching into the year 10000, which iCalendar dates cannot
+  // write, is refused before anything is written.
+  const std::filesystem::path ics = dir_ / "late.ics";
+  const CommandRun late = Ephemeris("--from 9999-12-31 --days 2 --ics '" + ics.string() + "'");
+  EXPECT_EQ(late.status, 2);
+  EXPECT_NE(late.out.find("9999"), std::string::npos) << late.out;
+  EXPECT_FALSE(std::filesystem::exists(ics));
 }
 
 // The help lists the options the command takes, and none it refuses.

@@ -409,6 +409,63 @@ TEST(ConfigurationFile, AShortWriteLeavesThePreviousFile) {
             1);  // no leftovers
 }
 
+// Two instances started on the same file: each saves at its exit only the
+// fields it changed, over what the other saved meanwhile, so the instance that
+// ends last does not undo the other's change; a field both changed keeps the
+// last saver's value. A file removed meanwhile is written whole.
+TEST(ConfigurationFile, TwoInstancesMergeTheirChangesFieldByField) {
+  using Change = void (*)(Settings&);
+  const Change none = [](Settings&) {};
+  const struct {
+    const char* what;
+    Change first, second;  // the changes of the instance that saves first / last
+    bool removedBetween;
+    Change expected;  // applied to the defaults
+  } cases[] = {
+      {"different fields of each kind", [](Settings& s) { s.latitude = 0.5; },
+       [](Settings& s) { s.options.showStarNames = !s.options.showStarNames; }, false,
+       [](Settings& s) {
+         s.latitude = 0.5;
+         s.options.showStarNames = !s.options.showStarNames;
+       }},
+      {"a text and a font", [](Settings& s) { s.options.landscapeFile = "hills.bmp"; },
+       [](Settings& s) { s.options.starNamesFont.height = -21; }, false,
+       [](Settings& s) {
+         s.options.landscapeFile = "hills.bmp";
+         s.options.starNamesFont.height = -21;
+       }},
+      {"the last instance changed nothing", [](Settings& s) { s.options.stepMinutes = 5; }, none,
+       false, [](Settings& s) { s.options.stepMinutes = 5; }},
+      {"the same field: the last saver's value",
+       [](Settings& s) { s.options.starLimitMagnitude = 7; },
+       [](Settings& s) { s.options.starLimitMagnitude = 8; }, false,
+       [](Settings& s) { s.options.starLimitMagnitude = 8; }},
+      {"the file removed before the last save", [](Settings& s) { s.latitude = 0.5; },
+       [](Settings& s) { s.options.projection = 2; }, true,
+       [](Settings& s) { s.options.projection = 2; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = folder.path() + "/orbisto.cfg";
+    ASSERT_TRUE(Write(Settings{}, path));
+    Settings first, second;  // the two instances, each as it read the file
+    ASSERT_TRUE(Read(first, path));
+    ASSERT_TRUE(Read(second, path));
+    const std::string firstLoaded = Encode(first), secondLoaded = Encode(second);
+    c.first(first);
+    c.second(second);
+    ASSERT_TRUE(WriteConfigurationMerged(first, first.options, firstLoaded, path));
+    if (c.removedBetween) std::filesystem::remove(path);
+    ASSERT_TRUE(WriteConfigurationMerged(second, second.options, secondLoaded, path));
+    Settings expected;
+    c.expected(expected);
+    Settings saved;
+    ASSERT_TRUE(Read(saved, path));
+    EXPECT_EQ(Encode(saved), Encode(expected));
+  }
+}
+
 // A file that ends early keeps the settings it holds whole.
 TEST(ConfigurationFile, TruncatedFiles) {
   const std::string full = Encode(ChangedSettings());

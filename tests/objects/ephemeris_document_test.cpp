@@ -173,5 +173,35 @@ TEST(EphemerisDocument, CalendarEventsOfPlacesAndSpans) {
   EXPECT_EQ(summaries[2].rfind("Penumbral moon eclipse (umbral magnitude -0.128", 0), 0u);
 }
 
+// iCalendar dates have four digits of year: the years 0 to 9999 are written
+// in full, and the days of any other year have no event rather than a date
+// of five digits.
+TEST(EphemerisDocument, CalendarDatesHaveFourDigitYears) {
+  const struct {
+    CalendarDay day;
+    const char* date;  // nullptr: refused
+  } cases[] = {
+      {{2024, 12, 13}, "20241213"}, {{9999, 12, 31}, "99991231"}, {{0, 1, 1}, "00000101"},
+      {{10000, 1, 1}, nullptr},     {{-1, 12, 31}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.day.year);
+    char date[16] = {};
+    EXPECT_EQ(CalendarDate(c.day, date), c.date != nullptr);
+    if (c.date != nullptr) {
+      EXPECT_STREQ(date, c.date);
+    }
+  }
+  EphemerisDays days = Days(2);
+  days.dayTexts[1] = "23h59\tNew Moon.\r\n\r\nMaximum of Quadrantides meteor shower.\r\n\r\n";
+  days.dayTexts[2] = days.dayTexts[1];
+  const std::string ics =
+      EphemerisCalendar({9999, 12, 31, 2, true, true}, days, "20261215T082400Z");
+  EXPECT_EQ(Count(ics, "BEGIN:VEVENT"), 2);
+  EXPECT_NE(ics.find("DTSTART:99991231T235900Z\r\n"), std::string::npos);
+  EXPECT_EQ(ics.find("10000"), std::string::npos);
+  EXPECT_EQ(ics.substr(ics.size() - 15), "END:VCALENDAR\r\n");
+}
+
 }  // namespace
 }  // namespace orbisto
