@@ -119,7 +119,7 @@ struct Tycho2Record {
   double altitude = 0;
   double magnitudeBT = 0;
   double magnitudeVT = 0;
-  double pmRa = 0;   // milliarcseconds per year (not multiplied by cos dec)
+  double pmRa = 0;   // milliarcseconds per year, mu_alpha cos dec (on the sky)
   double pmDec = 0;  // milliarcseconds per year
 };
 

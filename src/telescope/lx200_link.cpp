@@ -373,11 +373,7 @@ void Lx200Link::Release() {
 void Lx200Link::GoToTarget(const SkyState& sky, double* ra, double* dec) {
   *ra = sky.followRightAscension;
   *dec = sky.followDeclination;
-  if (sky.followedObject == -1) {
-    PrecessFromJ2000(sky, *ra, *dec);
-    ApplyNutation(sky, *ra, *dec);
-    ApplyAberration(sky, *ra, *dec);
-  }
+  if (sky.followedObject == -1) J2000ToApparent(sky, *ra, *dec);
 }
 
 void Lx200Link::Exchange() {
