@@ -29,6 +29,7 @@ HorizontalFrame::HorizontalFrame(const SkyState& s)
   beta_[0] = cl * b[0] + sl * b[1];
   beta_[1] = sl * b[0] - cl * b[1];
   beta_[2] = b[2];
+  betaSquared_ = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
 }
 
 void HorizontalFrame::Rotate(const SkyDirection& d, double& chcd, double& shcd, double& sd) const {
@@ -37,10 +38,13 @@ void HorizontalFrame::Rotate(const SkyDirection& d, double& chcd, double& shcd, 
   const double u2 = z_[0] * d.x + z_[1] * d.y + z_[2] * d.z;
   // Annual aberration, u + beta - (u . beta) u: the rows are orthonormal, so
   // the product is the same as in the equatorial axes.
+  // The factor keeps the vector a unit one to second order in beta (its
+  // length grows by half the square of beta's part across u, 1e-8).
   const double dot = u0 * beta_[0] + u1 * beta_[1] + u2 * beta_[2];
-  chcd = u0 + beta_[0] - dot * u0;
-  shcd = u1 + beta_[1] - dot * u1;
-  sd = u2 + beta_[2] - dot * u2;
+  const double k = 1.0 - 0.5 * (betaSquared_ - dot * dot);
+  chcd = k * (u0 + beta_[0] - dot * u0);
+  shcd = k * (u1 + beta_[1] - dot * u1);
+  sd = k * (u2 + beta_[2] - dot * u2);
 }
 
 void HorizontalFrame::Convert(double ra, double dec, SkyDirection& d, double& azimuth,

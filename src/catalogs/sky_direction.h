@@ -48,6 +48,7 @@ class HorizontalFrame {
   // sin dec) of date, h the hour angle.
   double hc_[3], hs_[3], z_[3];
   double beta_[3];  // the Earth's velocity over c in those axes
+  double betaSquared_;
   double sinLatitude_, cosLatitude_;
 };
 

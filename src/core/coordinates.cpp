@@ -95,16 +95,10 @@ void ApplyParallax(const SkyState& s, double& ra, double& dec, double distance) 
   dec = newDec;
 }
 
-double Refraction(const SkyState& s, double altitude) {
-  if (!s.refractionOn) return 0.0;
-  double hDeg = altitude / kDegToRad;
-  // Saemundsson's formula for a true altitude h (Sky & Telescope 72, 70,
-  // 1986; Meeus eq. 16.4), in arcminutes for 1010 hPa and 10 C:
-  // R = 1.02 / tan(h + 10.3 / (h + 5.11)). It inverts Bennett's formula for
-  // apparent altitudes to 0.1' and is continuous through the horizon, so that a
-  // body rises and sets where it is seen to. Below a true altitude of -1 degree
-  // (an apparent -0.35) the refraction fades linearly to nothing at -3
-  // degrees, keeping the apparent altitude rising with the true one.
+namespace {
+// Saemundsson's refraction in arcminutes at 1010 hPa and 10 C for a true
+// altitude in degrees, with the fade below -1 degree (see Refraction).
+double SaemundssonArcmin(double hDeg) {
   constexpr double kFadeStart = -1.0, kFadeEnd = -3.0;
   if (hDeg <= kFadeEnd) return 0.0;
   double fade = 1.0;
@@ -113,8 +107,40 @@ double Refraction(const SkyState& s, double altitude) {
     hDeg = kFadeStart;
   }
   if (hDeg > 89.9) hDeg = 89.9;  // the cotangent falls to nothing at the zenith
-  const double arcmin = 1.02 / std::tan((hDeg + 10.3 / (hDeg + 5.11)) * kDegToRad);
-  return s.refractionFactor * fade * arcmin / 60.0 * kDegToRad;
+  return fade * 1.02 / std::tan((hDeg + 10.3 / (hDeg + 5.11)) * kDegToRad);
+}
+
+// The formula tabulated every 0.05 degree from -3 to 90 and read by linear
+// interpolation: every catalogue object of the chart is refracted at each
+// computation, and a table read costs a fifth of the tangent and divisions.
+// The interpolation is within 0.2" of the formula.
+struct RefractionTable {
+  static constexpr double kFirst = -3.0, kStep = 0.05;
+  static constexpr int kCount = 1862;  // -3 .. 90.05
+  double arcmin[kCount];
+  RefractionTable() {
+    for (int k = 0; k < kCount; ++k) arcmin[k] = SaemundssonArcmin(kFirst + k * kStep);
+  }
+};
+}  // namespace
+
+double Refraction(const SkyState& s, double altitude) {
+  if (!s.refractionOn) return 0.0;
+  // Saemundsson's formula for a true altitude h (Sky & Telescope 72, 70,
+  // 1986; Meeus eq. 16.4), in arcminutes for 1010 hPa and 10 C:
+  // R = 1.02 / tan(h + 10.3 / (h + 5.11)). It inverts Bennett's formula for
+  // apparent altitudes to 0.1' and is continuous through the horizon, so that a
+  // body rises and sets where it is seen to. Below a true altitude of -1 degree
+  // (an apparent -0.35) the refraction fades linearly to nothing at -3
+  // degrees, keeping the apparent altitude rising with the true one.
+  static const RefractionTable table;
+  const double x = (altitude / kDegToRad - RefractionTable::kFirst) / RefractionTable::kStep;
+  if (!(x > 0.0)) return 0.0;  // at or below -3 degrees (or not a number)
+  if (x >= RefractionTable::kCount - 1) return 0.0;
+  const int k = static_cast<int>(x);
+  const double f = x - k;
+  const double arcmin = table.arcmin[k] + f * (table.arcmin[k + 1] - table.arcmin[k]);
+  return s.refractionFactor * arcmin * (kDegToRad / 60.0);
 }
 
 void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec, double& azimuth,
@@ -243,7 +269,7 @@ void J2000ToApparent(const SkyState& s, double& ra, double& dec) {
   double pz = m[2][0] * x + m[2][1] * y + m[2][2] * z;
   AberrateVector(s.aberration, px, py, pz);
   ra = NormalizeAngle(std::atan2(py, px));
-  dec = std::atan2(pz, std::hypot(px, py));
+  dec = std::atan2(pz, std::sqrt(px * px + py * py));
 }
 
 void ApparentToJ2000(const SkyState& s, double& ra, double& dec) {

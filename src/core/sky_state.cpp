@@ -149,15 +149,26 @@ void ComputeBody(SkyState& s, int i) {
   BodyState& b = s.bodies[i];
   const double jd = s.julianDay;
   const double lightDaysPerAu = units::kLightDaysPerAu;
+  // The light time is solved by iteration from the body's distance of the last
+  // computation: a chart stepping through time evaluates each body once; a
+  // first or distant computation a second time. Converged within 0.01 s.
+  constexpr double kLightTimeTolerance = 1e-7;  // days
+  double tau = b.distance > 0 ? b.distance * lightDaysPerAu : 0.0;
 
   if (i == kMoon) {
     // The Moon where it was when the light left it (1.3 s, 0.6"), and no annual
     // aberration: the Earth and the Moon share their motion about the Sun, so
     // the light time alone, in the geocentric frame, is the whole correction.
-    const double tau = b.distance * lightDaysPerAu;  // the distance of jd, set beforehand
-    b.helioLatitude = lib.Tarvune(jd - tau, i, kLatitude);
-    b.helioLongitude = lib.Tarvune(jd - tau, i, kLongitude);
-    b.sunDistance = lib.Tarvune(jd - tau, i, kDistance);
+    for (int k = 0; k < 4; ++k) {
+      b.helioLatitude = lib.Tarvune(jd - tau, i, kLatitude);
+      b.helioLongitude = lib.Tarvune(jd - tau, i, kLongitude);
+      b.sunDistance = lib.Tarvune(jd - tau, i, kDistance);
+      b.distance = b.sunDistance;
+      const double next = b.distance * lightDaysPerAu;
+      const bool done = std::fabs(next - tau) < kLightTimeTolerance;
+      tau = next;
+      if (done) break;
+    }
     b.eclipticLongitude = NormalizeAngle(b.helioLongitude);
     b.eclipticLatitude = b.helioLatitude;
   } else if (i == kSun) {
@@ -169,15 +180,16 @@ void ComputeBody(SkyState& s, int i) {
     b.eclipticLongitude = NormalizeAngle(b.helioLongitude);
     b.eclipticLatitude = b.helioLatitude;
   } else {
-    // A planet: the Earth now, the planet at the time its light left it (one
-    // iteration: the light time then changes by under a millisecond).
-    // Its heliocentric fields and distance stay those of the instant (the
-    // orbit, phase and magnitude use them); the direction is the retarded one.
-    GeocentricFromEarth(s, lib, jd, b, i);
-    BodyState seen = b;
-    GeocentricFromEarth(s, lib, jd - b.distance * lightDaysPerAu, seen, i);
-    b.eclipticLongitude = seen.eclipticLongitude;
-    b.eclipticLatitude = seen.eclipticLatitude;
+    // A planet at the time its light left it, seen from the Earth of now: its
+    // heliocentric fields are those of that time, its distance the light's
+    // path (as the almanacs give them).
+    for (int k = 0; k < 4; ++k) {
+      GeocentricFromEarth(s, lib, jd - tau, b, i);
+      const double next = b.distance * lightDaysPerAu;
+      const bool done = std::fabs(next - tau) < kLightTimeTolerance;
+      tau = next;
+      if (done) break;
+    }
   }
 
   double ra, dec;
@@ -204,13 +216,12 @@ void UpdateApparentFrame(SkyState& s) {
 }
 
 void ComputeBodiesAndSatellites(SkyState& s) {
-  // The Earth (for the Sun) and the Moon's distance.
+  // The Earth (for the Sun and the aberration).
   const PlanetaryTheory& lib = *s.planetLibrary;
   const double jd = s.julianDay;
   s.earthLongitude = lib.Tarvune(jd, kEarth, kLongitude);
   s.bodies[kSun].helioLatitude = lib.Tarvune(jd, kEarth, kLatitude);
   s.bodies[kSun].distance = lib.Tarvune(jd, kEarth, kDistance);
-  s.bodies[kMoon].distance = lib.Tarvune(jd, kMoon, kDistance);
   s.aberration = AberrationVector(s);
   // Every body, then the satellites.
   for (int i = 0; i < kBodyCount; ++i) ComputeBody(s, i);

@@ -64,7 +64,9 @@ TEST(SkyJson, CometNamesOfEveryByte) {
   for (std::size_t i = 0; i < json.size();) {
     const std::size_t n = Utf8SequenceLength(std::string_view(json).substr(i));
     ASSERT_GT(n, 0u) << "invalid UTF-8 at byte " << i;
-    if (n == 1) ASSERT_GE(static_cast<unsigned char>(json[i]), 0x20) << "raw control at byte " << i;
+    if (n == 1) {
+      ASSERT_GE(static_cast<unsigned char>(json[i]), 0x20) << "raw control at byte " << i;
+    }
     i += n;
   }
   EXPECT_NE(json.find("\"name\":\"\xC3\xA0\xC3\xA1"), std::string::npos);  // 0xE0 0xE1
