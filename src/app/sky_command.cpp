@@ -157,10 +157,10 @@ ObjectPlace PlaceOf(const SkyState& s, const FindSources& src, const FoundObject
       solarSystem(s.asteroids[i]);
       break;
     default:
-      // A catalogue place (J2000) carried to the mean equator of date, as the
-      // chart carries it.
+      // A catalogue place (J2000) carried to its apparent place of date
+      // (precession, nutation, aberration), as the chart carries it.
       p.rightAscension = found.rightAscension, p.declination = found.declination;
-      PrecessFromJ2000(s, p.rightAscension, p.declination);
+      J2000ToApparent(s, p.rightAscension, p.declination);
       break;
   }
   return p;

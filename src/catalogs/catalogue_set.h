@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -68,11 +69,17 @@ struct StarRecord {
   std::uint8_t flamsteed = 0;   // 0 when none
   char bayer[5] = {};           // Greek-letter abbreviation, optional superscript digit
   char spectralClass[21] = {};
-  double rightAscension = 0;  // radians, J2000
+  double rightAscension = 0;  // radians, J2000, epoch 2000.0
   double declination = 0;
   double azimuth = 0;   // computed
   double altitude = 0;  // computed
   double magnitude = 0;
+  float pmRa = 0;   // mas/yr, mu_alpha cos dec
+  float pmDec = 0;  // mas/yr
+  // The J2000 place carried by the proper motion to the epoch of the chart's
+  // date (MoveStars), which the chart converts.
+  double rightAscensionOfDate = 0;
+  double declinationOfDate = 0;
 };
 
 // One entry of the zone table of a catalogue read whole (bright stars, deep
@@ -119,7 +126,7 @@ struct Tycho2Record {
   double altitude = 0;
   double magnitudeBT = 0;
   double magnitudeVT = 0;
-  double pmRa = 0;   // milliarcseconds per year (not multiplied by cos dec)
+  double pmRa = 0;   // milliarcseconds per year, mu_alpha cos dec (on the sky)
   double pmDec = 0;  // milliarcseconds per year
 };
 
@@ -261,6 +268,9 @@ struct CatalogueSet {
   // Direction vectors of the entries above, index for index (two per border
   // segment), kept for the conversions of every ComputeSkyState.
   std::vector<SkyDirection> starDirections;
+  // The Julian day the bright stars' places of date were moved to (NaN: not
+  // yet).
+  double starMotionJulianDay = std::numeric_limits<double>::quiet_NaN();
   std::vector<SkyDirection> deepSkyDirections;
   std::vector<SkyDirection> borderPointDirections;
   std::vector<SkyDirection> borderSegmentDirections;

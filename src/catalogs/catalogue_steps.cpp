@@ -1,6 +1,7 @@
 #include "catalogs/catalogue_steps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/display_options.h"
@@ -10,6 +11,22 @@
 namespace orbisto {
 
 namespace {
+
+// The place a record is drawn at: a bright star with a proper motion at its
+// place of the chart's epoch (MoveStars), anything else at its J2000 place.
+inline void PlaceOf(const StarRecord& o, double& ra, double& dec) {
+  if (o.pmRa != 0 || o.pmDec != 0) {
+    ra = o.rightAscensionOfDate;
+    dec = o.declinationOfDate;
+  } else {
+    ra = o.rightAscension;
+    dec = o.declination;
+  }
+}
+inline void PlaceOf(const DeepSkyRecord& o, double& ra, double& dec) {
+  ra = o.rightAscension;
+  dec = o.declination;
+}
 
 void ConvertCentres(const SkyState& s, FaintZoneCentre* centres, int zones) {
   for (int zone = 1; zone <= zones; ++zone) {
@@ -39,9 +56,11 @@ void ConvertZones(const SkyState& s, const HorizontalFrame& frame, CatalogueZone
     const int end = std::min(z.end, objects.count);
     for (int i = begin; i < end; ++i) {
       Record& o = objects[i];
-      if (o.magnitude <= limitMagnitude)
-        frame.Convert(o.rightAscension, o.declination, directions[static_cast<std::size_t>(i)],
-                      o.azimuth, o.altitude);
+      if (o.magnitude <= limitMagnitude) {
+        double ra, dec;
+        PlaceOf(o, ra, dec);
+        frame.Convert(ra, dec, directions[static_cast<std::size_t>(i)], o.azimuth, o.altitude);
+      }
     }
   }
 }
@@ -98,8 +117,22 @@ void ConvertFaintZoneCentres(const SkyState& s, const DisplayOptions& o, Catalog
   if (s.tycho2Active && o.useTycho2) ConvertCentres(s, c.tycho2Zones, kTycho2ZoneCount);
 }
 
+void MoveStars(const SkyState& s, CatalogueSet& c) {
+  // The fastest star moves 10" a year, 0.03" a day: a day's change of date
+  // moves nothing that shows. (A NaN day, nothing moved yet, always runs.)
+  if (std::fabs(s.julianDay - c.starMotionJulianDay) < 1.0) return;
+  c.starMotionJulianDay = s.julianDay;
+  for (StarRecord& o : c.stars.loaded()) {
+    o.rightAscensionOfDate = o.rightAscension;
+    o.declinationOfDate = o.declination;
+    if (o.pmRa != 0 || o.pmDec != 0)
+      ApplyProperMotion(s, o.rightAscensionOfDate, o.declinationOfDate, o.pmRa, o.pmDec);
+  }
+}
+
 void ConvertCatalogueObjects(const SkyState& s, const DisplayOptions& o, CatalogueSet& c) {
   const HorizontalFrame frame(s);
+  MoveStars(s, c);
   if (s.brightStarsActive)
     ConvertZones(s, frame, c.starZones, c.stars, c.starDirections, o.starLimitMagnitude);
   if (o.showDeepSky)

@@ -14,7 +14,13 @@ struct CatalogueSet;
 
 // The faint-star zone centres of the catalogue in use.
 void ConvertFaintZoneCentres(const SkyState& s, const DisplayOptions& o, CatalogueSet& c);
-// Bright stars and deep-sky objects zone by zone (a zone whose centre is not
+// The bright stars' places carried by their proper motions from epoch 2000.0
+// to the state's date, when it changed by a day or more since the last move
+// (or the stars were loaded since).
+void MoveStars(const SkyState& s, CatalogueSet& c);
+
+// Bright stars (at their places of the date's epoch, MoveStars first) and
+// deep-sky objects zone by zone (a zone whose centre is not
 // above zoneCullAltitude is skipped whole), then the constellation label
 // anchors, borders and figures.
 void ConvertCatalogueObjects(const SkyState& s, const DisplayOptions& o, CatalogueSet& c);

@@ -24,6 +24,27 @@ HorizontalFrame::HorizontalFrame(const SkyState& s)
     hs_[k] = sl * p[0][k] - cl * p[1][k];
     z_[k] = p[2][k];
   }
+  // The aberration vector (true equator of date) in the same rotated axes.
+  const auto& b = s.aberration;
+  beta_[0] = cl * b[0] + sl * b[1];
+  beta_[1] = sl * b[0] - cl * b[1];
+  beta_[2] = b[2];
+  betaSquared_ = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+}
+
+void HorizontalFrame::Rotate(const SkyDirection& d, double& chcd, double& shcd, double& sd) const {
+  const double u0 = hc_[0] * d.x + hc_[1] * d.y + hc_[2] * d.z;
+  const double u1 = hs_[0] * d.x + hs_[1] * d.y + hs_[2] * d.z;
+  const double u2 = z_[0] * d.x + z_[1] * d.y + z_[2] * d.z;
+  // Annual aberration, u + beta - (u . beta) u: the rows are orthonormal, so
+  // the product is the same as in the equatorial axes.
+  // The factor keeps the vector a unit one to second order in beta (its
+  // length grows by half the square of beta's part across u, 1e-8).
+  const double dot = u0 * beta_[0] + u1 * beta_[1] + u2 * beta_[2];
+  const double k = 1.0 - 0.5 * (betaSquared_ - dot * dot);
+  chcd = k * (u0 + beta_[0] - dot * u0);
+  shcd = k * (u1 + beta_[1] - dot * u1);
+  sd = k * (u2 + beta_[2] - dot * u2);
 }
 
 void HorizontalFrame::Convert(double ra, double dec, SkyDirection& d, double& azimuth,
@@ -45,9 +66,8 @@ void HorizontalFrame::Convert(double ra, double dec, double& azimuth, double& al
 }
 
 std::array<double, 3> HorizontalFrame::Horizontal(const SkyDirection& d) const {
-  const double chcd = hc_[0] * d.x + hc_[1] * d.y + hc_[2] * d.z;
-  const double shcd = hs_[0] * d.x + hs_[1] * d.y + hs_[2] * d.z;
-  const double sd = z_[0] * d.x + z_[1] * d.y + z_[2] * d.z;
+  double chcd, shcd, sd;
+  Rotate(d, chcd, shcd, sd);
   // The azimuth below is atan2(sin h cos dec, ...) turned by pi: the same
   // components, negated, point north and east.
   return {-(sinLatitude_ * chcd - cosLatitude_ * sd), -shcd,
@@ -55,9 +75,8 @@ std::array<double, 3> HorizontalFrame::Horizontal(const SkyDirection& d) const {
 }
 
 void HorizontalFrame::FromVector(const SkyDirection& d, double& azimuth, double& altitude) const {
-  const double chcd = hc_[0] * d.x + hc_[1] * d.y + hc_[2] * d.z;
-  const double shcd = hs_[0] * d.x + hs_[1] * d.y + hs_[2] * d.z;
-  const double sd = z_[0] * d.x + z_[1] * d.y + z_[2] * d.z;
+  double chcd, shcd, sd;
+  Rotate(d, chcd, shcd, sd);
   const double sinAltitude = sinLatitude_ * sd + cosLatitude_ * chcd;
   const double alt = std::asin(std::clamp(sinAltitude, -1.0, 1.0));
   // Azimuth from the south towards the west, turned to count from the north.

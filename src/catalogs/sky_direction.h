@@ -20,9 +20,11 @@ struct SkyDirection {
 };
 
 // Catalogue (J2000) positions to the horizon: the same azimuth and altitude as
-// CatalogueToHorizontal (precession to the mean equator of date, refraction
-// added when on), at the state's local sidereal time. The precession is folded
-// into the one rotation to the horizon, so it costs nothing per object.
+// CatalogueToHorizontal (precession and nutation to the true equator of date,
+// annual aberration, refraction added when on), at the state's local sidereal
+// time. Precession and nutation are folded into the one rotation to the
+// horizon, so they cost nothing per object; the aberration is one vector added
+// to each direction.
 class HorizontalFrame {
  public:
   explicit HorizontalFrame(const SkyState& s);
@@ -37,11 +39,16 @@ class HorizontalFrame {
 
  private:
   void FromVector(const SkyDirection& d, double& azimuth, double& altitude) const;
+  // The direction turned to (cos h cos dec, sin h cos dec, sin dec) of date,
+  // aberration included.
+  void Rotate(const SkyDirection& d, double& chcd, double& shcd, double& sd) const;
 
   const SkyState& s_;
   // Rows of the rotation from J2000 vectors to (cos h cos dec, sin h cos dec,
   // sin dec) of date, h the hour angle.
   double hc_[3], hs_[3], z_[3];
+  double beta_[3];  // the Earth's velocity over c in those axes
+  double betaSquared_;
   double sinLatitude_, cosLatitude_;
 };
 

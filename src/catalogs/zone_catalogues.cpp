@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "catalogs/catalogue_set.h"
 #include "catalogs/file_read.h"
@@ -103,6 +104,12 @@ bool DecodeBrightStarZone(CatalogueSet& c, std::span<const unsigned char> file, 
     s.hr = LoadI32(p + 4);
     s.rightAscension = LoadI32(p + 8) / 100000.0 * kDeg;
     s.declination = LoadI32(p + 12) / 100000.0 * kDeg;
+    // Proper motions in whole mas/yr (mu_alpha cos delta, mu_delta); zero in
+    // files that have none.
+    s.pmRa = static_cast<float>(LoadI16(p + 16));
+    s.pmDec = static_cast<float>(LoadI16(p + 18));
+    s.rightAscensionOfDate = s.rightAscension;
+    s.declinationOfDate = s.declination;
     s.magnitude = LoadI16(p + 20) / 100.0;
     s.colorIndex = LoadI16(p + 22);
     CopyField(s.constellation, p + 24, 3);
@@ -114,6 +121,7 @@ bool DecodeBrightStarZone(CatalogueSet& c, std::span<const unsigned char> file, 
     extent.Add(s.rightAscension, s.declination);
   }
   extent.Store(c.starZones[zone], c.stars.count);
+  c.starMotionJulianDay = std::numeric_limits<double>::quiet_NaN();  // new stars to move
   StoreZoneRadius(c.starZones[zone], c.stars, c.starZones[zone - 1].end);
   if (dropped) *dropped = bad;
   return true;

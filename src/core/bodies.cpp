@@ -29,6 +29,34 @@ constexpr MagnitudeLaw kMagnitude[kBodyCount] = {
     {0, 0, 0, 0},                // Moon: not computed
 };
 
+// The latitude over Saturn's ring plane of a direction of ecliptic longitude
+// and latitude of date seen from Saturn (Meeus ch. 45, B and B'), from
+// the plane's inclination and node of date.
+double RingPlaneLatitude(double julianDay, double lambda, double beta) {
+  using units::kDegToRad;
+  const double t = (julianDay - 2451545.0) / 36525.0;
+  const double i = (28.075216 - 0.012998 * t + 0.000004 * t * t) * kDegToRad;
+  const double node = (169.508470 + 1.394681 * t + 0.000412 * t * t) * kDegToRad;
+  return std::asin(std::sin(i) * std::cos(beta) * std::sin(lambda - node) -
+                   std::cos(i) * std::sin(beta));
+}
+
+// Saturn with its rings, by Mallama & Hilton (2018), "Computing apparent
+// planetary magnitudes for The Astronomical Almanac", Astronomy and Computing
+// 25, 10, eq. 10: V = 5 log10(r delta) - 8.914 - 1.825 sin B + 0.026 alpha -
+// 0.378 sin B exp(-2.25 alpha), alpha the phase angle in degrees and sin B the
+// geometric mean of the sines of the Earth's and the Sun's latitudes over the
+// ring plane (zero when they light and see opposite faces: the globe alone).
+double SaturnMagnitude(double julianDay, const BodyState& b) {
+  const double earthLat = RingPlaneLatitude(julianDay, b.eclipticLongitude, b.eclipticLatitude);
+  const double sunLat = RingPlaneLatitude(julianDay, b.helioLongitude, b.helioLatitude);
+  const double product = std::sin(earthLat) * std::sin(sunLat);
+  const double sinB = product > 0 ? std::sqrt(product) : 0.0;
+  const double alpha = b.phaseAngle * units::kRadToDeg;
+  return 5.0 * std::log10(b.sunDistance * b.distance) - 8.914 - 1.825 * sinB + 0.026 * alpha -
+         0.378 * sinB * std::exp(-2.25 * alpha);
+}
+
 double FoldToPi(double d) {
   d = std::fabs(d);
   return d > kPi ? 2.0 * kPi - d : d;
@@ -51,12 +79,30 @@ void ComputeBodyQuantities(SkyState& s, int i) {
   if (e > kPi) e = 2.0 * kPi - e;
   b.elongation = e;
 
-  if (i != kSun && i != kMoon) {
+  if (i == kSaturn) {
+    b.magnitude = SaturnMagnitude(s.julianDay, b);
+  } else if (i != kSun && i != kMoon) {
     const MagnitudeLaw& m = kMagnitude[i];
     const double x = b.phaseAngle * SkyState::radToDeg / 100.0;
     b.magnitude = 5.0 * std::log10(b.sunDistance * b.distance) + m.c0 + m.c1 * x + m.c2 * x * x +
                   m.c3 * x * x * x;
   }
+}
+
+double MoonShadowDistance(const SkyState& s) {
+  const BodyState& moon = s.bodies[kMoon];
+  const BodyState& sun = s.bodies[kSun];
+  // The shadow's axis points away from the Sun (its light time and the
+  // aberration are the Sun's own: 20", of no weight against a 0.7 degree umbra).
+  const double ra = sun.geoRightAscension + kPi, dec = -sun.geoDeclination;
+  const double c =
+      std::sin(dec) * std::sin(moon.geoDeclination) +
+      std::cos(dec) * std::cos(moon.geoDeclination) * std::cos(moon.geoRightAscension - ra);
+  const double x = std::cos(moon.geoDeclination) * std::sin(moon.geoRightAscension - ra);
+  const double y =
+      std::cos(dec) * std::sin(moon.geoDeclination) -
+      std::sin(dec) * std::cos(moon.geoDeclination) * std::cos(moon.geoRightAscension - ra);
+  return std::atan2(std::hypot(x, y), c) * units::kRadToDeg;
 }
 
 SaturnRingView SaturnRings(double julianDay, double lambda, double beta, double distanceAu,

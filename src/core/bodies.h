@@ -22,10 +22,17 @@ struct SkyState;
 //    Jupiter and Neptune are those of the Astronomical Almanac from 1984 on
 //    (Meeus ch. 41); Uranus and Pluto add linear phase terms of 0.0028 and
 //    0.041 magnitude per degree of phase angle to the almanac's -7.19 and
-//    -1.0 (as -1.01); Saturn's -9.69 + 0.044 magnitude per degree has no
-//    ring term (the almanac's law is -8.88 with the rings' B), and we know
-//    no published source for it.
+//    -1.0 (as -1.01); Saturn's globe and rings together follow Mallama &
+//    Hilton (2018, Astronomy and Computing 25, 10), with the rings' opening
+//    seen from the Earth and lit by the Sun.
 void ComputeBodyQuantities(SkyState& s, int i);
+
+// The angle between the Moon and the axis of the Earth's shadow (the point
+// opposite the Sun), seen from the Earth's centre, in degrees: geocentric
+// apparent places of both, measured on the sphere. What a lunar eclipse's
+// depth depends on; the observer's place does not enter (the topocentric
+// Moon is displaced by up to a degree of parallax).
+double MoonShadowDistance(const SkyState& s);
 
 // How Saturn's rings are seen from the Earth (Meeus, Astronomical Algorithms,
 // chapter 45), radians.

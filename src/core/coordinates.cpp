@@ -42,21 +42,43 @@ void ApplyNutation(const SkyState& s, double& ra, double& dec) {
   ra = newRa;
 }
 
-void ApplyAberration(const SkyState& s, double& ra, double& dec) {
-  // Meeus eq. 23.3 without the eccentricity terms: the constant of aberration
-  // 20.49 arcseconds, the Sun's geometric longitude (the Earth's heliocentric
-  // longitude plus pi).
-  const double k = -20.49 * kArcsecToRad;
+std::array<double, 3> AberrationVector(const SkyState& s) {
+  // The Earth's velocity over c on the mean ecliptic of date: kappa (sin L -
+  // e sin pi, -(cos L - e cos pi), 0), L the Sun's geometric longitude, e the
+  // eccentricity of the Earth's orbit and pi the longitude of its perihelion
+  // (Meeus eq. 23.2 and 23.3 in vector form: the same displacements, terms of
+  // e included). The Sun's barycentric motion and the Earth's about the
+  // Earth-Moon barycentre (each about 0.01") are left out.
+  const double t = (s.julianDay - 2451545.0) / 36525.0;
+  const double kappa = 20.49552 * kArcsecToRad;
+  const double e = 0.016708634 - 0.000042037 * t - 0.0000001267 * t * t;
+  const double pi = (102.93735 + 1.71946 * t + 0.00046 * t * t) * kDegToRad;
   const double sun = s.earthLongitude + kPi;
-  const double ce = s.cosObliquity;
-  const double te = s.sinObliquity / s.cosObliquity;
-  const double sr = std::sin(ra), cr = std::cos(ra);
-  const double sd = std::sin(dec), cd = std::cos(dec);
-  const double ss = std::sin(sun), cs = std::cos(sun);
-  const double newRa = NormalizeAngle(ra + k * (cr * cs * ce + sr * ss) / cd);
-  const double newDec = dec + k * (cs * ce * (te * cd - sr * sd) + cr * sd * ss);
-  ra = newRa;
-  dec = newDec;
+  const double x = kappa * (std::sin(sun) - e * std::sin(pi));
+  const double y = -kappa * (std::cos(sun) - e * std::cos(pi));
+  // To the equator of date (the nutation's effect on a 20" vector is below a
+  // microarcsecond).
+  return {x, y * s.cosObliquity, y * s.sinObliquity};
+}
+
+namespace {
+// u + beta - (u . beta) u: the first-order aberration of a unit vector u
+// (the neglected terms are beta^2, 0.002").
+void AberrateVector(const std::array<double, 3>& beta, double& x, double& y, double& z) {
+  const double dot = x * beta[0] + y * beta[1] + z * beta[2];
+  x += beta[0] - dot * x;
+  y += beta[1] - dot * y;
+  z += beta[2] - dot * z;
+}
+}  // namespace
+
+void ApplyAberration(const SkyState& s, double& ra, double& dec) {
+  const auto beta = AberrationVector(s);
+  const double cd = std::cos(dec);
+  double x = cd * std::cos(ra), y = cd * std::sin(ra), z = std::sin(dec);
+  AberrateVector(beta, x, y, z);
+  ra = NormalizeAngle(std::atan2(y, x));
+  dec = std::atan2(z, std::hypot(x, y));
 }
 
 void ApplyParallax(const SkyState& s, double& ra, double& dec, double distance) {
@@ -73,31 +95,52 @@ void ApplyParallax(const SkyState& s, double& ra, double& dec, double distance) 
   dec = newDec;
 }
 
+namespace {
+// Saemundsson's refraction in arcminutes at 1010 hPa and 10 C for a true
+// altitude in degrees, with the fade below -1 degree (see Refraction).
+double SaemundssonArcmin(double hDeg) {
+  constexpr double kFadeStart = -1.0, kFadeEnd = -3.0;
+  if (hDeg <= kFadeEnd) return 0.0;
+  double fade = 1.0;
+  if (hDeg < kFadeStart) {
+    fade = (hDeg - kFadeEnd) / (kFadeStart - kFadeEnd);
+    hDeg = kFadeStart;
+  }
+  if (hDeg > 89.9) hDeg = 89.9;  // the cotangent falls to nothing at the zenith
+  return fade * 1.02 / std::tan((hDeg + 10.3 / (hDeg + 5.11)) * kDegToRad);
+}
+
+// The formula tabulated every 0.05 degree from -3 to 90 and read by linear
+// interpolation: every catalogue object of the chart is refracted at each
+// computation, and a table read costs a fifth of the tangent and divisions.
+// The interpolation is within 0.2" of the formula.
+struct RefractionTable {
+  static constexpr double kFirst = -3.0, kStep = 0.05;
+  static constexpr int kCount = 1862;  // -3 .. 90.05
+  double arcmin[kCount];
+  RefractionTable() {
+    for (int k = 0; k < kCount; ++k) arcmin[k] = SaemundssonArcmin(kFirst + k * kStep);
+  }
+};
+}  // namespace
+
 double Refraction(const SkyState& s, double altitude) {
   if (!s.refractionOn) return 0.0;
-  const double hDeg = altitude / kDegToRad;
-  if (hDeg < 0.1) return 0.0;  // nothing below 0.1 degree: objects under the horizon stay there
-  double r;
-  if (hDeg > 15.0) {
-    // 58.276" cot h - 0.0824" cot^3 h (Meeus ch. 16, from the true altitude),
-    // in degrees: 58.276 / 3600 and 0.0824 / 3600.
-    const double c = std::fabs(std::tan(kPi / 2.0 - altitude));
-    r = (0.016187777777777777 - 0.000022888888888888888 * c * c) * c;
-  } else {
-    double a, b, q;
-    if (hDeg < 4.0) {
-      a = 2.6;
-      b = 7.5262;
-      q = -2.2204;
-    } else {
-      a = -1.1;
-      b = 4.401;
-      q = -0.9603;
-    }
-    const double t = q * std::log(hDeg + a) + b;  // square root of arcminutes
-    r = t * t / 60.0;
-  }
-  return s.refractionFactor * r * kDegToRad;
+  // Saemundsson's formula for a true altitude h (Sky & Telescope 72, 70,
+  // 1986; Meeus eq. 16.4), in arcminutes for 1010 hPa and 10 C:
+  // R = 1.02 / tan(h + 10.3 / (h + 5.11)). It inverts Bennett's formula for
+  // apparent altitudes to 0.1' and is continuous through the horizon, so that a
+  // body rises and sets where it is seen to. Below a true altitude of -1 degree
+  // (an apparent -0.35) the refraction fades linearly to nothing at -3
+  // degrees, keeping the apparent altitude rising with the true one.
+  static const RefractionTable table;
+  const double x = (altitude / kDegToRad - RefractionTable::kFirst) / RefractionTable::kStep;
+  if (!(x > 0.0)) return 0.0;  // at or below -3 degrees (or not a number)
+  if (x >= RefractionTable::kCount - 1) return 0.0;
+  const int k = static_cast<int>(x);
+  const double f = x - k;
+  const double arcmin = table.arcmin[k] + f * (table.arcmin[k + 1] - table.arcmin[k]);
+  return s.refractionFactor * arcmin * (kDegToRad / 60.0);
 }
 
 void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec, double& azimuth,
@@ -118,11 +161,21 @@ void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec
   altitude = alt + Refraction(s, alt);
 }
 
-void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRa, double pmDec) {
-  const double years = (s.julianDay - 2451544.5) / 365.25;
+void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRaCosDec,
+                       double pmDec) {
+  // The star moves on the tangent plane at its catalogue place, along the unit
+  // vectors of increasing right ascension and declination, and is brought back
+  // to the sphere: a straight path in space (no radial velocity), as the
+  // catalogues' space motion has it, which stays true near the poles.
+  const double years = (s.julianDay - 2451545.0) / 365.25;
   const double toRad = kArcsecToRad / 1000.0;  // per milliarcsecond
-  ra = ra + years * pmRa * toRad;              // added as it is, without 1/cos dec
-  dec = dec + years * pmDec * toRad;
+  const double a = years * pmRaCosDec * toRad, d = years * pmDec * toRad;
+  const double sr = std::sin(ra), cr = std::cos(ra), sd = std::sin(dec), cd = std::cos(dec);
+  const double x = cd * cr - a * sr - d * sd * cr;
+  const double y = cd * sr + a * cr - d * sd * sr;
+  const double z = sd + d * cd;
+  ra = NormalizeAngle(std::atan2(y, x));
+  dec = std::atan2(z, std::hypot(x, y));
 }
 
 namespace {
@@ -130,14 +183,24 @@ struct PrecessionAngles {
   double zeta, z, theta;
 };
 
-// The three precession angles from J2000 to a Julian day, radians: Newcomb's
-// angles for the starting epoch 1950.0, t in tropical centuries.
+// The equatorial precession angles of IAU 2006 (P03: Capitaine, Wallace &
+// Chapront 2003, A&A 412, 567; IERS Conventions 2010 eq. 5.40) from the J2000
+// mean equator and equinox to those of a Julian day, radians, t in Julian
+// centuries from J2000.0. The day is taken as it is given (UT): Delta T moves
+// the angles by under 0.0001".
 PrecessionAngles AnglesFromJ2000(double julianDay) {
-  const double t = (julianDay - 2451544.5) / 36524.2199;
+  const double t = (julianDay - 2451545.0) / 36525.0;
   const double as = kArcsecToRad;
-  return {(2304.948 * t + 0.302 * t * t + 0.018 * t * t * t) * as,
-          (2304.948 * t + 1.093 * t * t + 0.019 * t * t * t) * as,
-          (2004.255 * t - 0.426 * t * t - 0.042 * t * t * t) * as};
+  const double zeta =
+      2.650545 + t * (2306.083227 +
+                      t * (0.2988499 + t * (0.01801828 + t * (-0.000005971 - 0.0000003173 * t))));
+  const double z =
+      -2.650545 + t * (2306.077181 +
+                       t * (1.0927348 + t * (0.01826837 + t * (-0.000028596 - 0.0000002904 * t))));
+  const double theta =
+      t *
+      (2004.191903 + t * (-0.4294934 + t * (-0.04182264 + t * (-0.000007089 - 0.0000001274 * t))));
+  return {zeta * as, z * as, theta * as};
 }
 }  // namespace
 
@@ -176,22 +239,64 @@ void PrecessToJ2000(const SkyState& s, double& ra, double& dec) {
   dec = std::asin(std::clamp(z0, -1.0, 1.0));
 }
 
-void CatalogueToHorizontal(const SkyState& s, double ra, double dec, double& azimuth,
-                           double& altitude) {
-  const auto& m = s.precession;
-  const double cd = std::cos(dec);
-  const double x = cd * std::cos(ra), y = cd * std::sin(ra), zz = std::sin(dec);
-  const double px = m[0][0] * x + m[0][1] * y + m[0][2] * zz;
-  const double py = m[1][0] * x + m[1][1] * y + m[1][2] * zz;
-  const double pz = m[2][0] * x + m[2][1] * y + m[2][2] * zz;
-  EquatorialToHorizontal(s, s.localSiderealTime, NormalizeAngle(std::atan2(py, px)),
-                         std::asin(std::clamp(pz, -1.0, 1.0)), azimuth, altitude);
+std::array<std::array<double, 3>, 3> NutationMatrix(const SkyState& s) {
+  // R1(-(eps + deps)) R3(-dpsi) R1(eps): the mean equator and equinox of date to
+  // the true ones, eps the mean obliquity.
+  const double eps = s.obliquity, epsTrue = s.obliquity + s.nutationObliquity;
+  const double ce = std::cos(eps), se = std::sin(eps);
+  const double ct = std::cos(epsTrue), st = std::sin(epsTrue);
+  const double cp = std::cos(s.nutationLongitude), sp = std::sin(s.nutationLongitude);
+  return {{{cp, -sp * ce, -sp * se},
+           {sp * ct, cp * ct * ce + st * se, cp * ct * se - st * ce},
+           {sp * st, cp * st * ce - ct * se, cp * st * se + ct * ce}}};
 }
 
-void CatalogueToApparentOfDate(const SkyState& s, double& ra, double& dec) {
-  PrecessFromJ2000(s, ra, dec);
-  ApplyNutation(s, ra, dec);
-  ApplyAberration(s, ra, dec);
+std::array<std::array<double, 3>, 3> FrameOfDateMatrix(const SkyState& s) {
+  const auto n = NutationMatrix(s);
+  const auto p = PrecessionMatrix(s.julianDay);
+  std::array<std::array<double, 3>, 3> m{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[i][j] = n[i][0] * p[0][j] + n[i][1] * p[1][j] + n[i][2] * p[2][j];
+  return m;
+}
+
+void J2000ToApparent(const SkyState& s, double& ra, double& dec) {
+  const auto& m = s.precession;
+  const double cd = std::cos(dec);
+  const double x = cd * std::cos(ra), y = cd * std::sin(ra), z = std::sin(dec);
+  double px = m[0][0] * x + m[0][1] * y + m[0][2] * z;
+  double py = m[1][0] * x + m[1][1] * y + m[1][2] * z;
+  double pz = m[2][0] * x + m[2][1] * y + m[2][2] * z;
+  AberrateVector(s.aberration, px, py, pz);
+  ra = NormalizeAngle(std::atan2(py, px));
+  dec = std::atan2(pz, std::sqrt(px * px + py * py));
+}
+
+void ApparentToJ2000(const SkyState& s, double& ra, double& dec) {
+  const auto& m = s.precession;
+  const double cd = std::cos(dec);
+  double x = cd * std::cos(ra), y = cd * std::sin(ra), z = std::sin(dec);
+  // Aberration undone to first order (the opposite velocity), then the
+  // transposed rotation.
+  const std::array<double, 3> back{-s.aberration[0], -s.aberration[1], -s.aberration[2]};
+  AberrateVector(back, x, y, z);
+  const double x0 = m[0][0] * x + m[1][0] * y + m[2][0] * z;
+  const double y0 = m[0][1] * x + m[1][1] * y + m[2][1] * z;
+  const double z0 = m[0][2] * x + m[1][2] * y + m[2][2] * z;
+  ra = NormalizeAngle(std::atan2(y0, x0));
+  dec = std::atan2(z0, std::hypot(x0, y0));
+}
+
+void CatalogueToApparent(const SkyState& s, double& ra, double& dec, const double* pmRaCosDec,
+                         const double* pmDec) {
+  if (pmRaCosDec != nullptr && pmDec != nullptr) ApplyProperMotion(s, ra, dec, *pmRaCosDec, *pmDec);
+  J2000ToApparent(s, ra, dec);
+}
+
+void CatalogueToHorizontal(const SkyState& s, double ra, double dec, double& azimuth,
+                           double& altitude) {
+  J2000ToApparent(s, ra, dec);
+  EquatorialToHorizontal(s, s.localSiderealTime, ra, dec, azimuth, altitude);
 }
 
 double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {

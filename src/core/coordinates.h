@@ -28,12 +28,18 @@ void EclipticToEquatorial(const SkyState& s, double lambda, double beta, double&
 // the celestial poles (tan dec).
 void ApplyNutation(const SkyState& s, double& ra, double& dec);
 
-// Annual aberration: a geometric geocentric place to the place seen from the
-// moving Earth, by Meeus eq. 23.3 with the constant of aberration taken as
-// 20.49" (the IAU 1976 value is 20.49552") and the Sun's geometric longitude
-// (the Earth's heliocentric longitude plus pi). The terms of the Earth's
-// orbital eccentricity (under 0.34") are left out; on the true equator of date
-// after ApplyNutation.
+// The Earth's velocity over the speed of light as a vector on the true equator
+// and equinox of date (x to the equinox, z to the pole), from the Sun's
+// geometric longitude (s.earthLongitude + pi), the eccentricity and perihelion
+// of the Earth's orbit and the obliquity: Meeus eq. 23.3 with its terms in e,
+// the constant of aberration 20.49552" (IAU 1976). Within about 0.02" of the
+// Earth's barycentric velocity.
+std::array<double, 3> AberrationVector(const SkyState& s);
+
+// Annual aberration: a geometric geocentric place on the true equator of date
+// to the place seen from the moving Earth, u + beta - (u . beta) u with beta
+// from AberrationVector. Stars and planets only: the Moon shares the Earth's
+// orbital motion and has its light time instead.
 void ApplyAberration(const SkyState& s, double& ra, double& dec);
 
 // Diurnal parallax: a geocentric place and the body's distance in AU to the
@@ -50,35 +56,27 @@ void ApplyParallax(const SkyState& s, double& ra, double& dec, double distance);
 void EquatorialToHorizontal(const SkyState& s, double lst, double ra, double dec, double& azimuth,
                             double& altitude);
 
-// Atmospheric refraction in radians to add to a true (airless) altitude; zero
-// when refraction is off and below a true altitude of 0.1 degree, so that a
-// body under the horizon stays under it. Above 15 degrees Meeus's formula for
-// true altitudes (ch. 16), 58.276" cot h - 0.0824" cot^3 h; from 0.1 to 15
-// degrees an empirical fit in arcminutes, (q ln(h + a) + b)^2 with h in
-// degrees, in two pieces that meet at 4 degrees, which stays within -2.1% and
-// +1.2% of Saemundsson's formula (Sky & Telescope 72, 70, 1986) below 10
-// degrees and falls 4.5% under it at 15. Scaled by the state's
-// refractionFactor, (P / 1013.25 hPa) (273 K / (273 K + T)); Meeus's
-// coefficients are for 1010 hPa and 10 C, which that factor brings down by
-// 3.8%.
+// Atmospheric refraction in radians to add to a true (airless) altitude:
+// Saemundsson's formula (Sky & Telescope 72, 70, 1986; Meeus eq. 16.4),
+// 1.02' cot(h + 10.3 / (h + 5.11)), h in degrees, continuous through the
+// horizon (34' at 0, 29' at a true altitude of 0, 39' at -1 degree), fading
+// linearly from -1 to -3 degrees of true altitude so that nothing deeper is
+// lifted. Zero when refraction is off. Scaled by the state's refractionFactor,
+// (P / 1010 hPa) (283 K / (273 K + T)), the formula being for 1010 hPa and 10 C.
 double Refraction(const SkyState& s, double altitude);
 
-// Linear proper motion from 2000 January 1.0 (JD 2451544.5) to the
-// observation's Julian day, in Julian years. pmRa is the rate of right
-// ascension itself (d alpha / dt, not mu_alpha cos delta) and pmDec that of
-// declination, both in milliarcseconds per year; they are added as they are.
-void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRa, double pmDec);
+// Proper motion from the catalogue epoch J2000.0 (JD 2451545.0) to the
+// observation's Julian day, in Julian years. pmRaCosDec is mu_alpha cos delta
+// (the motion on the sky, as Hipparcos and Tycho-2 give it) and pmDec mu_delta,
+// both in milliarcseconds per year: a straight path on the tangent plane
+// brought back to the sphere (no radial velocity).
+void ApplyProperMotion(const SkyState& s, double& ra, double& dec, double pmRaCosDec, double pmDec);
 
 // Precession of right ascension and declination from the J2000 equator and
 // equinox to the mean equator and equinox of the observation's Julian day, by
-// the rotation R3(-z) R2(theta) R3(-zeta) (the rigorous formulas of Meeus eq.
-// 21.4). The angles are Newcomb's for the starting epoch 1950.0 (zeta =
-// 2304.948" t + 0.302" t^2 + 0.018" t^3, z = 2304.948" t + 1.093" t^2 + 0.019"
-// t^3, theta = 2004.255" t - 0.426" t^2 - 0.042" t^3, t in tropical centuries
-// of 36524.2199 days), counted here from JD 2451544.5: they differ from the IAU
-// 1976 angles for J2000 (Lieske et al. 1977, A&A 58, 1; Meeus ch. 21) by 1.27"
-// per century in zeta and z, so a place differs by up to 0.6" in 2026 and 2.4"
-// in 2100.
+// the rotation R3(-z) R2(theta) R3(-zeta) with the IAU 2006 angles (P03:
+// Capitaine, Wallace & Chapront 2003, A&A 412, 567; IERS Conventions 2010,
+// eq. 5.40). The frame bias of the ICRS (0.02") is left out.
 void PrecessFromJ2000(const SkyState& s, double& ra, double& dec);
 
 // Right ascension and declination of the mean equator of date back to the
@@ -90,17 +88,36 @@ void PrecessToJ2000(const SkyState& s, double& ra, double& dec);
 // v(date) = M v(J2000) for unit vectors (x to the equinox, z to the pole).
 std::array<std::array<double, 3>, 3> PrecessionMatrix(double julianDay);
 
-// A catalogue position (J2000) to the horizon of the observation: precessed
-// to the mean equator of date with s.precession, then EquatorialToHorizontal.
-// Nutation and aberration are not applied to catalogue objects on the chart.
+// The rotation of nutation, from the mean equator and equinox of date to the
+// true ones, with the state's mean obliquity and nutation:
+// R1(-(eps + Delta eps)) R3(-Delta psi) R1(eps).
+std::array<std::array<double, 3>, 3> NutationMatrix(const SkyState& s);
+
+// Precession and nutation as one rotation, J2000 to the true equator and
+// equinox of date (NutationMatrix times PrecessionMatrix); UpdatePrecession
+// keeps it in s.precession.
+std::array<std::array<double, 3>, 3> FrameOfDateMatrix(const SkyState& s);
+
+// The apparent place of date of a J2000 direction (a star's or a deep-sky
+// object's, proper motion already applied): precession and nutation by
+// s.precession, then annual aberration by s.aberration. Right ascension and
+// declination of the true equator and equinox of date ("JNow"), as a telescope
+// mount and the almanacs give them. Needs the state as ComputeSkyState left it.
+void J2000ToApparent(const SkyState& s, double& ra, double& dec);
+
+// The inverse of J2000ToApparent (aberration undone to first order, 0.002").
+void ApparentToJ2000(const SkyState& s, double& ra, double& dec);
+
+// A catalogue place (J2000, epoch J2000) to its apparent place of date: proper
+// motion when both rates are given (mas/yr, mu_alpha cos delta and mu_delta),
+// then J2000ToApparent. Annual parallax is not applied (under 0.8").
+void CatalogueToApparent(const SkyState& s, double& ra, double& dec,
+                         const double* pmRaCosDec = nullptr, const double* pmDec = nullptr);
+
+// A catalogue position (J2000) to the horizon of the observation: its apparent
+// place (J2000ToApparent, no proper motion) by EquatorialToHorizontal.
 void CatalogueToHorizontal(const SkyState& s, double ra, double dec, double& azimuth,
                            double& altitude);
-
-// A catalogue place (J2000 equator and equinox) to the apparent place of the
-// observation's date, on the true equator and equinox of date, as a telescope
-// mount that works in coordinates of the date ("JNow") expects it: precession,
-// nutation, then annual aberration.
-void CatalogueToApparentOfDate(const SkyState& s, double& ra, double& dec);
 
 // Great-circle angle between two directions on the sphere (right ascensions
 // and declinations, or longitudes and latitudes; radians in and out), by

@@ -1,5 +1,6 @@
 #include "core/sky_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/bodies.h"
@@ -43,7 +44,8 @@ void UpdateObserverTerms(SkyState& s) {
     s.rhoSinPhi = 0.99664719 * std::sin(u) + h * s.sinLatitude;
     s.rhoCosPhi = std::cos(u) + h * s.cosLatitude;
   }
-  s.refractionFactor = (s.pressure / 1013.25) * 273.0 / (s.temperature + 273.0000000001);
+  // Refraction formulas are for 1010 hPa and 10 C; the air's density scales them.
+  s.refractionFactor = (s.pressure / 1010.0) * 283.0 / (s.temperature + 273.0000000001);
 }
 
 double CalendarToJulianDay(double year, double month, double day, double dayFraction) {
@@ -61,7 +63,10 @@ double CalendarToJulianDay(double year, double month, double day, double dayFrac
     const double a = TruncateToInt(y / 100.0);
     b = 2.0 - a + TruncateToInt(a / 4.0);
   }
-  return TruncateToInt(365.25 * y) + TruncateToInt(30.6001 * (m + 1.0)) + d + b + 1720994.5;
+  // The integer parts are floors (Meeus ch. 7 counts from -4712 so that they
+  // never meet a negative year): year 0 and the years before it fall a day
+  // early under truncation.
+  return std::floor(365.25 * y) + std::floor(30.6001 * (m + 1.0)) + d + b + 1720994.5;
 }
 
 double CalendarToJulianDay(const SkyState& s, double dayFraction) {
@@ -102,41 +107,89 @@ void Nutation(SkyState& s) {
   s.nutationObliquity = deps * kArcsecToRad;
 }
 
-void UpdatePrecession(SkyState& s) { s.precession = PrecessionMatrix(s.julianDay); }
+void UpdatePrecession(SkyState& s) { s.precession = FrameOfDateMatrix(s); }
 
-double SiderealTime(const SkyState& s, double julianDay, double dayFraction, double longitude) {
-  const double t = CenturiesFrom1900(julianDay);
-  // Mean sidereal time at Greenwich in revolutions: the part at 0h UT plus the
-  // UT fraction of the day (a sidereal day being 1.0027379 solar days is
-  // carried by the 100.0021359 T term).
-  const double theta = 0.276919398 + 100.0021359 * t + 0.000001075 * t * t + dayFraction;
+double SiderealTime(const SkyState& s, double julianDay, double /*dayFraction*/, double longitude) {
+  // Mean sidereal time at Greenwich of the IAU 1982 expression in the form of
+  // Meeus eq. 12.4, degrees, from the Julian day (UT) with its fraction:
+  // within a few milliseconds of the IAU 2006 sidereal time for centuries
+  // around 2000. (The day fraction is already in the Julian day.)
+  const double d = julianDay - 2451545.0;
+  const double t = d / 36525.0;
+  const double degrees =
+      280.46061837 + 360.98564736629 * d + t * t * (0.000387933 - t / 38710000.0);
   // The equation of the equinoxes turns mean time into apparent time.
-  return NormalizeAngle(s.nutationLongitude * s.cosObliquity + 2.0 * kPi * theta - longitude);
+  return NormalizeAngle(s.nutationLongitude * s.cosObliquity +
+                        std::fmod(degrees, 360.0) * kDegToRad - longitude);
 }
+
+namespace {
+// Heliocentric longitude, latitude and distance of body i (not the Moon) at a
+// Julian day, turned into its geocentric ecliptic place from the Earth of the
+// observation.
+void GeocentricFromEarth(const SkyState& s, const PlanetaryTheory& lib, double jd, BodyState& b,
+                         int i) {
+  b.helioLatitude = lib.Tarvune(jd, i, kLatitude);
+  b.helioLongitude = lib.Tarvune(jd, i, kLongitude);
+  b.sunDistance = lib.Tarvune(jd, i, kDistance);
+  const BodyState& earth = s.bodies[kSun];
+  const double bigL = s.earthLongitude, bigB = earth.helioLatitude, bigR = earth.distance;
+  const double r = b.sunDistance, l = b.helioLongitude, lat = b.helioLatitude;
+  const double x = r * std::cos(lat) * std::cos(l) - bigR * std::cos(bigB) * std::cos(bigL);
+  const double y = r * std::cos(lat) * std::sin(l) - bigR * std::cos(bigB) * std::sin(bigL);
+  const double z = r * std::sin(lat) - bigR * std::sin(bigB);
+  b.distance = std::sqrt(x * x + y * y + z * z);
+  b.eclipticLatitude = std::asin(z / b.distance);
+  b.eclipticLongitude = NormalizeAngle(std::atan2(y, x));
+}
+}  // namespace
 
 void ComputeBody(SkyState& s, int i) {
   const PlanetaryTheory& lib = *s.planetLibrary;
   BodyState& b = s.bodies[i];
   const double jd = s.julianDay;
-  b.helioLatitude = lib.Tarvune(jd, i, kLatitude);
-  b.helioLongitude = lib.Tarvune(jd, i, kLongitude);
-  b.sunDistance = lib.Tarvune(jd, i, kDistance);
+  const double lightDaysPerAu = units::kLightDaysPerAu;
+  // The light time is solved by iteration from the body's distance of the last
+  // computation: a chart stepping through time evaluates each body once; a
+  // first or distant computation a second time. Converged within 0.01 s.
+  constexpr double kLightTimeTolerance = 1e-7;  // days
+  double tau = b.distance > 0 ? b.distance * lightDaysPerAu : 0.0;
 
-  if (i != kSun && i != kMoon) {
-    const BodyState& earth = s.bodies[kSun];
-    const double bigL = s.earthLongitude, bigB = earth.helioLatitude, bigR = earth.distance;
-    const double r = b.sunDistance, l = b.helioLongitude, lat = b.helioLatitude;
-    const double x = r * std::cos(lat) * std::cos(l) - bigR * std::cos(bigB) * std::cos(bigL);
-    const double y = r * std::cos(lat) * std::sin(l) - bigR * std::cos(bigB) * std::sin(bigL);
-    const double z = r * std::sin(lat) - bigR * std::sin(bigB);
-    b.distance = std::sqrt(x * x + y * y + z * z);
-    b.eclipticLatitude = std::asin(z / b.distance);
-    double lon = std::atan(y / x);
-    if (x < 0) lon += kPi;
-    b.eclipticLongitude = NormalizeAngle(lon);
-  } else {
+  if (i == kMoon) {
+    // The Moon where it was when the light left it (1.3 s, 0.6"), and no annual
+    // aberration: the Earth and the Moon share their motion about the Sun, so
+    // the light time alone, in the geocentric frame, is the whole correction.
+    for (int k = 0; k < 4; ++k) {
+      b.helioLatitude = lib.Tarvune(jd - tau, i, kLatitude);
+      b.helioLongitude = lib.Tarvune(jd - tau, i, kLongitude);
+      b.sunDistance = lib.Tarvune(jd - tau, i, kDistance);
+      b.distance = b.sunDistance;
+      const double next = b.distance * lightDaysPerAu;
+      const bool done = std::fabs(next - tau) < kLightTimeTolerance;
+      tau = next;
+      if (done) break;
+    }
     b.eclipticLongitude = NormalizeAngle(b.helioLongitude);
     b.eclipticLatitude = b.helioLatitude;
+  } else if (i == kSun) {
+    // The Sun opposite the Earth; its light time is folded into the annual
+    // aberration below (-20.5", the Earth's motion during the 8.3 minutes).
+    b.helioLatitude = lib.Tarvune(jd, i, kLatitude);
+    b.helioLongitude = lib.Tarvune(jd, i, kLongitude);
+    b.sunDistance = lib.Tarvune(jd, i, kDistance);
+    b.eclipticLongitude = NormalizeAngle(b.helioLongitude);
+    b.eclipticLatitude = b.helioLatitude;
+  } else {
+    // A planet at the time its light left it, seen from the Earth of now: its
+    // heliocentric fields are those of that time, its distance the light's
+    // path (as the almanacs give them).
+    for (int k = 0; k < 4; ++k) {
+      GeocentricFromEarth(s, lib, jd - tau, b, i);
+      const double next = b.distance * lightDaysPerAu;
+      const bool done = std::fabs(next - tau) < kLightTimeTolerance;
+      tau = next;
+      if (done) break;
+    }
   }
 
   double ra, dec;
@@ -146,7 +199,7 @@ void ComputeBody(SkyState& s, int i) {
     dec = -dec;
   }
   ApplyNutation(s, ra, dec);
-  ApplyAberration(s, ra, dec);
+  if (i != kMoon) ApplyAberration(s, ra, dec);
   b.geoRightAscension = ra;
   b.geoDeclination = dec;
   ApplyParallax(s, ra, dec, b.distance);
@@ -156,14 +209,20 @@ void ComputeBody(SkyState& s, int i) {
   ComputeBodyQuantities(s, i);
 }
 
+void UpdateApparentFrame(SkyState& s) {
+  UpdatePrecession(s);
+  if (s.planetLibrary) s.earthLongitude = s.planetLibrary->Tarvune(s.julianDay, kEarth, kLongitude);
+  s.aberration = AberrationVector(s);
+}
+
 void ComputeBodiesAndSatellites(SkyState& s) {
-  // The Earth (for the Sun) and the Moon's distance.
+  // The Earth (for the Sun and the aberration).
   const PlanetaryTheory& lib = *s.planetLibrary;
   const double jd = s.julianDay;
   s.earthLongitude = lib.Tarvune(jd, kEarth, kLongitude);
   s.bodies[kSun].helioLatitude = lib.Tarvune(jd, kEarth, kLatitude);
   s.bodies[kSun].distance = lib.Tarvune(jd, kEarth, kDistance);
-  s.bodies[kMoon].distance = lib.Tarvune(jd, kMoon, kDistance);
+  s.aberration = AberrationVector(s);
   // Every body, then the satellites.
   for (int i = 0; i < kBodyCount; ++i) ComputeBody(s, i);
   if (!s.ephemerisRunning && s.satelliteLibraryLoaded) ComputeSatellites(s);
@@ -199,10 +258,12 @@ void ComputeSkyState(SkyState& s, SmallBodiesShown shown) {
     // The separation of the Sun and the Moon, for the eclipse's darker sky.
     const BodyState& sun = s.bodies[kSun];
     const BodyState& moon = s.bodies[kMoon];
-    const double dDec = sun.declination - moon.declination;
-    double dRa = NormalizeAngle(sun.rightAscension - moon.rightAscension);
-    if (dRa > kPi) dRa = 2.0 * kPi - dRa;
-    s.sunMoonSeparation = std::sqrt(dRa * dRa + dDec * dDec) * SkyState::radToDeg;
+    // The angle on the sphere between the two topocentric places (haversine).
+    const double sDec = std::sin((sun.declination - moon.declination) / 2.0);
+    const double sRa = std::sin((sun.rightAscension - moon.rightAscension) / 2.0);
+    const double h =
+        sDec * sDec + std::cos(sun.declination) * std::cos(moon.declination) * sRa * sRa;
+    s.sunMoonSeparation = 2.0 * std::asin(std::min(1.0, std::sqrt(h))) * SkyState::radToDeg;
   }
   s.skyStateValid = true;
 }

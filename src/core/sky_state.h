@@ -125,10 +125,15 @@ struct SkyState {
   double rhoSinPhi = 0, rhoCosPhi = 1;
   double refractionFactor = 1;
   double sunMoonSeparation = 0;  // degrees
-  // Rotation from the J2000 equator and equinox of the catalogues to the mean
-  // equator and equinox of julianDay (rows: the date's x, y, z axes in J2000
-  // components). Identity until ComputeSkyState has run.
+  // Rotation from the J2000 equator and equinox of the catalogues to the true
+  // equator and equinox of julianDay, precession and nutation together (rows:
+  // the date's x, y, z axes in J2000 components). Identity until
+  // ComputeSkyState has run.
   std::array<std::array<double, 3>, 3> precession{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  // The Earth's velocity over c on the true equator of date (AberrationVector),
+  // for the annual aberration of stars and planets. Zero until ComputeSkyState
+  // has run.
+  std::array<double, 3> aberration{{0, 0, 0}};
 
   // ---- constants ------------------------------------------------------------
   static constexpr double degToRad = units::kDegToRad;
@@ -200,14 +205,22 @@ double CalendarToJulianDay(double year, double month, double day, double dayFrac
 // Truncation toward zero, as the calendar formulas want it.
 inline double TruncateToInt(double x) { return std::trunc(x); }
 
-// Apparent local sidereal time for a Julian day (UT), the UT day fraction and
-// the west-positive longitude; needs the nutation and obliquity of the record.
+// Apparent local sidereal time for a Julian day (UT, its fraction included; the
+// UT day fraction is not read again) and the west-positive longitude; needs the nutation and
+// obliquity of the record.
 double SiderealTime(const SkyState& s, double julianDay, double dayFraction, double longitude);
 
 void MeanObliquity(SkyState& s);
 void Nutation(SkyState& s);
-// The precession rotation of julianDay into s.precession.
+// Precession and nutation of julianDay as one rotation into s.precession
+// (after MeanObliquity and Nutation).
 void UpdatePrecession(SkyState& s);
+
+// s.precession and s.aberration for the record's julianDay as it stands (after
+// MeanObliquity and Nutation; the Earth's heliocentric longitude is read from
+// the planet library when it is loaded): what J2000ToApparent needs, for a
+// record whose time was refreshed without ComputeSkyState.
+void UpdateApparentFrame(SkyState& s);
 
 // The bodies at the record's julianDay as it stands (obliquity, nutation and
 // sidereal time already computed): the Earth, every body, the satellites.

@@ -212,6 +212,16 @@ void ComputeComet(const SkyState& s, double rSun, CometRecord& c) {
   c.magnitude = c.absoluteMagnitude + 5.0 * std::log10(p.distance) + c.slope * std::log10(r);
 }
 
+double AsteroidMagnitude(double h, double g, double r, double delta, double phaseAngle) {
+  // Bowell et al. (1989), in Asteroids II, 524 (the IAU's H, G system of 1985):
+  // phi1 = exp(-3.33 tan(beta/2)^0.63), phi2 = exp(-1.87 tan(beta/2)^1.22).
+  const double t = std::tan(std::clamp(phaseAngle, 0.0, kPi * 0.999) / 2.0);
+  const double phi1 = std::exp(-3.33 * std::pow(t, 0.63));
+  const double phi2 = std::exp(-1.87 * std::pow(t, 1.22));
+  const double phase = std::max((1.0 - g) * phi1 + g * phi2, 1e-12);
+  return h + 5.0 * std::log10(r * delta) - 2.5 * std::log10(phase);
+}
+
 void ComputeAsteroid(const SkyState& s, double rSun, AsteroidRecord& a) {
   const double sma = a.semiMajorAxis, e = a.eccentricity;
   // The mean anomaly of the date, within half a revolution of perihelion,
@@ -232,8 +242,7 @@ void ComputeAsteroid(const SkyState& s, double rSun, AsteroidRecord& a) {
   const double delta = p.distance;
   const double cosBeta = (r * r + delta * delta - rSun * rSun) / (2.0 * r * delta);
   a.phaseAngle = std::acos(std::clamp(cosBeta, -1.0, 1.0));
-  a.magnitude = a.absoluteMagnitude + 5.0 * std::log10(r * delta) +
-                a.slope * (a.phaseAngle * SkyState::radToDeg) / 2.44898;
+  a.magnitude = AsteroidMagnitude(a.absoluteMagnitude, a.slope, r, delta, a.phaseAngle);
 }
 
 void ComputeSmallBodies(SkyState& s, SmallBodiesShown shown) {

@@ -83,11 +83,7 @@ void SolveOrbit(double q, double e, double days, double& v, double& r);
 // Magnitudes:
 //  - comet: m = H + 5 log10(delta) + K log10(r) (Meeus eq. 33.13, with the
 //    lists' K = 2.5 n);
-//  - asteroid: m = H + 5 log10(r delta) + G beta / 2.44898 with the phase
-//    angle beta in degrees: a linear phase law of G / 2.449 magnitude per
-//    degree, not the H, G system of Bowell et al. (1989, IAU 1985) that the
-//    lists' G belongs to (it gives about 1.2 where H, G gives 1.0 at 20
-//    degrees for G = 0.15).
+//  - asteroid: the IAU H, G system (AsteroidMagnitude).
 void ComputeComet(const SkyState& s, double rSun, CometRecord& c);
 void ComputeAsteroid(const SkyState& s, double rSun, AsteroidRecord& a);
 
@@ -96,6 +92,11 @@ void ComputeAsteroid(const SkyState& s, double rSun, AsteroidRecord& a);
 // there: every loaded body is computed.
 // The limits are the display options' cometLimitMagnitude and
 // asteroidLimitMagnitude.
+// An asteroid's magnitude by the IAU H, G system (Bowell et al. 1989, Asteroids
+// II, 524): H + 5 log10(r delta) - 2.5 log10((1 - G) phi1 + G phi2), r and
+// delta in AU, the phase angle Sun-asteroid-Earth in radians.
+double AsteroidMagnitude(double h, double g, double r, double delta, double phaseAngle);
+
 bool CometShown(const CometRecord& c, double limitMagnitude);
 bool AsteroidShown(const AsteroidRecord& a, double limitMagnitude);
 

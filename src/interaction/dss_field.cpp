@@ -162,11 +162,11 @@ DssField ComputeDssField(const SkyState& s, const ViewGeometry& view, int survey
   }
   f.raOfDate = ra;
   f.decOfDate = dec;
-  // The chart works in the equator and equinox of the date; the surveys are
-  // asked for J2000 positions, some 20 arcminutes away after a quarter of a
-  // century, which is most of a DSS2 field.
+  // The chart shows apparent places of the date; the surveys are asked for
+  // J2000 positions, some 20 arcminutes away after a quarter of a century,
+  // which is most of a DSS2 field.
   double ra2000 = ra, dec2000 = dec;
-  PrecessToJ2000(s, ra2000, dec2000);
+  ApparentToJ2000(s, ra2000, dec2000);
   f.raDegrees = ra2000 * kRadToDeg;
   f.decDegrees = dec2000 * kRadToDeg;
 

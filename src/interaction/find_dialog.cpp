@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "catalogs/catalogue_set.h"
 #include "catalogs/constellations.h"
 #include "catalogs/display_options.h"
 #include "core/sky_state.h"
@@ -198,11 +199,22 @@ FindFields FindDialog::Fields() const {
 
 namespace {
 
-void Select(SelectedObject& selected, const FoundObject& found, double azimuth, double altitude) {
+void Select(SelectedObject& selected, const FoundObject& found, const FindSources& src,
+            double azimuth, double altitude) {
   selected.azimuth = azimuth;
   selected.altitude = altitude;
   selected.rightAscension = found.rightAscension;
   selected.declination = found.declination;
+  if (found.kind == FoundKind::kBrightStar && src.stars.catalogues != nullptr && found.index >= 0 &&
+      found.index < src.stars.catalogues->stars.count) {
+    // A bright star's place carried by its proper motion, where the chart
+    // draws it.
+    const StarRecord& r = src.stars.catalogues->stars[found.index];
+    if (r.pmRa != 0 || r.pmDec != 0) {
+      selected.rightAscension = r.rightAscensionOfDate;
+      selected.declination = r.declinationOfDate;
+    }
+  }
   // Stars, deep-sky objects and constellations are kept by their J2000
   // place, the work unit by its apparent one, like bodies.
   selected.catalogueFrame =
@@ -249,14 +261,14 @@ void RunFindCommand(FindTarget t, const FindSources& src, const FindCommandHooks
       hooks.inform(kConstellationBelow);
       return;
     }
-    Select(t.selected, found, azimuth, altitude);
+    Select(t.selected, found, src, azimuth, altitude);
     t.view.CentreOnPoint(azimuth, altitude);
     Redraw(hooks);
     return;
   }
 
   if (altitude >= 0) {
-    Select(t.selected, found, azimuth, altitude);
+    Select(t.selected, found, src, azimuth, altitude);
     t.view.CentreOnPoint(azimuth, altitude);
     if (found.kind == FoundKind::kBody) s.followedObject = found.index;
     // The chart shows the centred view behind the report.

@@ -61,7 +61,8 @@ SelectedObject FixedPointOfDate(const SkyState& s, double rightAscension, double
   SelectedObject o;
   o.rightAscension = rightAscension;
   o.declination = declination;
-  PrecessToJ2000(s, o.rightAscension, o.declination);
+  // The chart's places are apparent (precession, nutation, aberration).
+  ApparentToJ2000(s, o.rightAscension, o.declination);
   o.catalogueFrame = true;
   UpdateSelectedPlace(s, o);
   return o;

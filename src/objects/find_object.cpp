@@ -223,6 +223,18 @@ void FoundHorizontal(const SkyState& s, const FindSources& src, const FoundObjec
       break;
     case FoundKind::kNone:
       break;
+    case FoundKind::kBrightStar:
+      if (src.stars.catalogues != nullptr && found.index >= 0 &&
+          found.index < src.stars.catalogues->stars.count) {
+        // The star's place carried by its proper motion, as the chart has it.
+        const StarRecord& r = src.stars.catalogues->stars[found.index];
+        const bool moves = r.pmRa != 0 || r.pmDec != 0;
+        CatalogueToHorizontal(s, moves ? r.rightAscensionOfDate : r.rightAscension,
+                              moves ? r.declinationOfDate : r.declination, azimuth, altitude);
+        break;
+      }
+      CatalogueToHorizontal(s, found.rightAscension, found.declination, azimuth, altitude);
+      break;
     default:
       // Catalogue places, carried to the date as the chart carries them.
       CatalogueToHorizontal(s, found.rightAscension, found.declination, azimuth, altitude);

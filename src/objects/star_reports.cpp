@@ -154,10 +154,8 @@ void MatchInBrightStars(const StarSources& src, double ra, double dec, double ma
 // (mas/yr) when they are known, and the local block built on it.
 void AppendPlaceOfDate(std::string& r, SkyState& s, double ra, double dec, const double* pmRa,
                        const double* pmDec) {
-  if (pmRa != nullptr) ApplyProperMotion(s, ra, dec, *pmRa, *pmDec);
-  PrecessFromJ2000(s, ra, dec);
-  ApplyNutation(s, ra, dec);
-  ApplyAberration(s, ra, dec);
+  UpdateApparentFrame(s);
+  CatalogueToApparent(s, ra, dec, pmRa, pmDec);
   double azimuth, altitude;
   EquatorialToHorizontal(s, s.localSiderealTime, ra, dec, azimuth, altitude);
   r += Str(kLocalHeading);

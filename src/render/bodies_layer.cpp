@@ -258,15 +258,11 @@ class BodyPainter {
  private:
   void DrawMoon(double px, double py) {
     const BodyState& moon = s_.bodies[kMoon];
-    const BodyState& sun = s_.bodies[kSun];
     const double x = RoundHalfAway(px), y = RoundHalfAway(py);
 
-    // Distance from the centre of the Earth's shadow, the point opposite the
-    // Sun (degrees).
-    const double dDec = moon.declination + sun.declination;
-    double dRa = NormalizeAngle(sun.rightAscension - moon.rightAscension + kPi);
-    if (dRa > kPi) dRa = kTwoPi - dRa;
-    const double shadowDistance = std::sqrt(dRa * dRa + dDec * dDec) * SkyState::radToDeg;
+    // Distance of the Moon from the axis of the Earth's shadow, from the
+    // Earth's centre (degrees).
+    const double shadowDistance = MoonShadowDistance(s_);
 
     // Phase position: 0 at new Moon, 1 at full Moon, 2 at the next new Moon.
     const double q = (s_.earthLongitude - moon.eclipticLongitude) / kPi;

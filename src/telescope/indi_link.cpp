@@ -491,7 +491,7 @@ void IndiLink::ExchangeEnded(const Reading& r) {
   sky_.telescope.positionRead = r.read;
   if (r.read) {
     double ra = r.rightAscension, dec = r.declination;
-    if (!r.ofDate) CatalogueToApparentOfDate(sky_, ra, dec);
+    if (!r.ofDate) J2000ToApparent(sky_, ra, dec);
     sky_.telescope.rightAscension = ra;
     sky_.telescope.declination = dec;
     UpdateTelescopeMark(sky_);

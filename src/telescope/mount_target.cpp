@@ -14,7 +14,7 @@ MountTarget TargetFromCatalogue(const SkyState& s, double ra, double dec) {
   t.declinationJ2000 = dec;
   t.rightAscension = ra;
   t.declination = dec;
-  CatalogueToApparentOfDate(s, t.rightAscension, t.declination);
+  J2000ToApparent(s, t.rightAscension, t.declination);
   return t;
 }
 

@@ -118,7 +118,8 @@ TEST_F(EphemerisCommand, JsonHasEveryDayInOrder) {
             "Maximum of Virginides meteor shower, from 25th january to 15th april.");
 
   // The total lunar eclipse of 2022 November 8 happens while the Moon is down
-  // here: its line and its second row, as the document breaks it.
+  // here: its line and its second row, as the document breaks it (0.242
+  // degree from the shadow's axis with the Moon's light time).
   const CommandRun eclipse = Ephemeris("--from 2022-11-08 --days 1 --json");
   ASSERT_EQ(eclipse.status, 0) << eclipse.out;
   const QJsonDocument e =

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <utility>
 
 #include "catalogs/catalogue_set.h"
@@ -15,7 +16,9 @@
 #include "catalogs/zone_catalogues.h"
 #include "catalogue_fixtures.h"
 #include "core/coordinates.h"
+#include "core/planetary_theory.h"
 #include "core/sky_state.h"
+#include "test_data.h"
 
 namespace orbisto {
 namespace {
@@ -292,6 +295,100 @@ TEST(CatalogueSteps, MilkyWayOfTheSetsShown) {
       EXPECT_FALSE(c.milkyWay1.contours[0].visible);  // all 20 degrees below the horizon
       EXPECT_TRUE(c.milkyWay2.contours[1].visible || !k.file2);
     }
+  }
+}
+
+// Arcturus and 61 Cyg on the chart at their apparent places of 2026 and 2055
+// (skyfield with DE405 from kstars-data's Hipparcos places and motions,
+// core/fixtures/apparent_fixture.inc): proper motion from epoch 2000.0,
+// precession, nutation and aberration, within 2" (61 Cyg's annual parallax,
+// 0.3", is not applied). They were drawn at their mean J2000 places
+// precessed: Arcturus 61" away in 2026, 61 Cyg 2.7' in 2055.
+TEST(CatalogueSteps, FastMoversAtTheirApparentPlaceOnTheChart) {
+  ORBISTO_SKIP_WITHOUT_DATA("ephemeris");
+  struct StarCase {
+    const char* name;
+    double raDeg, decDeg, pmRa, pmDec, parallax, jd, apparentRa, apparentDec;
+  };
+  const StarCase all[] = {
+#define APPARENT_STAR(...) {__VA_ARGS__},
+#include "core/fixtures/apparent_fixture.inc"
+#undef APPARENT_STAR
+  };
+  const std::unique_ptr<PlanetaryTheory> theory = LoadPlanetaryTheory(test::DataFolder());
+  ASSERT_NE(theory, nullptr);
+  int checked = 0;
+  for (const StarCase& c : all) {
+    const std::string name = c.name;
+    if ((name != "alp Boo" && name != "61 Cyg A") || c.jd < 2461000) continue;
+    Sky s;
+    s.latitude = 48.85 * kDeg;
+    s.longitude = -2.35 * kDeg;
+    s.refractionOn = false;
+    UpdateObserverTerms(s);
+    s.julianDay = c.jd;
+    s.dayFraction = c.jd + 0.5 - std::floor(c.jd + 0.5);
+    MeanObliquity(s);
+    Nutation(s);
+    s.earthLongitude = theory->Tarvune(c.jd, kEarth, kLongitude);
+    UpdateApparentFrame(s);
+    s.localSiderealTime = SiderealTime(s, s.julianDay, s.dayFraction, s.longitude);
+    s.options.starLimitMagnitude = 6.5;
+    s.options.showDeepSky = false;
+    CatalogueSet& cat = *s.catalogues;
+    StarRecord& r = cat.stars.Append();
+    r.rightAscension = c.raDeg * kDeg;
+    r.declination = c.decDeg * kDeg;
+    r.pmRa = static_cast<float>(c.pmRa);
+    r.pmDec = static_cast<float>(c.pmDec);
+    r.magnitude = 1.0;
+    cat.starZones[1].end = 1;
+    ConvertCatalogueObjects(s);
+
+    double az, alt;
+    EquatorialToHorizontal(s, s.localSiderealTime, c.apparentRa * kDeg, c.apparentDec * kDeg, az,
+                           alt);
+    const double arcsec = kDeg / 3600;
+    EXPECT_NEAR((r.altitude - alt) / arcsec, 0.0, 2.0) << name << " at JD " << c.jd;
+    EXPECT_NEAR(std::remainder(r.azimuth - az, 2 * std::numbers::pi) * std::cos(alt) / arcsec, 0.0,
+                2.0)
+        << name << " at JD " << c.jd;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4);
+}
+
+// The bright stars of the data folder moving faster than 1"/yr are stored at
+// their Hipparcos place of J2000, epoch 2000.0 (kstars-data's stars.dat), with
+// their motions: Groombridge 1830, 61 Cyg and 40 Eri were at their places of
+// about 1991.7, 58", 44" and 34" away.
+TEST(BrightStarData, FastMoversAtEpoch2000) {
+  ORBISTO_SKIP_WITHOUT_DATA("bsc5/01.dat");
+  auto c = std::make_unique<CatalogueSet>();
+  ASSERT_TRUE(LoadBrightStarCatalogue(*c, test::DataFolder()));
+  struct Case {
+    int hr;
+    double raDeg, decDeg, pmRa, pmDec;
+  };
+  const Case cases[] = {
+      {4550, 178.2448750, 37.7186667, 4003.7, -5813.0},   // Groombridge 1830
+      {8085, 316.7247917, 38.7494167, 4155.1, 3258.9},    // 61 Cyg A
+      {1325, 63.8180000, -7.6528611, -2239.3, -3419.9},   // 40 Eri
+      {5340, 213.9152917, 19.1824167, -1093.5, -1999.4},  // Arcturus
+  };
+  for (const Case& k : cases) {
+    const StarRecord* found = nullptr;
+    for (const StarRecord& r : c->stars.loaded())
+      if (r.hr == k.hr) found = &r;
+    ASSERT_NE(found, nullptr) << "HR " << k.hr;
+    const double dRa = std::remainder(found->rightAscension - k.raDeg * kDeg, 2 * std::numbers::pi);
+    const double off =
+        std::hypot(dRa * std::cos(found->declination), found->declination - k.decDeg * kDeg) /
+        (kDeg / 3600);
+    EXPECT_LT(off, 1.0) << "HR " << k.hr;
+    // Hipparcos 2007 motions, within a few mas/yr of the 1997 ones above.
+    EXPECT_NEAR(found->pmRa, k.pmRa, 20.0) << "HR " << k.hr;
+    EXPECT_NEAR(found->pmDec, k.pmDec, 20.0) << "HR " << k.hr;
   }
 }
 

@@ -62,7 +62,13 @@ TEST(BodyQuantities, MagnitudesAtOppositionAndInferiorConjunction) {
   const double x = 1.8;
   const Case cases[] = {
       {"Mars", kMars, 1.52, 5 * std::log10(1.52 * 0.52) - 1.52},
-      {"Saturn", kSaturn, 9.5, 5 * std::log10(9.5 * 8.5) - 9.69},
+      // Saturn with its rings (Mallama & Hilton 2018) at zero phase: seen and
+      // lit from the same ring latitude B = asin(sin i sin(lambda - node)),
+      // i 28.0752 and node 169.5085 degrees at J2000, lambda 1 radian.
+      {"Saturn", kSaturn, 9.5,
+       5 * std::log10(9.5 * 8.5) - 8.914 -
+           (1.825 + 0.378) *
+               std::fabs(std::sin(28.075216 * kPi / 180) * std::sin(1.0 - 169.508470 * kPi / 180))},
       {"Pluto", kPluto, 39.0, 5 * std::log10(39.0 * 38.0) - 1.01},
       {"Venus", kVenus, 0.72,
        5 * std::log10(0.72 * 0.28) - 4.40 + 0.09 * x + 2.39 * x * x - 0.65 * x * x * x},

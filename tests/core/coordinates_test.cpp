@@ -75,26 +75,36 @@ TEST(EquatorialToHorizontal, MeridianAndHorizon) {
   }
 }
 
-TEST(Refraction, FitsAndLimits) {
+TEST(Refraction, SaemundssonThroughTheHorizon) {
   SkyState s;
-  s.pressure = 1013.25;
-  s.temperature = 0;
-  UpdateObserverTerms(s);  // factor 1
+  s.pressure = 1010;
+  s.temperature = 10;
+  UpdateObserverTerms(s);  // factor 1: the formula's own air
   struct Case {
     double altitudeDeg, arcmin, tolerance;
   };
   const Case cases[] = {
-      {15.0, 3.50, 0.05},     // low-altitude fit at its upper end
-      {15.0001, 3.55, 0.05},  // cotangent formula just above
-      {3.9999, 11.1, 0.1},    // lower fit at 4 degrees
-      {4.0, 11.4, 0.1},       // upper fit at 4 degrees
-      {45.0, 0.97, 0.01},     // 58.2" at 45 degrees
-      {0.05, 0.0, 0.0},       // below 0.1 degree nothing is added
-      {-1.0, 0.0, 0.0},
+      {45.0, 1.013, 0.002},                           // 1.02' cot(45.206 degrees)
+      {10.0, 5.408, 0.002},                           // 1.02' cot(10.682 degrees)
+      {0.0, 28.98, 0.01},                             // on the true horizon
+      {-0.5667, 34.36, 0.01},                         // the standard altitude of rising and setting
+      {-1.0, 38.795, 0.002},                          // where the fade begins
+      {-2.0, 38.795 / 2, 0.002},                      // half of it, half way down the fade
+      {-3.0, 0.0, 0.0},                               // nothing from -3 degrees down
+      {-10.0, 0.0, 0.0},         {90.0, 0.0, 0.001},  // nothing at the zenith
   };
   for (const Case& c : cases)
     EXPECT_NEAR(Refraction(s, c.altitudeDeg * kDeg) / kArcmin, c.arcmin, c.tolerance)
         << c.altitudeDeg;
+  // The apparent altitude rises with the true one everywhere and without a
+  // jump (the refraction stopped at 0.1 degree: a 33' step).
+  double previous = -5.0 * kDeg;
+  for (double h = -5.0 + 0.001; h <= 90.0; h += 0.001) {
+    const double apparent = h * kDeg + Refraction(s, h * kDeg);
+    ASSERT_GT(apparent, previous) << h;
+    ASSERT_LT(apparent - previous, 0.003 * kDeg) << h;
+    previous = apparent;
+  }
   s.refractionOn = false;
   EXPECT_EQ(Refraction(s, 10 * kDeg), 0.0);
   // Thinner, warmer air bends less.
@@ -102,23 +112,24 @@ TEST(Refraction, FitsAndLimits) {
   s.pressure = 800;
   s.temperature = 30;
   UpdateObserverTerms(s);
-  EXPECT_NEAR(Refraction(s, 45 * kDeg) / kArcmin, 0.97 * 800 / 1013.25 * 273 / 303, 0.01);
+  EXPECT_NEAR(Refraction(s, 45 * kDeg) / kArcmin, 1.013 * 800 / 1010 * 283 / 303, 0.002);
 }
 
 TEST(PrecessFromJ2000, MeeusExampleAndIdentity) {
-  // At Julian day 2451544.5 (t = 0) nothing moves.
-  SkyState s = StateAt(2451544.5, 45);
+  // At J2000.0 (JD 2451545.0, t = 0) nothing moves.
+  SkyState s = StateAt(2451545.0, 45);
   double ra = 1.234, dec = -0.567;
   PrecessFromJ2000(s, ra, dec);
-  EXPECT_NEAR(ra, 1.234, 1e-15);
-  EXPECT_NEAR(dec, -0.567, 1e-15);
+  EXPECT_NEAR(ra, 1.234, 1e-14);
+  EXPECT_NEAR(dec, -0.567, 1e-14);
   // Theta Persei, Meeus' example 21.b: J2000 2h44m11.986s +49 13' 42.48"
   // with its proper motion to 2028 November 13.19 TD: 2h46m11.331s +49 20' 54.54".
   s = StateAt(2462088.69, 45);
   ra = (2 + 44 / 60.0 + 11.986 / 3600) * 15 * kDeg;
   dec = (49 + 13 / 60.0 + 42.48 / 3600) * kDeg;
-  // Proper motion +0.03425 s/yr and -0.0895"/yr, in mas/yr on the sky as stored.
-  ApplyProperMotion(s, ra, dec, 0.03425 * 15 * 1000, -0.0895 * 1000);
+  // Proper motion +0.03425 s/yr and -0.0895"/yr: on the sky, as the catalogues
+  // store it, mu_alpha cos delta in mas/yr.
+  ApplyProperMotion(s, ra, dec, 0.03425 * 15 * 1000 * std::cos(dec), -0.0895 * 1000);
   PrecessFromJ2000(s, ra, dec);
   EXPECT_NEAR(ra / kDeg * 240, (2 * 3600 + 46 * 60 + 11.331), 0.05);  // seconds of time
   EXPECT_NEAR(dec / kDeg * 3600, (49 * 3600 + 20 * 60 + 54.54), 0.5);
@@ -149,11 +160,11 @@ TEST(PrecessionMatrix, AgreesWithTheRotation) {
 }
 
 // Betelgeuse (J2000 88.792939, +7.407064) from Paris on 2024 January 15,
-// 21:00 at UTC+1, without refraction. PyEphem 4.1.4 (python3-ephem) puts its
-// mean place of date (precession only) at altitude 40.580087, azimuth
-// 136.224893 degrees; the J2000 place is 19.4' away from there. One pixel at
-// zoom 30 is 6.9".
-TEST(CatalogueToHorizontal, BetelgeuseAtItsPlaceOfDate) {
+// 21:00 at UTC+1, without refraction. skyfield 1.45 with DE405 puts its
+// apparent place (precession, nutation, aberration) at altitude 40.579702,
+// azimuth 136.219222 degrees; its mean place of date (precession only) is
+// 15" away from there, its J2000 place 19.4'. One pixel at zoom 30 is 6.9".
+TEST(CatalogueToHorizontal, BetelgeuseAtItsApparentPlace) {
   SkyState s;
   s.latitude = 48.85 * kDeg;
   s.longitude = -2.35 * kDeg;  // west positive
@@ -168,14 +179,20 @@ TEST(CatalogueToHorizontal, BetelgeuseAtItsPlaceOfDate) {
   s.julianDay = CalendarToJulianDay(s, s.dayFraction);
   MeanObliquity(s);
   Nutation(s);
-  UpdatePrecession(s);
+  s.earthLongitude = (295.1641 - 180) * kDeg;  // the Sun's geometric longitude less 180
+  UpdateApparentFrame(s);
   s.localSiderealTime = SiderealTime(s, s.julianDay, s.dayFraction, s.longitude);
 
   double az, alt;
   CatalogueToHorizontal(s, 88.792939 * kDeg, 7.407064 * kDeg, az, alt);
   const double arcsec = kDeg / 3600;
-  EXPECT_NEAR(alt / kDeg, 40.580087, 2 * arcsec / kDeg);
-  EXPECT_NEAR((az / kDeg - 136.224893) * std::cos(alt), 0.0, 2 * arcsec / kDeg);
+  EXPECT_NEAR(alt / kDeg, 40.579702, 1 * arcsec / kDeg);
+  EXPECT_NEAR((az / kDeg - 136.219222) * std::cos(alt), 0.0, 1 * arcsec / kDeg);
+  // The place of date itself: skyfield's 89.1223493, +7.4111422.
+  double ra = 88.792939 * kDeg, dec = 7.407064 * kDeg;
+  J2000ToApparent(s, ra, dec);
+  EXPECT_NEAR((ra / kDeg - 89.1223493) * std::cos(dec) * 3600, 0.0, 0.3);
+  EXPECT_NEAR((dec / kDeg - 7.4111422) * 3600, 0.0, 0.3);
 }
 
 TEST(Corrections, NutationAberrationParallax) {

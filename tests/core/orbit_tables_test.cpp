@@ -50,7 +50,13 @@ TEST(OrbitTables, EachOrbitClosesAfterOneRevolution) {
   }
   // The sky is left as the observation has it.
   EXPECT_DOUBLE_EQ(s.julianDay, 2451545.0);
-  EXPECT_DOUBLE_EQ(s.bodies[kMars].helioLongitude, 0.9);
+  // Mars is seen where it was when its light left it: at 0.9 rad less its
+  // motion during the light time.
+  SkyState fresh = testing::StateAtJ2000(CircularPlanets());
+  ComputeSkyState(fresh);
+  EXPECT_NEAR(s.bodies[kMars].helioLongitude, fresh.bodies[kMars].helioLongitude, 1e-8);
+  EXPECT_LT(s.bodies[kMars].helioLongitude, 0.9);
+  EXPECT_GT(s.bodies[kMars].helioLongitude, 0.9 - 1e-3);
 }
 
 // A planet that never comes back (here: at rest, away from where it stood at

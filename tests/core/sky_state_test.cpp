@@ -55,9 +55,12 @@ TEST(ComputeSkyState, SunOppositeTheEarthAndFullyLit) {
   EclipticToEquatorial(s, 0.6, 0.0, ra, dec);
   EXPECT_NEAR(std::remainder(sun.geoRightAscension - (ra + M_PI), 2 * M_PI), 0, 3e-4);
   EXPECT_NEAR(sun.geoDeclination, -dec, 3e-4);
-  // Every planet's geocentric distance follows from the two radii and the angle.
+  // Every planet's geocentric distance follows from the two radii and the angle
+  // (the planet's heliocentric place being that of the light time before).
   for (int i : {0, 1, 3, 4, 5, 6, 7, 8}) {
-    const double r = i + 1.0, dl = 0.3 * i - 0.6;
+    const double r = s.bodies[i].sunDistance, dl = s.bodies[i].helioLongitude - 0.6;
+    EXPECT_DOUBLE_EQ(r, i + 1.0);
+    EXPECT_NEAR(std::remainder(dl - (0.3 * i - 0.6), 2 * M_PI), 0, 1e-2) << i;
     EXPECT_NEAR(s.bodies[i].distance, std::sqrt(r * r + 1 - 2 * r * std::cos(dl)), 1e-12) << i;
     EXPECT_NEAR(s.bodies[i].apparentDiameter,
                 std::atan(s.bodies[i].diameterKm / (s.bodies[i].distance * units::kKmPerAu)),

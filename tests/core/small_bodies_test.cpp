@@ -279,7 +279,9 @@ TEST(SmallBodies, AsteroidAtOpposition) {
   ComputeAsteroid(ObservationAt(a.epoch, earthLongitude), 1.0, a);
   EXPECT_NEAR(a.distance, r - 1.0, 1e-12);
   EXPECT_NEAR(a.phaseAngle, 0, 1e-6);
-  EXPECT_NEAR(a.magnitude, 7.0 + 5 * std::log10(r * (r - 1.0)), 1e-6);
+  // At zero phase the H, G law adds nothing; it is steep there (a
+  // microradian of rounding in the phase angle is 2e-5 magnitude).
+  EXPECT_NEAR(a.magnitude, 7.0 + 5 * std::log10(r * (r - 1.0)), 1e-4);
 }
 
 // The small bodies' step computes a list only while its layer is shown; the

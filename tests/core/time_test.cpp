@@ -24,6 +24,11 @@ TEST(CalendarToJulianDay, CivilDatesAndTimeZones) {
       {1582, 10, 4, 0, 0, 2299159.5, 0.0},   // last Julian day
       {1999, 2, 28, 0, 0, 2451237.5, 0.0},   // February uses the previous year, month 14
       {2024, 2, 29, 0, 0, 2460369.5, 0.0},
+      // Proleptic Julian calendar, year 0 (1 BC) and before.
+      {0, 1, 1, 12, 0, 1721058.0, 0.5},
+      {0, 3, 1, 0, 0, 1721117.5, 0.0},  // year 0 is a leap year
+      {-100, 3, 1, 0, 0, 1684592.5, 0.0},
+      {-4712, 1, 1, 12, 0, 0.0, 0.5},  // the origin of the count
   };
   for (const JulianCase& c : cases) {
     SkyState s;
@@ -54,13 +59,18 @@ TEST(SkyTime, ObliquityNutationSiderealTimeAtT1) {
   EXPECT_NEAR(s.obliquity * SkyState::radToDeg, 23.4392804, 1e-7);
   EXPECT_NEAR(s.cosObliquity, std::cos(s.obliquity), 1e-15);
 
-  // Without nutation the sidereal time is the mean one: 18.69735 h at Greenwich
-  // for T = 1 (100.779056373 revolutions, fraction 0.779056373).
+  // Without nutation the sidereal time is the mean one: 18.697374558 h at
+  // Greenwich at J2000.0 (IAU 1982, 280.46061837 degrees); the older series
+  // counted from 1900 gave 18.69735, 1.2" behind.
   s.nutationLongitude = 0;
   const double lst = SiderealTime(s, 2451545.0, 0.5, 0.0);
-  EXPECT_NEAR(lst * 12 / M_PI, 18.69735, 1e-5);
+  EXPECT_NEAR(lst * 12 / M_PI, 18.697374558, 1e-8);
   // Longitude is west positive: 15 degrees west is one hour earlier.
-  EXPECT_NEAR(SiderealTime(s, 2451545.0, 0.5, 15 * SkyState::degToRad) * 12 / M_PI, 17.69735, 1e-5);
+  EXPECT_NEAR(SiderealTime(s, 2451545.0, 0.5, 15 * SkyState::degToRad) * 12 / M_PI, 17.697374558,
+              1e-8);
+  // Meeus' example 12.a: 1987 April 10, 0h UT, 13h 10m 46.3668s.
+  EXPECT_NEAR(SiderealTime(s, 2446895.5, 0.0, 0.0) * 12 / M_PI * 3600,
+              13 * 3600 + 10 * 60 + 46.3668, 0.0005);
 
   // Nutation at 2000.0: delta psi about -13.9", delta epsilon about -5.8".
   Nutation(s);
@@ -88,11 +98,11 @@ TEST(ObserverTerms, GeocentricCoordinates) {
   s.latitude = SkyState::halfPi;
   UpdateObserverTerms(s);
   EXPECT_DOUBLE_EQ(s.rhoSinPhi, 1.0);
-  // Standard conditions give a refraction factor of 1.
-  s.pressure = 1013.25;
-  s.temperature = 0;
+  // The refraction formula's own air (1010 hPa, 10 C) gives a factor of 1.
+  s.pressure = 1010;
+  s.temperature = 10;
   UpdateObserverTerms(s);
-  EXPECT_NEAR(s.refractionFactor, 1.0, 1e-12);
+  EXPECT_NEAR(s.refractionFactor, 1.0, 1e-11);
 }
 
 }  // namespace

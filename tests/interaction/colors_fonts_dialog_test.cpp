@@ -90,7 +90,7 @@ TEST(ConfigurationFiles, SaveThenOpenRestoresTheSettings) {
   EXPECT_DOUBLE_EQ(g.options.starLimitMagnitude, 9.5);
   EXPECT_DOUBLE_EQ(g.sky.latitude, 0.7);
   EXPECT_NEAR(g.sky.sinLatitude, std::sin(0.7), 1e-12);  // recomputed
-  EXPECT_NEAR(g.sky.refractionFactor, 950 / 1013.25 * 273 / (g.sky.temperature + 273.0000000001),
+  EXPECT_NEAR(g.sky.refractionFactor, 950 / 1010.0 * 283 / (g.sky.temperature + 273.0000000001),
               1e-12);
 
   EXPECT_FALSE(

@@ -160,7 +160,7 @@ TEST_F(Configuration, ApplyForgetsTheFaintStarSelectionAndFollowsRefraction) {
   EXPECT_FALSE(f.sky.sky2000Active);
   EXPECT_FALSE(f.sky.tycho2Active);
   EXPECT_FALSE(f.sky.refractionOn);
-  EXPECT_NEAR(f.sky.refractionFactor, 900 / 1013.25 * 273 / (20 + 273.0000000001), 1e-12);
+  EXPECT_NEAR(f.sky.refractionFactor, 900 / 1010.0 * 283 / (20 + 273.0000000001), 1e-12);
 }
 
 TEST_F(Configuration, TheSizeSpinNeverGoesBelowOne) {

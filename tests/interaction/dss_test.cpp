@@ -127,10 +127,12 @@ TEST(DssField, CentreNorthAndSizeMatchTheChart) {
       EXPECT_NEAR(field.raOfDate / kDeg, RaOf(f, p), 1e-4);
       EXPECT_NEAR(field.decOfDate / kDeg, p.decDegrees, 1e-4);
     }
+    // The chart's places are apparent: back through precession, nutation and
+    // aberration (undone to first order, 0.002").
     double ra = field.raDegrees * kDeg, dec = field.decDegrees * kDeg;
-    PrecessFromJ2000(f.sky, ra, dec);
-    EXPECT_LT(AngleGap(ra, field.raOfDate) * std::cos(dec), 1e-9);
-    EXPECT_NEAR(dec, field.decOfDate, 1e-9);
+    J2000ToApparent(f.sky, ra, dec);
+    EXPECT_LT(AngleGap(ra, field.raOfDate) * std::cos(dec), 5e-8);
+    EXPECT_NEAR(dec, field.decOfDate, 5e-8);
     const double moved =
         std::hypot(AngleGap(field.raDegrees * kDeg, field.raOfDate) * std::cos(dec),
                    field.decDegrees * kDeg - field.decOfDate);

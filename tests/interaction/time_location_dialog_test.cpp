@@ -192,7 +192,7 @@ TEST_F(TimeLocation, ApplyStoresTheValuesAndRecomputesThePlaceAndTheSky) {
   const double u = std::atan(0.99664719 * std::tan(phi));
   EXPECT_NEAR(f.sky.rhoSinPhi, 0.99664719 * std::sin(u) + 2400 / 6378140.0 * std::sin(phi), 1e-12);
   EXPECT_NEAR(f.sky.rhoCosPhi, std::cos(u) + 2400 / 6378140.0 * std::cos(phi), 1e-12);
-  EXPECT_NEAR(f.sky.refractionFactor, 273 / (-12.5 + 273.0000000001) * 760 / 1013.25, 1e-12);
+  EXPECT_NEAR(f.sky.refractionFactor, 283 / (-12.5 + 273.0000000001) * 760 / 1010.0, 1e-12);
   EXPECT_NEAR(f.sky.sinLatitude, std::sin(phi), 1e-12);
   EXPECT_NE(f.sky.localSiderealTime, siderealBefore);
 }

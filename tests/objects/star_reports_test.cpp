@@ -112,9 +112,10 @@ TEST(StarReports, WithoutTycho2NoProperMotionAndNoMovedPosition) {
     return r.substr(at, r.find("\\par", at + 4) - at);
   };
   EXPECT_NE(dec(with), dec(without));
-  // python3-ephem 4.1.4 gives the apparent place of date of the same J2000
-  // place and motions as 6 h 46 m 19.44 s, -16 deg 45' 10.3".
-  EXPECT_TRUE(Has(with, "\\f2\\fs18    RA  =   6 h  46 m  19.4 s"));
+  // skyfield 1.45 with DE405 gives the apparent place of date of the same
+  // J2000 place and motions (no parallax) as 6 h 46 m 19.453 s,
+  // -16 deg 45' 10.4" (python3-ephem 4.1.4: 19.44 s, 10.3").
+  EXPECT_TRUE(Has(with, "\\f2\\fs18    RA  =   6 h  46 m  19.5 s"));
   EXPECT_TRUE(Has(with, "- 16 \xB0  45 '  10.4 ''"));
 }
 

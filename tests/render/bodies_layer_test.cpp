@@ -125,8 +125,11 @@ TEST(Moon, DarkensInTheEarthsShadow) {
     for (int n = 1; n <= 23; ++n)
       h.pictures.SetPicture(PictureKind::MoonPhase, n, Uniform(64, 64, qRgb(200, 200, 200)));
     PutMoon(s, 1.0);
-    s.bodies[kMoon].rightAscension = kPi;
-    s.bodies[kMoon].declination = c.degreesFromAntisolarPoint * kDeg;
+    // The geocentric places decide (the Sun at 0, 0).
+    s.bodies[kSun].geoRightAscension = 0;
+    s.bodies[kSun].geoDeclination = 0;
+    s.bodies[kMoon].geoRightAscension = kPi;
+    s.bodies[kMoon].geoDeclination = c.degreesFromAntisolarPoint * kDeg;
     const QImage img = h.Draw({DrawSolarSystemBodies});
     EXPECT_NEAR(qRed(img.pixel(200, 150)), c.level, 1) << c.degreesFromAntisolarPoint;
   }

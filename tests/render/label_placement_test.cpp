@@ -12,6 +12,7 @@
 #include "catalogs/sky_direction.h"
 #include "catalogs/startup.h"
 #include "chart_fixture.h"
+#include "core/coordinates.h"
 #include "render/chart_pictures.h"
 #include "render/font_mapping.h"
 #include "render/label_grid.h"
@@ -148,8 +149,9 @@ TEST(DrawStars, BrightStarNamesStayWhenAFaintCatalogueDraws) {
     f.inputs.nameRects = &names;
     f.Render();
     ASSERT_EQ(names.size(), 1u);
+    // Where the chart puts the star: its apparent place of the date.
     double a, h, x, y;
-    f.Horizontal(ra, dec, a, h);
+    CatalogueToHorizontal(f.sky(), ra * kDeg, dec * kDeg, a, h);
     ASSERT_GT(f.view.ProjectToScreen(a, h, x, y), 0);
     EXPECT_NEAR(names[0].left(), std::round(x) + 6, 1.0);
     EXPECT_NEAR(names[0].top(), std::round(y) - 9, 1.0);

@@ -49,10 +49,18 @@ def round_half_away(x):
     return int(math.floor(abs(x) + 0.5)) * (1 if x >= 0 else -1)
 
 
-def bright_star(hd, hr, ra_u, dec_u, vmag, bv, constellation, flamsteed, bayer, spectral):
-    return BRIGHT.pack(hd, hr, ra_u, dec_u, b"\0\0\0\0", round_half_away(vmag * 100.0),
+def bright_star(hd, hr, ra_u, dec_u, vmag, bv, constellation, flamsteed, bayer, spectral,
+                pm_ra=0.0, pm_dec=0.0):
+    """pm_ra (mu_alpha cos delta) and pm_dec in mas/yr, stored as whole mas/yr in the two
+    16-bit words after the position (0 for none; the fastest star moves 10.4"/yr)."""
+    motion = struct.pack("<hh", clamp16(pm_ra), clamp16(pm_dec))
+    return BRIGHT.pack(hd, hr, ra_u, dec_u, motion, round_half_away(vmag * 100.0),
                        round_half_away(bv * 100.0), field(constellation, 3), flamsteed,
                        field(bayer, 4), field(spectral, 20))
+
+
+def clamp16(value):
+    return min(max(round_half_away(value), -32767), 32767)
 
 
 def sky2000_star(ra_u, dec_u, vmag_c, bv_c, dmag_c, spectral, hd, sao):

@@ -45,6 +45,8 @@ INDEX_MATCH_RADIUS = 2.0     # arcsec, at epoch 2000.0 or at the Hipparcos epoch
 HIPPARCOS_EPOCH_SHIFT = 1991.25 - 2000.0
 KSTARS_MATCH_RADIUS = 3.0    # arcsec
 KSTARS_MATCH_DMAG = 0.6
+FAST_MOTION = 1000.0         # mas/yr: bright stars placed by KStars's Hipparcos J2000 place
+FAST_SEARCH_YEARS = 12.0     # how far back an entry's epoch may lie, for the search radius
 
 
 def log(msg):
@@ -182,6 +184,7 @@ class Colours:
         pkg = sources.KSTARS
         path = sources.source_file(pkg, kstars_root, sources.KSTARS_STARS)
         self.kstars = SkyIndex(10.0)
+        self.kstars_fast = []
         n = 0
         with open(path, encoding="latin-1") as f:
             for line in f:
@@ -198,6 +201,14 @@ class Colours:
                     raise SourceError("%s: unreadable line in stars.dat: %r"
                                       % (sources.package_label(pkg), line[:60]))
                 self.kstars.add(ra, dec, (v, bv, line[56:58].strip().rstrip("?")))
+                # The fast movers apart, with their places (Hipparcos's at J2000,
+                # epoch 2000.0), for a search wider than the index's cells allow.
+                try:
+                    pm = math.hypot(float(line[20:29]), float(line[29:38]))
+                except ValueError:
+                    pm = 0.0
+                if pm > 0.9 * FAST_MOTION:
+                    self.kstars_fast.append((ra, dec, v))
                 n += 1
         check(pkg, n > 120000, "stars.dat holds only %d stars" % n)
 
@@ -207,6 +218,18 @@ class Colours:
             if abs(payload[0] - v) < KSTARS_MATCH_DMAG:
                 return payload
         return None
+
+    def kstars_place(self, ra, dec, v, radius):
+        """The J2000 place at epoch 2000.0 of the fast-moving KStars (Hipparcos) star of
+        this magnitude nearest to (ra, dec) within radius arcseconds, or None."""
+        best = None
+        for kra, kdec, kv in self.kstars_fast:
+            if abs(kv - v) >= KSTARS_MATCH_DMAG or abs(kdec - dec) * 3600.0 > radius:
+                continue
+            dist = angular_arcsec(ra, dec, kra, kdec)
+            if dist <= radius and (best is None or dist < best[0]):
+                best = (dist, kra, kdec)
+        return None if best is None else best[1:]
 
     def best(self, hip, primary, ra, dec, v, fallback):
         if hip and primary and hip in self.by_hip:
@@ -303,7 +326,7 @@ def build_bright_stars(st, colours, lookup, bsc_path, stats):
     """Returns ({zone: [record bytes]}, set of Stellarium entries used)."""
     zones = {z: [] for z in range(1, sky_zones.NZONES + 1)}
     used = set()
-    n_hip = n_kstars = n_stel = n_none = n_khi = n_lookup = n_sp_cut = 0
+    n_hip = n_kstars = n_stel = n_none = n_khi = n_lookup = n_sp_cut = n_epoch = 0
     bsc = parse_bsc(bsc_path)
     chosen, n_far, n_by_place = match_bright_stars(st, bsc)
     for (hr, hd, bra, bdec, v, name), i in zip(bsc, chosen):
@@ -311,6 +334,18 @@ def build_bright_stars(st, colours, lookup, bsc_path, stats):
             used.add(i)
             ra, dec = st.ra[i], st.dec[i]
             n_hip += 1
+            # Stars moving faster than FAST_MOTION are taken at Hipparcos's
+            # J2000 place of epoch 2000.0 from KStars: some of the Stellarium
+            # entries hold them at their place of about 1991 (up to a minute of
+            # arc away for Groombridge 1830).
+            pm = math.hypot(*st.motion(i))
+            if pm > FAST_MOTION:
+                place = colours.kstars_place(ra, dec, v, pm * FAST_SEARCH_YEARS / 1000.0 + 5.0)
+                # Only an entry of another epoch is replaced: KStars rounds its
+                # places to 0.15".
+                if place is not None and angular_arcsec(ra, dec, place[0], place[1]) > 2.0:
+                    n_epoch += 1
+                    ra, dec = place
         else:
             ra, dec = bra, bdec
         # Colour index.
@@ -340,11 +375,14 @@ def build_bright_stars(st, colours, lookup, bsc_path, stats):
             n_lookup += 1
         ra_u = records.round_half_away(ra * 100000.0) % 36000000
         dec_u = records.round_half_away(dec * 100000.0)
-        rec = records.bright_star(hd, hr, ra_u, dec_u, v, bv, con, flam, bayer, spectral)
+        pm_ra, pm_dec = st.motion(i) if i is not None else (0.0, 0.0)
+        rec = records.bright_star(hd, hr, ra_u, dec_u, v, bv, con, flam, bayer, spectral,
+                                  pm_ra, pm_dec)
         zones[sky_zones.zone_of(ra_u / 100000.0, dec_u / 100000.0)].append(rec)
     stats["bright stars"] = sum(len(z) for z in zones.values())
     stats["bright stars placed by a Hipparcos/Tycho entry"] = n_hip
     stats["  of which found by place, not by HR/HD number"] = n_by_place
+    stats["  of which fast movers moved to their place of epoch 2000.0"] = n_epoch
     stats["bright stars whose cross-identified entry lay over 60\" away"] = n_far
     stats["bright-star B-V from KStars / Stellarium / none"] = "%d / %d / %d" % (n_kstars, n_stel, n_none)
     stats["bright stars given Khi for Chi"] = n_khi

@@ -299,6 +299,22 @@ def check_bright(ck, bright):
                   "%s: %r %r %r" % (what, s["con"], s["flam"], s["bayer"]))
         if sp is not None:
             ck.expect(s["sp"].rstrip() == sp, "%s: spectral class %r" % (what, s["sp"]))
+    # Fast movers at their Hipparcos place of J2000, epoch 2000.0 (kstars-data's
+    # stars.dat), within an arcsecond: a place of the Hipparcos epoch would be
+    # 10 to 60" away.
+    for hr, ra, dec in ((8085, 316.7247917, 38.7494167),    # 61 Cyg A, 5.3"/yr
+                        (4550, 178.2448750, 37.7186667),    # Groombridge 1830, 7.1"/yr
+                        (1325, 63.8180000, -7.6528611),     # 40 Eri, 4.1"/yr
+                        (321, 17.0682917, 54.9203333),      # mu Cas, 3.8"/yr
+                        (8387, 330.8402500, -56.7859722),   # eps Ind, 4.7"/yr
+                        (5340, 213.9152917, 19.1824167)):   # Arcturus, 2.3"/yr
+        s = by_hr.get(hr)
+        if not ck.expect(s is not None, "bright star HR %d missing" % hr):
+            continue
+        c = (math.sin(dec * DEG) * math.sin(s["dec"] * DEG) +
+             math.cos(dec * DEG) * math.cos(s["dec"] * DEG) * math.cos((ra - s["ra"]) * DEG))
+        off = math.degrees(math.acos(min(1.0, c))) * 3600.0
+        ck.expect(off < 1.0, "bright star HR %d %.1f\" from its Hipparcos place of 2000.0" % (hr, off))
     khi = sum(1 for s in allstars if s["bayer"].startswith("Khi"))
     chi = sum(1 for s in allstars if s["bayer"].startswith("Chi"))
     ck.expect(khi > 30 and chi == 0, "bright stars: %d Khi, %d Chi" % (khi, chi))
