@@ -24,7 +24,7 @@ MountTarget TargetOfDate(const SkyState& s, double ra, double dec) {
   t.declination = dec;
   t.rightAscensionJ2000 = ra;
   t.declinationJ2000 = dec;
-  PrecessToJ2000(s, t.rightAscensionJ2000, t.declinationJ2000);
+  ApparentToJ2000(s, t.rightAscensionJ2000, t.declinationJ2000);
   return t;
 }
 

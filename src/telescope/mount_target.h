@@ -19,7 +19,7 @@ struct MountTarget {
 // A catalogue place (J2000) as the mount takes it.
 MountTarget TargetFromCatalogue(const SkyState& s, double ra, double dec);
 // A place of the date (a body's apparent place) as the mount takes it; its
-// J2000 form is precessed back, nutation and aberration left in (under 1').
+// J2000 form by the inverse of the apparent-place chain.
 MountTarget TargetOfDate(const SkyState& s, double ra, double dec);
 
 // The follow is on a body of the solar system (Moon, planet, comet,
