@@ -128,7 +128,9 @@ TEST(FindObject, EverySearchFindsItsObject) {
     SCOPED_TRACE(c.what);
     const FoundObject found = SearchFields(c.fields, s, *c.sources);
     EXPECT_EQ(found.kind, c.kind);
-    if (c.index >= 0) EXPECT_EQ(found.index, c.index);
+    if (c.index >= 0) {
+      EXPECT_EQ(found.index, c.index);
+    }
   }
   // The sweeps give the Sky2000 record itself.
   FindFields bySao;

@@ -52,7 +52,7 @@ Tycho2Record Tycho2Nearest(double ra, double dec) {
 }
 
 std::string Format(const char* format, double v) {
-  char buffer[64];
+  char buffer[160];
   std::snprintf(buffer, sizeof buffer, format, v);
   return buffer;
 }
