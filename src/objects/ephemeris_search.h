@@ -68,6 +68,11 @@ struct EphemerisDays {
   // dayTexts[d] for d = 1..days is the text of the first day plus d - 1;
   // dayTexts[0] is the day before the span (sampled only to warm up).
   std::vector<std::string> dayTexts;
+  // The same days with every time to the second: an event line opens with
+  // "HHhMMmSSs" (the instant refined between the two minutes around it),
+  // the rise, transit and set lines read "HH:MM:SS", and each line is on the
+  // day of its instant to the second.
+  std::vector<std::string> secondTexts;
   bool stopped = false;  // the stop flag ended the search: the texts are partial
   // Where the time went: sky computations and wall-clock seconds of the hour
   // pass, the minute pass and the daily lines (calendar, rise and set).

@@ -26,8 +26,9 @@ TEST(CommandLine, EveryHelpListsItsOptionsAndTheExitStatuses) {
        {"--out", "--quality", "--pdf", "--size", "--projection", "--zoom", "--centre",
         "--centre-ra", "--centre-dec", "--of-date", "--above-horizon", "--centre-az",
         "--centre-alt"}},
-      {"report", {"--object", "--rtf", "--pdf"}},
-      {"ephemeris", {"--month", "--from", "--days", "--rise-set", "--rtf", "--pdf", "--ics"}},
+      {"report", {"--object", "--seconds", "--rtf", "--pdf"}},
+      {"ephemeris",
+       {"--month", "--from", "--days", "--rise-set", "--seconds", "--rtf", "--pdf", "--ics"}},
       {"catalogs", {"--data", "--all"}},
   };
   for (const auto& c : cases) {
