@@ -265,6 +265,7 @@ class Search {
         HourPass();
       else
         MinutePass();
+      if (pass_ == 1) TakeBackWaitingEclipses();
       days_.seconds[pass_] = SecondsSince(start);
     }
     if (!days_.stopped) {
@@ -311,6 +312,7 @@ class Search {
   void ResetPass() {
     for (double& p : previous_.pair) p = kNoSeparation;
     for (double& p : before_.pair) p = kNoSeparation;
+    for (Eclipse& e : eclipses_) e = {};
   }
 
   // Samples a minute: its quantities become the previous ones; the tests run
@@ -389,12 +391,8 @@ class Search {
     if (day <= span_.days) days_.dayTexts[static_cast<size_t>(day)] += line;
     const long second = std::lround(exact * 60.0);
     const long secondDay = FloorDiv(second, 86400);
-    if (secondDay >= 0 && secondDay <= span_.days && line.size() > 5) {
-      const long of = Modulo(second, 86400);
-      char time[32];
-      std::snprintf(time, sizeof time, "%02ldh%02ldm%02lds", of / 3600, of / 60 % 60, of % 60);
-      days_.secondTexts[static_cast<size_t>(secondDay)] += time + line.substr(5);
-    }
+    if (secondDay >= 0 && secondDay <= span_.days && line.size() > 5)
+      days_.secondTexts[static_cast<size_t>(secondDay)] += ToTheSecond(line, second);
     if (pass_ != 0 || day < 1 || flag == Flag::kNone) return;
     const long hour = minute / 60;
     if (flag == Flag::kCrossing) {
@@ -403,6 +401,73 @@ class Search {
       // The turn lies between the sample two hours back and this one.
       for (long h = hour - 2; h <= hour + 1; ++h) FlagHour(h);
     }
+  }
+
+  struct Held {
+    long minute = 0;
+    std::string line;
+    double exact = 0;
+  };
+  struct Eclipse {
+    Held held;  // the beginning, written, until the greatest eclipse decides
+    bool begun = false, printing = false;
+  };
+
+  static std::string ToTheSecond(const std::string& line, long second) {
+    const long of = Modulo(second, 86400);
+    char time[32];
+    std::snprintf(time, sizeof time, "%02ldh%02ldm%02lds", of / 3600, of / 60 % 60, of % 60);
+    return time + line.substr(5);
+  }
+
+  // Takes back a line written by Write (its last copy in each form).
+  void Unwrite(const Held& h) {
+    auto erase = [](std::string& text, const std::string& line) {
+      const size_t at = text.rfind(line);
+      if (at != std::string::npos) text.erase(at, line.size());
+    };
+    const long day = h.minute / kMinutesPerDay;
+    if (day >= 0 && day <= span_.days) erase(days_.dayTexts[static_cast<size_t>(day)], h.line);
+    const long second = std::lround(h.exact * 60.0);
+    const long secondDay = FloorDiv(second, 86400);
+    if (secondDay >= 0 && secondDay <= span_.days)
+      erase(days_.secondTexts[static_cast<size_t>(secondDay)], ToTheSecond(h.line, second));
+  }
+
+  // The lines of an eclipse (0 solar, 1 lunar; role -1 its beginning, 0 its
+  // greatest, 1 its ending) are printed only with their greatest eclipse:
+  // the beginning is taken back when the greatest falls outside the span or
+  // never comes before the search ends (a beginning on the last day), and
+  // an ending whose greatest was not printed (it fell before the span) is
+  // not written: never an ending or a beginning alone. Lines of a printed
+  // eclipse that fall outside the span are dropped like every other line.
+  void EclipseLine(int which, int role, long minute, const std::string& line, Flag flag,
+                   double exact) {
+    Eclipse& e = eclipses_[which];
+    if (role < 0) {
+      e = {};
+      e.held = {minute, line, exact};
+      e.begun = true;
+      Write(minute, line, flag, exact);
+      return;
+    }
+    if (role == 0) {
+      const long day = FloorDiv(minute, kMinutesPerDay);
+      e.printing = day >= 1 && day <= span_.days;
+      if (e.begun && !e.printing) Unwrite(e.held);
+      e.begun = false;
+      if (e.printing) Write(minute, line, flag, exact);
+      return;
+    }
+    if (e.begun) Unwrite(e.held);  // an ending without its greatest
+    if (e.printing) Write(minute, line, flag, exact);
+    e = {};
+  }
+
+  // At the search's end: a beginning still waiting for its greatest.
+  void TakeBackWaitingEclipses() {
+    for (Eclipse& e : eclipses_)
+      if (e.begun) Unwrite(e.held);
   }
 
   void FlagHour(long hourOfSpan) {
@@ -616,19 +681,19 @@ class Search {
       if ((was >= 0) != (is >= 0)) {
         const long at = CrossingMinute(minute, was, is);
         const Sample& s = at == minute ? q : p;
-        Write(at,
-              WithVisibility(is < 0 ? StrFormat(kSolarEclipseBegins, Hours(at), Minutes(at))
-                                    : StrFormat(kSolarEclipseEnds, Hours(at), Minutes(at)),
-                             Visible(s.sunAltitude, s.sunRadius)),
-              Flag::kNone, CrossingInstant(minute, was, is));
+        EclipseLine(0, is < 0 ? -1 : 1, at,
+                    WithVisibility(is < 0 ? StrFormat(kSolarEclipseBegins, Hours(at), Minutes(at))
+                                          : StrFormat(kSolarEclipseEnds, Hours(at), Minutes(at)),
+                                   Visible(s.sunAltitude, s.sunRadius)),
+                    Flag::kNone, CrossingInstant(minute, was, is));
       }
       if (was < 0 && Minimum(b.solar, p.solar, q.solar)) {
         const double magnitude = -was / (2.0 * p.sunRadius);
         int kind = kPartial;
         if (p.moonRadius >= p.sunRadius && p.solar <= p.moonRadius - p.sunRadius) kind = kTotal;
         if (p.moonRadius < p.sunRadius && p.solar <= p.sunRadius - p.moonRadius) kind = kAnnular;
-        Write(
-            turn,
+        EclipseLine(
+            0, 0, turn,
             WithVisibility(StrFormat(kSolarEclipseAtMaximum, th, tm, Str(kind).c_str(), magnitude),
                            Visible(p.sunAltitude, p.sunRadius)),
             Flag::kNone, TurnInstant(minute, b.solar, p.solar, q.solar));
@@ -649,21 +714,21 @@ class Search {
       if ((was >= 0) != (is >= 0)) {
         const long at = CrossingMinute(minute, was, is);
         const Sample& s = at == minute ? q : p;
-        Write(at,
-              WithVisibility(is < 0 ? StrFormat(kLunarEclipseBegins, Hours(at), Minutes(at))
-                                    : StrFormat(kLunarEclipseEnds, Hours(at), Minutes(at)),
-                             Visible(s.moonAltitude, s.moonRadius)),
-              Flag::kNone, CrossingInstant(minute, was, is));
+        EclipseLine(1, is < 0 ? -1 : 1, at,
+                    WithVisibility(is < 0 ? StrFormat(kLunarEclipseBegins, Hours(at), Minutes(at))
+                                          : StrFormat(kLunarEclipseEnds, Hours(at), Minutes(at)),
+                                   Visible(s.moonAltitude, s.moonRadius)),
+                    Flag::kNone, CrossingInstant(minute, was, is));
       }
       if (was < 0 && Minimum(b.lunar, p.lunar, q.lunar)) {
         const double umbral = (p.umbra + p.moonGeoRadius - p.lunar) / (2.0 * p.moonGeoRadius);
         const double penumbral = -was / (2.0 * p.moonGeoRadius);
         const int kind = umbral >= 1.0 ? kTotal : umbral > 0.0 ? kPartial : kPenumbral;
-        Write(turn,
-              WithVisibility(
-                  StrFormat(kLunarEclipseAtMaximum, th, tm, Str(kind).c_str(), umbral, penumbral),
-                  Visible(p.moonAltitude, p.moonRadius)),
-              Flag::kNone, TurnInstant(minute, b.lunar, p.lunar, q.lunar));
+        EclipseLine(1, 0, turn,
+                    WithVisibility(StrFormat(kLunarEclipseAtMaximum, th, tm, Str(kind).c_str(),
+                                             umbral, penumbral),
+                                   Visible(p.moonAltitude, p.moonRadius)),
+                    Flag::kNone, TurnInstant(minute, b.lunar, p.lunar, q.lunar));
       }
       FlagContact(minute, p.lunar, q.lunar,
                   Moved(p.moonGeoRa, p.moonGeoDec, q.moonGeoRa, q.moonGeoDec) +
@@ -861,6 +926,7 @@ class Search {
   std::vector<std::array<bool, 24>> hourFlags_;
   int pass_ = 0;
   struct Sample previous_, before_;
+  Eclipse eclipses_[2];
   AlmanacPlaces places_;
 };
 

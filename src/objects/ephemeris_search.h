@@ -34,9 +34,10 @@
 //    distance of the Moon from the shadow's axis, with the umbral and
 //    penumbral magnitudes (Chauvenet's shadow, 1/50 larger for the air).
 // Lines of an eclipse or occultation whose body is below the horizon carry a
-// second row that says it cannot be seen. Separations are great-circle
-// angles. Warm-up samples before the first day print nothing and hide
-// nothing after them.
+// second row that says it cannot be seen. An eclipse prints its lines only
+// when its greatest falls in the span: never a beginning or an ending alone.
+// Separations are great-circle angles. Warm-up samples before the first day
+// print nothing and hide nothing after them.
 //
 // Texts are UTF-8 (the degree sign, one accented name); every event line ends
 // in "\r\n\r\n".

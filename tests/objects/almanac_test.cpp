@@ -434,5 +434,29 @@ TEST_F(Almanac, TimesToTheSecond) {
   }
 }
 
+// A span cut through an eclipse: the partial lunar eclipse of 2019 July 16
+// ends at 00h17 UT on the 17th. An eclipse prints its lines only with its
+// greatest: the 16th alone has the beginning and the greatest, the 17th
+// alone no ending without its eclipse, both days all three lines.
+TEST_F(Almanac, EclipseCutByTheSpan) {
+  const struct {
+    int day, days;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {16, 1, {"Moon eclipse (beginning).", "Partial moon eclipse"}},
+      {17, 1, {}},
+      {16, 2, {"Moon eclipse (beginning).", "Partial moon eclipse", "Moon eclipse (ending)."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + " + " + std::to_string(c.days));
+    std::vector<std::string> eclipse;
+    for (const Event& e : Search(PlaceNamed("Paris"), 2019, 7, c.day, c.days))
+      if (e.text.find("eclipse") != std::string::npos) eclipse.push_back(e.text);
+    ASSERT_EQ(eclipse.size(), c.lines.size());
+    for (size_t i = 0; i < eclipse.size(); ++i)
+      EXPECT_EQ(eclipse[i].rfind(c.lines[i], 0), 0u) << eclipse[i];
+  }
+}
+
 }  // namespace
 }  // namespace orbisto
