@@ -34,7 +34,8 @@ int Fail(const std::string& message) {
 
 const char* EphemerisHelp() {
   return "usage: orbisto ephemeris (--month YYYY-MM | --from YYYY-MM-DD [--days N]) [--rise-set]\n"
-         "                         [--rtf FILE] [--pdf FILE] [--ics FILE] [--json] [options]\n"
+         "                         [--seconds] [--rtf FILE] [--pdf FILE] [--ics FILE] [--json]\n"
+         "                         [options]\n"
          "Searches the events of a month or of a period of 1 to 50 days (Moon phases,\n"
          "approaches, conjunctions, oppositions, occultations, eclipses, equinoxes,\n"
          "elongations, meteor showers), all times in UT, for the place of the options.\n"
@@ -42,6 +43,9 @@ const char* EphemerisHelp() {
          "  --from YYYY-MM-DD      the first day of a period\n"
          "  --days N               the period's length, 1 to 50 (default 1)\n"
          "  --rise-set             add each body's rise, transit and set (UT)\n"
+         "  --seconds              times to the second, 12h34m56s and 12:34:56 (default: to the\n"
+         "                         nearest minute); the calendar file and --json always carry\n"
+         "                         seconds\n"
          "  --rtf FILE             write the RTF document (code page 1252)\n"
          "  --pdf FILE             write the document as PDF (letter pages, 1 inch margins)\n"
          "  --ics FILE             write the events as an iCalendar file (UTC times)\n"
@@ -142,7 +146,7 @@ int EphemerisCommand(const std::vector<std::string>& args) {
   EphemerisRequest request;
   Zone zone;
   std::string rtfPath, pdfPath, icsPath;
-  bool haveMonth = false, haveFrom = false, haveDays = false, json = false;
+  bool haveMonth = false, haveFrom = false, haveDays = false, json = false, seconds = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -155,6 +159,10 @@ int EphemerisCommand(const std::vector<std::string>& args) {
     }
     if (a == "--json") {
       json = true;
+      continue;
+    }
+    if (a == "--seconds") {
+      seconds = true;
       continue;
     }
     const bool valued = a == "--month" || a == "--from" || a == "--days" || a == "--rtf" ||
@@ -213,9 +221,13 @@ int EphemerisCommand(const std::vector<std::string>& args) {
     const EphemerisDays wide = SearchEphemerisEvents(
         *s, {before.year, before.month, before.day, span.days + 2, span.riseSetLines});
     days.dayTexts.assign(wide.dayTexts.begin() + 1, wide.dayTexts.end() - 1);
+    days.secondTexts.assign(wide.secondTexts.begin() + 1, wide.secondTexts.end() - 1);
     shown = ShiftToZone(span, wide, [&zone](double jd) { return zone.OffsetMinutes(jd); });
   }
-  const std::string rtf = BuildEphemerisDocument(request, shown, zone.label);
+  // The texts to the second: the JSON lines always, the document when asked.
+  EphemerisDays exact = shown;
+  exact.dayTexts = shown.secondTexts;
+  const std::string rtf = BuildEphemerisDocument(request, seconds ? exact : shown, zone.label);
 
   const std::unique_ptr<QGuiApplication> app = StartHeadlessGui();
   if (!rtfPath.empty() && !WriteFileAtomically(rtfPath, rtf))
@@ -232,7 +244,7 @@ int EphemerisCommand(const std::vector<std::string>& args) {
       return CommandFailed(StrFormat(kCannotWrite, icsPath.c_str()));
   }
   if (json) {
-    std::fputs(Json(request, shown).c_str(), stdout);
+    std::fputs(Json(request, exact).c_str(), stdout);
   } else if (rtfPath.empty() && pdfPath.empty() && icsPath.empty()) {
     const QByteArray text = RtfToPlainText(rtf).toUtf8();
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);

@@ -32,7 +32,7 @@ int Fail(const std::string& message) {
 }
 
 const char* ReportHelp() {
-  return "usage: orbisto report --object NAME [--rtf FILE] [--pdf FILE] [options]\n"
+  return "usage: orbisto report --object NAME [--seconds] [--rtf FILE] [--pdf FILE] [options]\n"
          "Builds the report of one object for one observation: NAME is a star's proper\n"
          "name (Betelgeuse), a Greek letter or Flamsteed number with its constellation\n"
          "(alpha Ori, 58 Ori), a catalogue number (HD 39801, SAO 113271, HR 2061), a\n"
@@ -43,6 +43,8 @@ const char* ReportHelp() {
          "Exit status: 0 done, 2 input refused (one line on standard error), 1 failure (output not "
          "written, data missing).\n"
          "  --object NAME          the object\n"
+         "  --seconds              rise, transit and set to the second, 12:34:56 (default: to\n"
+         "                         the nearest minute)\n"
          "  --rtf FILE             write the RTF document\n"
          "  --pdf FILE             write the document as PDF (letter pages, 1 inch margins)\n\n%s";
 }
@@ -52,12 +54,16 @@ const char* ReportHelp() {
 int ReportCommand(const std::vector<std::string>& args) {
   ObservationOptions o;
   std::string object, rtfPath, pdfPath;
-  bool haveObject = false;
+  bool haveObject = false, seconds = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       std::printf(ReportHelp(), ObservationOptionsHelp());
       return 0;
+    }
+    if (a == "--seconds") {
+      seconds = true;
+      continue;
     }
     std::string* target = a == "--object" ? &object
                           : a == "--rtf"  ? &rtfPath
@@ -81,6 +87,7 @@ int ReportCommand(const std::vector<std::string>& args) {
 
   auto s = std::make_unique<SkyState>();
   if (!ComputeObservedSky(o, *s)) return 1;
+  s->timesToSecond = seconds;
 
   // The stars and the deep sky, for their names and their reports; the
   // faint-star zones are read by the reports as they need them.

@@ -113,6 +113,7 @@ struct SkyState {
   double pressure = 1013.0;                 // hPa
   double temperature = 10.0;                // Celsius
   bool refractionOn = true;
+  bool timesToSecond = false;  // reports give rise, transit and set to the second
 
   // ---- derived time and Earth quantities -----------------------------------
   double dayFraction = 0;

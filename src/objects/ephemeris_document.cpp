@@ -107,55 +107,79 @@ std::string BuildEphemerisDocument(const EphemerisRequest& request, const Epheme
   return ToCodePage1252(r);
 }
 
-EphemerisDays ShiftToZone(const EphemerisSpan& span, const EphemerisDays& utDays,
-                          const std::function<int(double julianDayUT)>& offsetMinutes) {
-  EphemerisDays out;
-  out.stopped = utDays.stopped;
-  out.dayTexts.assign(static_cast<size_t>(span.days) + 1, std::string());
+bool LineTime(const std::string& line, int* secondOfDay, size_t* length) {
+  int h = 0, m = 0, sec = 0;
+  if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
+      std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2) {
+    *length = 5;
+  } else if (line.size() > 10 && line[2] == 'h' && line[5] == 'm' && line[8] == 's' &&
+             line[9] == '\t' && std::sscanf(line.c_str(), "%2dh%2dm%2ds", &h, &m, &sec) == 3) {
+    *length = 9;
+  } else {
+    return false;
+  }
+  *secondOfDay = (h * 60 + m) * 60 + sec;
+  return true;
+}
+
+namespace {
+
+// ShiftToZone on one form of the texts (to the minute or to the second).
+std::vector<std::string> ShiftTexts(const EphemerisSpan& span, const std::vector<std::string>& ut,
+                                    const std::function<int(double julianDayUT)>& offsetMinutes) {
+  std::vector<std::string> out(static_cast<size_t>(span.days) + 1);
   const double first0h = CalendarToJulianDay(span.year, span.month, span.day, 0.0);
-  // Timed lines of every searched day, by local minute from the span's start.
+  // Timed lines of every searched day, by local second from the span's start.
   struct Timed {
-    long minute;
+    long second;
     std::string text;
   };
   std::vector<std::vector<Timed>> timed(static_cast<size_t>(span.days) + 1);
-  const int searched = static_cast<int>(utDays.dayTexts.size()) - 1;
+  const int searched = static_cast<int>(ut.size()) - 1;
   for (int u = 1; u <= searched; ++u) {
     const double day0h = first0h + (u - 2);  // UT day index u is span day u - 1
-    const std::string& text = utDays.dayTexts[static_cast<size_t>(u)];
+    const std::string& text = ut[static_cast<size_t>(u)];
     const int local = u - 1;
     for (const std::string& line : EventLines(text)) {
-      int h = 0, m = 0;
-      const bool hasTime = line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
-                           std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2;
+      int of = 0;
+      size_t length = 0;
+      const bool hasTime = LineTime(line, &of, &length);
       // Rows back to the document's form: the second row after its own break.
       std::string rows = ReplaceAll(line, "\n", "\r\n");
       if (hasTime) {
-        const double at = day0h + (h * 60 + m) / 1440.0;
-        const long minute = static_cast<long>(local - 1) * 1440 + h * 60 + m + offsetMinutes(at);
-        const long day = minute >= 0 ? minute / 1440 + 1 : 0;
+        const double at = day0h + of / 86400.0;
+        const long second = static_cast<long>(local - 1) * 86400 + of + offsetMinutes(at) * 60L;
+        const long day = second >= 0 ? second / 86400 + 1 : 0;
         if (day < 1 || day > span.days) continue;
-        const long of = minute % 1440;
-        char time[8];
-        std::snprintf(time, sizeof time, "%02ldh%02ld", of / 60, of % 60);
-        timed[static_cast<size_t>(day)].push_back({minute, time + rows.substr(5) + "\r\n\r\n"});
+        const long in = second % 86400;
+        char time[16];
+        if (length == 5)
+          std::snprintf(time, sizeof time, "%02ldh%02ld", in / 3600, in / 60 % 60);
+        else
+          std::snprintf(time, sizeof time, "%02ldh%02ldm%02lds", in / 3600, in / 60 % 60, in % 60);
+        timed[static_cast<size_t>(day)].push_back(
+            {second, time + rows.substr(length) + "\r\n\r\n"});
       } else if (local >= 1 && local <= span.days) {
         const size_t rise = rows.find("rise : ");
         if (rise != std::string::npos) {
-          // "HH:MM" times of the rise, transit and set line, moved.
+          // "HH:MM" or "HH:MM:SS" times of the rise, transit and set line, moved.
           const int offset = offsetMinutes(day0h + 0.5);
           for (size_t at = rows.find(" : "); at != std::string::npos;
                at = rows.find(" : ", at + 1)) {
-            int hh = 0, mm = 0;
-            if (std::sscanf(rows.c_str() + at + 3, "%2d:%2d", &hh, &mm) != 2) continue;
+            int hh = 0, mm = 0, ss = 0;
+            const int fields = std::sscanf(rows.c_str() + at + 3, "%2d:%2d:%2d", &hh, &mm, &ss);
+            if (fields < 2) continue;
             const int moved = ((hh * 60 + mm + offset) % 1440 + 1440) % 1440;
-            char time[8];
-            std::snprintf(time, sizeof time, "%02d:%02d", moved / 60, moved % 60);
-            rows.replace(at + 3, 5, time);
+            char time[16];
+            if (fields == 3)
+              std::snprintf(time, sizeof time, "%02d:%02d:%02d", moved / 60, moved % 60, ss);
+            else
+              std::snprintf(time, sizeof time, "%02d:%02d", moved / 60, moved % 60);
+            rows.replace(at + 3, fields == 3 ? 8 : 5, time);
           }
-          out.dayTexts[static_cast<size_t>(local)] += rows + "\r\n";
+          out[static_cast<size_t>(local)] += rows + "\r\n";
         } else {
-          out.dayTexts[static_cast<size_t>(local)] += rows + "\r\n\r\n";
+          out[static_cast<size_t>(local)] += rows + "\r\n\r\n";
         }
       }
     }
@@ -163,11 +187,23 @@ EphemerisDays ShiftToZone(const EphemerisSpan& span, const EphemerisDays& utDays
   for (int d = 1; d <= span.days; ++d) {
     std::vector<Timed>& lines = timed[static_cast<size_t>(d)];
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const Timed& a, const Timed& b) { return a.minute < b.minute; });
+                     [](const Timed& a, const Timed& b) { return a.second < b.second; });
     std::string events;
     for (const Timed& l : lines) events += l.text;
-    out.dayTexts[static_cast<size_t>(d)] = events + out.dayTexts[static_cast<size_t>(d)];
+    out[static_cast<size_t>(d)] = events + out[static_cast<size_t>(d)];
   }
+  return out;
+}
+
+}  // namespace
+
+EphemerisDays ShiftToZone(const EphemerisSpan& span, const EphemerisDays& utDays,
+                          const std::function<int(double julianDayUT)>& offsetMinutes) {
+  EphemerisDays out;
+  out.stopped = utDays.stopped;
+  out.dayTexts = ShiftTexts(span, utDays.dayTexts, offsetMinutes);
+  if (!utDays.secondTexts.empty())
+    out.secondTexts = ShiftTexts(span, utDays.secondTexts, offsetMinutes);
   return out;
 }
 
@@ -213,7 +249,7 @@ std::uint64_t Digest(const std::string& text) {
 
 struct CalendarLine {
   std::string date;  // YYYYMMDD
-  int minute;        // of the day, -1 for an all-day line
+  int second;        // of the day, -1 for an all-day line
   std::string text;  // without its time
 };
 
@@ -227,7 +263,8 @@ std::string Opening(const std::string& text, const char* mark) {
 
 std::string Instant(const CalendarLine& l) {
   char out[32];
-  std::snprintf(out, sizeof out, "%sT%02d%02d00Z", l.date.c_str(), l.minute / 60, l.minute % 60);
+  std::snprintf(out, sizeof out, "%sT%02d%02d%02dZ", l.date.c_str(), l.second / 3600,
+                l.second / 60 % 60, l.second % 60);
   return out;
 }
 
@@ -246,15 +283,18 @@ std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDa
                               const std::string& stamp, const std::string& place) {
   const EphemerisSpan span = SpanOf(request);
   std::vector<CalendarLine> lines;
-  for (int d = 1; d <= span.days && d < static_cast<int>(days.dayTexts.size()); ++d) {
+  // The events to the second where the search gave them so.
+  const std::vector<std::string>& texts =
+      days.secondTexts.size() == days.dayTexts.size() ? days.secondTexts : days.dayTexts;
+  for (int d = 1; d <= span.days && d < static_cast<int>(texts.size()); ++d) {
     const CalendarDay c = SpanDay(span, d);
     char date[16];
     if (!CalendarDate(c, date)) break;  // a day iCalendar cannot name
-    for (const std::string& line : EventLines(days.dayTexts[static_cast<size_t>(d)])) {
-      int h = 0, m = 0;
-      if (line.size() > 6 && line[2] == 'h' && line[5] == '\t' &&
-          std::sscanf(line.c_str(), "%2dh%2d", &h, &m) == 2)
-        lines.push_back({date, h * 60 + m, line.substr(6)});
+    for (const std::string& line : EventLines(texts[static_cast<size_t>(d)])) {
+      int second = 0;
+      size_t length = 0;
+      if (LineTime(line, &second, &length))
+        lines.push_back({date, second, line.substr(length + 1)});
       else if (line.find("\t     rise : ") == std::string::npos)
         lines.push_back({date, -1, line});  // rise, transit and set lines are no events
     }
@@ -271,7 +311,7 @@ std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDa
     if (used[i]) continue;
     const CalendarLine& l = lines[i];
     std::string start, end, summary = l.text, description;
-    if (l.minute < 0) {
+    if (l.second < 0) {
       start = "DTSTART;VALUE=DATE:" + l.date;
     } else {
       start = "DTSTART:" + Instant(l);
@@ -281,7 +321,7 @@ std::string EphemerisCalendar(const EphemerisRequest& request, const EphemerisDa
       if (!opening.empty()) {
         size_t greatest = lines.size(), ending = lines.size();
         for (size_t j = i + 1; j < lines.size() && ending == lines.size(); ++j) {
-          if (lines[j].minute < 0 || used[j]) continue;
+          if (lines[j].second < 0 || used[j]) continue;
           const bool moonEclipse = opening == "Moon eclipse" &&
                                    lines[j].text.find(" moon eclipse (") != std::string::npos;
           const bool sunEclipse = opening == "Solar eclipse" &&

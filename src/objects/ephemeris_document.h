@@ -55,6 +55,11 @@ std::string BuildEphemerisDocument(const EphemerisRequest& request, const Epheme
 EphemerisDays ShiftToZone(const EphemerisSpan& span, const EphemerisDays& utDays,
                           const std::function<int(double julianDayUT)>& offsetMinutes);
 
+// The time that opens an event line, "HHhMM" or "HHhMMmSSs" before a tab:
+// its second of the day and the length of the time; false for a line
+// without one.
+bool LineTime(const std::string& line, int* secondOfDay, size_t* length);
+
 // The lines of a day's text as the document shows them, without their line
 // ends; a line written on two rows keeps a "\n" between them.
 std::vector<std::string> EventLines(const std::string& dayText);
@@ -64,7 +69,8 @@ std::vector<std::string> EventLines(const std::string& dayText);
 bool CalendarDate(const CalendarDay& c, char (&date)[16]);
 
 // The events as an iCalendar file (RFC 5545, CRLF lines): each timed line an
-// event at its UT minute, each fixed-calendar line an all-day event; the rise
+// event at its UT second (from the texts to the second when the days have
+// them, else at the minute), each fixed-calendar line an all-day event; the rise
 // and set lines are not events, and a day CalendarDate cannot write has none. An occultation or an
 // eclipse is one event from its beginning to its ending line (the greatest eclipse in its
 // description). The place (PlaceLabel; none when empty) is in the

@@ -253,6 +253,7 @@ class Search {
       dates_.push_back({c.year, c.month, c.day});
     }
     days_.dayTexts.assign(static_cast<size_t>(span.days) + 1, std::string());
+    days_.secondTexts = days_.dayTexts;
     hourFlags_.assign(static_cast<size_t>(span.days) + 1, std::array<bool, 24>{});
   }
 
@@ -264,6 +265,7 @@ class Search {
         HourPass();
       else
         MinutePass();
+      if (pass_ == 1) TakeBackWaitingEclipses();
       days_.seconds[pass_] = SecondsSince(start);
     }
     if (!days_.stopped) {
@@ -310,6 +312,7 @@ class Search {
   void ResetPass() {
     for (double& p : previous_.pair) p = kNoSeparation;
     for (double& p : before_.pair) p = kNoSeparation;
+    for (Eclipse& e : eclipses_) e = {};
   }
 
   // Samples a minute: its quantities become the previous ones; the tests run
@@ -339,6 +342,7 @@ class Search {
   // each run preceded by two minutes of warm-up.
   void MinutePass() {
     for (std::string& t : days_.dayTexts) t.clear();
+    for (std::string& t : days_.secondTexts) t.clear();
     const long total = (static_cast<long>(span_.days) + 1) * kMinutesPerDay;
     std::vector<bool> sampled(static_cast<size_t>(total) + 1, false);
     for (int d = 0; d <= span_.days; ++d)
@@ -379,11 +383,16 @@ class Search {
 
   // Writes a line at the minute of a sample and flags the hours before it in
   // pass 0 (day index 0 never flags). A line past the span is dropped: its
-  // event happened after the last day.
-  void Write(long minute, const std::string& line, Flag flag) {
+  // event happened after the last day. `exact` is the event's instant in
+  // minutes on the same count, for the line written to the second.
+  void Write(long minute, const std::string& line, Flag flag, double exact) {
     if (line.empty()) return;
     const int day = static_cast<int>(minute / kMinutesPerDay);
     if (day <= span_.days) days_.dayTexts[static_cast<size_t>(day)] += line;
+    const long second = std::lround(exact * 60.0);
+    const long secondDay = FloorDiv(second, 86400);
+    if (secondDay >= 0 && secondDay <= span_.days && line.size() > 5)
+      days_.secondTexts[static_cast<size_t>(secondDay)] += ToTheSecond(line, second);
     if (pass_ != 0 || day < 1 || flag == Flag::kNone) return;
     const long hour = minute / 60;
     if (flag == Flag::kCrossing) {
@@ -392,6 +401,73 @@ class Search {
       // The turn lies between the sample two hours back and this one.
       for (long h = hour - 2; h <= hour + 1; ++h) FlagHour(h);
     }
+  }
+
+  struct Held {
+    long minute = 0;
+    std::string line;
+    double exact = 0;
+  };
+  struct Eclipse {
+    Held held;  // the beginning, written, until the greatest eclipse decides
+    bool begun = false, printing = false;
+  };
+
+  static std::string ToTheSecond(const std::string& line, long second) {
+    const long of = Modulo(second, 86400);
+    char time[32];
+    std::snprintf(time, sizeof time, "%02ldh%02ldm%02lds", of / 3600, of / 60 % 60, of % 60);
+    return time + line.substr(5);
+  }
+
+  // Takes back a line written by Write (its last copy in each form).
+  void Unwrite(const Held& h) {
+    auto erase = [](std::string& text, const std::string& line) {
+      const size_t at = text.rfind(line);
+      if (at != std::string::npos) text.erase(at, line.size());
+    };
+    const long day = h.minute / kMinutesPerDay;
+    if (day >= 0 && day <= span_.days) erase(days_.dayTexts[static_cast<size_t>(day)], h.line);
+    const long second = std::lround(h.exact * 60.0);
+    const long secondDay = FloorDiv(second, 86400);
+    if (secondDay >= 0 && secondDay <= span_.days)
+      erase(days_.secondTexts[static_cast<size_t>(secondDay)], ToTheSecond(h.line, second));
+  }
+
+  // The lines of an eclipse (0 solar, 1 lunar; role -1 its beginning, 0 its
+  // greatest, 1 its ending) are printed only with their greatest eclipse:
+  // the beginning is taken back when the greatest falls outside the span or
+  // never comes before the search ends (a beginning on the last day), and
+  // an ending whose greatest was not printed (it fell before the span) is
+  // not written: never an ending or a beginning alone. Lines of a printed
+  // eclipse that fall outside the span are dropped like every other line.
+  void EclipseLine(int which, int role, long minute, const std::string& line, Flag flag,
+                   double exact) {
+    Eclipse& e = eclipses_[which];
+    if (role < 0) {
+      e = {};
+      e.held = {minute, line, exact};
+      e.begun = true;
+      Write(minute, line, flag, exact);
+      return;
+    }
+    if (role == 0) {
+      const long day = FloorDiv(minute, kMinutesPerDay);
+      e.printing = day >= 1 && day <= span_.days;
+      if (e.begun && !e.printing) Unwrite(e.held);
+      e.begun = false;
+      if (e.printing) Write(minute, line, flag, exact);
+      return;
+    }
+    if (e.begun) Unwrite(e.held);  // an ending without its greatest
+    if (e.printing) Write(minute, line, flag, exact);
+    e = {};
+  }
+
+  // At the search's end: a beginning still waiting for its greatest.
+  void TakeBackWaitingEclipses() {
+    for (Eclipse& e : eclipses_)
+      if (e.begun) Unwrite(e.held);
   }
 
   void FlagHour(long hourOfSpan) {
@@ -435,6 +511,26 @@ class Search {
     return CrossingMinute(minute, Signed(was - value), Signed(is - value));
   }
   long ExtremumMinute(long minute) const { return pass_ == 0 ? minute : minute - 1; }
+  // The same instants refined within the minute (in minutes). A crossing:
+  // the zero of the straight line through the two samples, which over a
+  // minute departs from these smooth quantities by far less than a second.
+  double CrossingInstant(long minute, double was, double is) const {
+    if (pass_ == 0 || was == is) return static_cast<double>(minute);
+    return static_cast<double>(minute - 1) + was / (was - is);
+  }
+  double AngleCrossingInstant(long minute, double was, double is, double value) const {
+    return CrossingInstant(minute, Signed(was - value), Signed(is - value));
+  }
+  // An extremum: the vertex of the parabola through the three samples
+  // around it, kept within half a minute of the sample nearest it (a flat
+  // extremum, where the samples' rounding outweighs their curvature, stays
+  // at that minute).
+  double TurnInstant(long minute, double before, double previous, double now) const {
+    const double at = static_cast<double>(ExtremumMinute(minute));
+    const double curvature = before - 2.0 * previous + now;
+    if (pass_ == 0 || curvature == 0.0) return at;
+    return at + std::clamp(0.5 * (before - now) / curvature, -0.5, 0.5);
+  }
   static double Signed(double degrees) {
     const double a = std::fmod(degrees, 360.0);
     return a > 180.0 ? a - 360.0 : a <= -180.0 ? a + 360.0 : a;
@@ -460,7 +556,8 @@ class Search {
             : n == 1 ? StrFormat(kFirstQuarter, h, m)
             : n == 2 ? StrFormat(kFullMoon, h, m)
                      : StrFormat(kLastQuarter, h, m),
-            Flag::kCrossing);
+            Flag::kCrossing,
+            AngleCrossingInstant(minute, p.elongationOfMoon, q.elongationOfMoon, value));
     }
 
     // 2. Close approaches of pairs: every least separation under 10 degrees.
@@ -477,7 +574,7 @@ class Search {
         Write(turn,
               StrFormat(kPasses, th, tm, kPlanetNames[kPairBodies[i]], sep,
                         kPlanetNames[kPairBodies[j]]),
-              Flag::kTurn);
+              Flag::kTurn, TurnInstant(minute, b.pair[k], sep, q.pair[k]));
       }
 
     // 3. Conjunctions with the Sun and oppositions: the planet's apparent
@@ -495,11 +592,12 @@ class Search {
                   ? StrFormat(kConjunctionAtZero, Hours(at), Minutes(at), kPlanetNames[body],
                               adjective)
                   : StrFormat(kConjunction, Hours(at), Minutes(at), kPlanetNames[body], adjective),
-              Flag::kCrossing);
+              Flag::kCrossing, AngleCrossingInstant(minute, was, is, 0.0));
       }
       if (!inner && Crosses(was, is, 180.0)) {
         const long at = AngleCrossingMinute(minute, was, is, 180.0);
-        Write(at, Prefix(at) + kPlanetNames[body] + Str(kOpposition), Flag::kCrossing);
+        Write(at, Prefix(at) + kPlanetNames[body] + Str(kOpposition), Flag::kCrossing,
+              AngleCrossingInstant(minute, was, is, 180.0));
       }
     }
 
@@ -514,7 +612,7 @@ class Search {
               WithVisibility(is <= 0 ? StrFormat(kOccultationBegins, Hours(at), Minutes(at), name)
                                      : StrFormat(kOccultationEnds, Hours(at), Minutes(at), name),
                              Visible(s.moonAltitude, s.moonRadius)),
-              Flag::kNone);
+              Flag::kNone, CrossingInstant(minute, was, is));
       }
       FlagContact(minute, p.occultation[n], q.occultation[n],
                   Moved(p.moonRa, p.moonDec, q.moonRa, q.moonDec) +
@@ -533,7 +631,7 @@ class Search {
             : n == 1 ? StrFormat(kSummerSolstice, h, m)
             : n == 2 ? StrFormat(kAutumnEquinox, h, m)
                      : StrFormat(kWinterSolstice, h, m),
-            Flag::kCrossing);
+            Flag::kCrossing, AngleCrossingInstant(minute, p.sunLongitude, q.sunLongitude, value));
     }
 
     // 6. Greatest elongations of Mercury and Venus: the greatest angle
@@ -546,19 +644,22 @@ class Search {
       const bool east = p.fromSun[n] < 180.0;
       const std::string side = std::string(east ? kEast : kWest) + kAdjectiveEnding;
       Write(turn, StrFormat(kGreatestElongation, th, tm, kPlanetNames[body], side.c_str(), e),
-            Flag::kTurn);
+            Flag::kTurn, TurnInstant(minute, b.elongation[n], e, q.elongation[n]));
     }
 
     // 7. The Earth's distance from the Sun.
     const double wasR = p.sunDistance, isR = q.sunDistance;
     if (wasR > 0 && (wasR < 1.0) != (isR < 1.0)) {
       const long at = CrossingMinute(minute, wasR - 1.0, isR - 1.0);
-      Write(at, StrFormat(kOneAstronomicalUnit, Hours(at), Minutes(at)), Flag::kCrossing);
+      Write(at, StrFormat(kOneAstronomicalUnit, Hours(at), Minutes(at)), Flag::kCrossing,
+            CrossingInstant(minute, wasR - 1.0, isR - 1.0));
     }
     if (Minimum(b.sunDistance, wasR, isR))
-      Write(turn, StrFormat(kPerihelion, th, tm, wasR * units::kKmPerAu), Flag::kTurn);
+      Write(turn, StrFormat(kPerihelion, th, tm, wasR * units::kKmPerAu), Flag::kTurn,
+            TurnInstant(minute, b.sunDistance, wasR, isR));
     if (b.sunDistance > 0 && Maximum(b.sunDistance, wasR, isR))
-      Write(turn, StrFormat(kAphelion, th, tm, wasR * units::kKmPerAu), Flag::kTurn);
+      Write(turn, StrFormat(kAphelion, th, tm, wasR * units::kKmPerAu), Flag::kTurn,
+            TurnInstant(minute, b.sunDistance, wasR, isR));
 
     // 8. Nearest approach of each planet to the Earth.
     for (int n = 0; n < kPlanetCount; ++n) {
@@ -567,7 +668,7 @@ class Search {
       Write(turn,
             StrFormat(kNearestApproach, th, tm, kPlanetNames[kPlanets[n]], delta,
                       delta * units::kMillionKmPerAu),
-            Flag::kTurn);
+            Flag::kTurn, TurnInstant(minute, b.delta[n], delta, q.delta[n]));
     }
 
     // 9. Solar eclipse at the place: the contacts of the discs, the greatest
@@ -580,22 +681,22 @@ class Search {
       if ((was >= 0) != (is >= 0)) {
         const long at = CrossingMinute(minute, was, is);
         const Sample& s = at == minute ? q : p;
-        Write(at,
-              WithVisibility(is < 0 ? StrFormat(kSolarEclipseBegins, Hours(at), Minutes(at))
-                                    : StrFormat(kSolarEclipseEnds, Hours(at), Minutes(at)),
-                             Visible(s.sunAltitude, s.sunRadius)),
-              Flag::kNone);
+        EclipseLine(0, is < 0 ? -1 : 1, at,
+                    WithVisibility(is < 0 ? StrFormat(kSolarEclipseBegins, Hours(at), Minutes(at))
+                                          : StrFormat(kSolarEclipseEnds, Hours(at), Minutes(at)),
+                                   Visible(s.sunAltitude, s.sunRadius)),
+                    Flag::kNone, CrossingInstant(minute, was, is));
       }
       if (was < 0 && Minimum(b.solar, p.solar, q.solar)) {
         const double magnitude = -was / (2.0 * p.sunRadius);
         int kind = kPartial;
         if (p.moonRadius >= p.sunRadius && p.solar <= p.moonRadius - p.sunRadius) kind = kTotal;
         if (p.moonRadius < p.sunRadius && p.solar <= p.sunRadius - p.moonRadius) kind = kAnnular;
-        Write(
-            turn,
+        EclipseLine(
+            0, 0, turn,
             WithVisibility(StrFormat(kSolarEclipseAtMaximum, th, tm, Str(kind).c_str(), magnitude),
                            Visible(p.sunAltitude, p.sunRadius)),
-            Flag::kNone);
+            Flag::kNone, TurnInstant(minute, b.solar, p.solar, q.solar));
       }
       FlagContact(minute, p.solar, q.solar,
                   Moved(p.moonRa, p.moonDec, q.moonRa, q.moonDec) +
@@ -613,21 +714,21 @@ class Search {
       if ((was >= 0) != (is >= 0)) {
         const long at = CrossingMinute(minute, was, is);
         const Sample& s = at == minute ? q : p;
-        Write(at,
-              WithVisibility(is < 0 ? StrFormat(kLunarEclipseBegins, Hours(at), Minutes(at))
-                                    : StrFormat(kLunarEclipseEnds, Hours(at), Minutes(at)),
-                             Visible(s.moonAltitude, s.moonRadius)),
-              Flag::kNone);
+        EclipseLine(1, is < 0 ? -1 : 1, at,
+                    WithVisibility(is < 0 ? StrFormat(kLunarEclipseBegins, Hours(at), Minutes(at))
+                                          : StrFormat(kLunarEclipseEnds, Hours(at), Minutes(at)),
+                                   Visible(s.moonAltitude, s.moonRadius)),
+                    Flag::kNone, CrossingInstant(minute, was, is));
       }
       if (was < 0 && Minimum(b.lunar, p.lunar, q.lunar)) {
         const double umbral = (p.umbra + p.moonGeoRadius - p.lunar) / (2.0 * p.moonGeoRadius);
         const double penumbral = -was / (2.0 * p.moonGeoRadius);
         const int kind = umbral >= 1.0 ? kTotal : umbral > 0.0 ? kPartial : kPenumbral;
-        Write(turn,
-              WithVisibility(
-                  StrFormat(kLunarEclipseAtMaximum, th, tm, Str(kind).c_str(), umbral, penumbral),
-                  Visible(p.moonAltitude, p.moonRadius)),
-              Flag::kNone);
+        EclipseLine(1, 0, turn,
+                    WithVisibility(StrFormat(kLunarEclipseAtMaximum, th, tm, Str(kind).c_str(),
+                                             umbral, penumbral),
+                                   Visible(p.moonAltitude, p.moonRadius)),
+                    Flag::kNone, TurnInstant(minute, b.lunar, p.lunar, q.lunar));
       }
       FlagContact(minute, p.lunar, q.lunar,
                   Moved(p.moonGeoRa, p.moonGeoDec, q.moonGeoRa, q.moonGeoDec) +
@@ -642,13 +743,19 @@ class Search {
     for (int d = 1; d <= span_.days; ++d) {
       std::string& text = days_.dayTexts[static_cast<size_t>(d)];
       const Date& date = dates_[static_cast<size_t>(d + 1)];
+      std::string& exact = days_.secondTexts[static_cast<size_t>(d)];
       text += FixedCalendarLine(date.month, date.day);
+      exact += FixedCalendarLine(date.month, date.day);
       if (!span_.riseSetLines) continue;
       const double day0h = firstDay0h_ + d;
+      auto add = [&](const char* name, const RiseTransitSetTimes& t) {
+        text += RiseSetLine(name, t, false);
+        exact += RiseSetLine(name, t, true);
+      };
       for (int n = 0; n < kPlanetCount; ++n)
-        text += RiseSetLine(kPlanetNames[kPlanets[n]], DailyEvents(kPlanets[n], day0h));
-      text += RiseSetLine(kPlanetNames[kMoon], DailyEvents(kMoon, day0h));
-      text += RiseSetLine(nullptr, DailyEvents(kSun, day0h));
+        add(kPlanetNames[kPlanets[n]], DailyEvents(kPlanets[n], day0h));
+      add(kPlanetNames[kMoon], DailyEvents(kMoon, day0h));
+      add(nullptr, DailyEvents(kSun, day0h));
     }
   }
 
@@ -801,9 +908,9 @@ class Search {
     return {c.year, c.month, c.day};
   }
 
-  static std::string RiseSetLine(const char* name, const RiseTransitSetTimes& t) {
-    auto time = [](double angle) {
-      return FormatTimeOfDay(angle == kNoEvent ? kNoEventDegrees : angle * kRadToDeg, true);
+  static std::string RiseSetLine(const char* name, const RiseTransitSetTimes& t, bool seconds) {
+    auto time = [seconds](double angle) {
+      return FormatTimeOfDay(angle == kNoEvent ? kNoEventDegrees : angle * kRadToDeg, !seconds);
     };
     const std::string rise = time(t.rise), transit = time(t.transit), set = time(t.set);
     return name ? StrFormat(kRiseSetLine, name, rise.c_str(), transit.c_str(), set.c_str())
@@ -819,6 +926,7 @@ class Search {
   std::vector<std::array<bool, 24>> hourFlags_;
   int pass_ = 0;
   struct Sample previous_, before_;
+  Eclipse eclipses_[2];
   AlmanacPlaces places_;
 };
 

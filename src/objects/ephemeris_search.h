@@ -34,9 +34,10 @@
 //    distance of the Moon from the shadow's axis, with the umbral and
 //    penumbral magnitudes (Chauvenet's shadow, 1/50 larger for the air).
 // Lines of an eclipse or occultation whose body is below the horizon carry a
-// second row that says it cannot be seen. Separations are great-circle
-// angles. Warm-up samples before the first day print nothing and hide
-// nothing after them.
+// second row that says it cannot be seen. An eclipse prints its lines only
+// when its greatest falls in the span: never a beginning or an ending alone.
+// Separations are great-circle angles. Warm-up samples before the first day
+// print nothing and hide nothing after them.
 //
 // Texts are UTF-8 (the degree sign, one accented name); every event line ends
 // in "\r\n\r\n".
@@ -68,6 +69,11 @@ struct EphemerisDays {
   // dayTexts[d] for d = 1..days is the text of the first day plus d - 1;
   // dayTexts[0] is the day before the span (sampled only to warm up).
   std::vector<std::string> dayTexts;
+  // The same days with every time to the second: an event line opens with
+  // "HHhMMmSSs" (the instant refined between the two minutes around it),
+  // the rise, transit and set lines read "HH:MM:SS", and each line is on the
+  // day of its instant to the second.
+  std::vector<std::string> secondTexts;
   bool stopped = false;  // the stop flag ended the search: the texts are partial
   // Where the time went: sky computations and wall-clock seconds of the hour
   // pass, the minute pass and the daily lines (calendar, rise and set).

@@ -20,6 +20,6 @@ void AppendEquatorial(std::string& r, double ra, double dec);
 // The apparent place, "(Apparent coordinates)", then azimuth and altitude.
 void AppendLocalPlace(std::string& r, double ra, double dec, double azimuth, double altitude);
 // The lines of the events that happen; none when the computation failed.
-void AppendRiseTransitSet(std::string& r, bool ok, const RiseTransitSetTimes& t);
+void AppendRiseTransitSet(std::string& r, const SkyState& s, bool ok, const RiseTransitSetTimes& t);
 
 }  // namespace orbisto

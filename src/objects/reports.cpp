@@ -144,13 +144,14 @@ void AppendLocalPlace(std::string& r, double ra, double dec, double azimuth, dou
 
 // The rise, transit and set lines of the events that happen, none when the
 // computation fails.
-void AppendRiseTransitSet(std::string& r, bool ok, const RiseTransitSetTimes& t) {
+void AppendRiseTransitSet(std::string& r, const SkyState& s, bool ok,
+                          const RiseTransitSetTimes& t) {
   if (!ok) return;
   const int texts[3] = {kRiseLine, kTransitLine, kSetLine};
   const double times[3] = {t.rise, t.transit, t.set};
   for (int k = 0; k < 3; ++k) {
     if (times[k] == kNoEvent) continue;
-    r += Str(texts[k]) + FormatTimeOfDay(Deg(NormalizeAngle(times[k])), true);
+    r += Str(texts[k]) + FormatTimeOfDay(Deg(NormalizeAngle(times[k])), !s.timesToSecond);
   }
 }
 
@@ -223,7 +224,7 @@ void AppendSmallBodyFrame(std::string& r, SkyState& s, const SmallBodyPlace& b, 
   AppendLocalPlace(r, b.ra, b.dec, b.azimuth, b.altitude);
   RiseTransitSetTimes t;
   const bool ok = FixedRiseTransitSet(s, b.ra, b.dec, kSinStandardAltitude, t);
-  AppendRiseTransitSet(r, ok, t);
+  AppendRiseTransitSet(r, s, ok, t);
 }
 
 // The Earth and Sun distances, each also in millions of km.
@@ -309,7 +310,7 @@ std::string BodyReport(SkyState& s, int body) {
   RiseTransitSetTimes t;
   const bool ok =
       RiseTransitSet(s, b.rightAscension, b.declination, body == kMoon, body == kSun, t);
-  AppendRiseTransitSet(r, ok, t);
+  AppendRiseTransitSet(r, s, ok, t);
 
   // Geocentric. The Sun's record holds the Earth's heliocentric longitude
   // and latitude; seen from the Earth the Sun stands opposite.
@@ -402,7 +403,7 @@ std::string WorkUnitReport(SkyState& s, const WorkUnit& unit) {
   RiseTransitSetTimes t;
   const bool ok = FixedRiseTransitSet(s, unit.startRightAscension, unit.startDeclination,
                                       kSinStandardAltitude, t);
-  AppendRiseTransitSet(r, ok, t);
+  AppendRiseTransitSet(r, s, ok, t);
   r += Str(kParagraph);
   r += Str(kPresentation);
   r += Str(kParagraph);

@@ -162,7 +162,7 @@ void AppendPlaceOfDate(std::string& r, SkyState& s, double ra, double dec, const
   AppendLocalPlace(r, ra, dec, azimuth, altitude);
   RiseTransitSetTimes t;
   const bool ok = FixedRiseTransitSet(s, ra, dec, kSinStandardAltitude, t);
-  AppendRiseTransitSet(r, ok, t);
+  AppendRiseTransitSet(r, s, ok, t);
 }
 
 // The time of the observation refreshed from its clock, and the report's

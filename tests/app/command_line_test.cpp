@@ -26,9 +26,10 @@ TEST(CommandLine, EveryHelpListsItsOptionsAndTheExitStatuses) {
        {"--out", "--quality", "--pdf", "--size", "--projection", "--zoom", "--centre",
         "--centre-ra", "--centre-dec", "--of-date", "--above-horizon", "--centre-az",
         "--centre-alt"}},
-      {"report", {"--object", "--rtf", "--pdf"}},
+      {"report", {"--object", "--seconds", "--rtf", "--pdf"}},
       {"ephemeris",
-       {"--month", "--from", "--days", "--rise-set", "--rtf", "--pdf", "--ics", "--zone"}},
+       {"--month", "--from", "--days", "--rise-set", "--seconds", "--rtf", "--pdf", "--ics",
+        "--zone"}},
       {"catalogs", {"--data", "--all"}},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -161,13 +162,14 @@ TEST_F(EphemerisCommand, DocumentInATimeZone) {
   const auto paris = lines("--zone Europe/Paris --rise-set");
   ASSERT_EQ(ut.size(), 3u);
   ASSERT_EQ(west.size(), 3u);
-  // Mercury's elongation, 22h34 UT on the 24th: 17h34 there, 23h34 in Paris.
-  EXPECT_EQ(ut[0][0].substr(0, 6), "22h34\t");
-  EXPECT_EQ(west[0][0], "17h34" + ut[0][0].substr(5));
-  EXPECT_EQ(paris[0][0], "23h34" + ut[0][0].substr(5));
+  // Mercury's elongation, 22h34 UT on the 24th: 17h34 there, 23h34 in Paris
+  // (JSON lines carry seconds).
+  EXPECT_EQ(ut[0][0].substr(0, 10), "22h34m05s\t");
+  EXPECT_EQ(west[0][0], "17h34m05s" + ut[0][0].substr(9));
+  EXPECT_EQ(paris[0][0], "23h34m05s" + ut[0][0].substr(9));
   // The full Moon of the 25th, 07h00 UT, at 02h00 on the same day there.
   bool found = false;
-  for (const std::string& l : west[1]) found = found || l == "02h00\tFull Moon.";
+  for (const std::string& l : west[1]) found = found || l == "02h00m20s\tFull Moon.";
   EXPECT_TRUE(found);
   // Rise and set in Paris (UT+1 in March): the Sun rises near 06:57 local.
   bool sun = false;
@@ -177,6 +179,30 @@ TEST_F(EphemerisCommand, DocumentInATimeZone) {
   EXPECT_NE(text.out.find("events in the time of UT+05:45 !"), std::string::npos) << text.out;
   for (const char* bad : {"--zone Mars/Olympus", "--zone +25", "--zone 5", "--zone"})
     EXPECT_EQ(Ephemeris(std::string("--from 2024-03-24 ") + bad).status, 2) << bad;
+}
+
+// The document to the minute by default, to the second with --seconds (the
+// events and the rise, transit and set lines); JSON always to the second.
+TEST_F(EphemerisCommand, SecondsWhenAsked) {
+  const CommandRun minutes = Ephemeris("--from 2024-03-20 --days 1 --rise-set");
+  const CommandRun seconds = Ephemeris("--from 2024-03-20 --days 1 --rise-set --seconds");
+  ASSERT_EQ(minutes.status, 0) << minutes.out;
+  ASSERT_EQ(seconds.status, 0) << seconds.out;
+  // The equinox at 03:06:24 by DE405.
+  EXPECT_NE(minutes.out.find("03h06\tSpring equinox."), std::string::npos) << minutes.out;
+  const size_t at = seconds.out.find("s\tSpring equinox.");
+  ASSERT_NE(at, std::string::npos) << seconds.out;
+  EXPECT_EQ(seconds.out.substr(at - 8, 6), "03h06m");
+  EXPECT_EQ(minutes.out.find("s\tSpring equinox."), std::string::npos);
+  int h = 0, m = 0, sec = 0;
+  const size_t sun = seconds.out.find("Sun\t     rise : ");
+  ASSERT_NE(sun, std::string::npos);
+  EXPECT_EQ(std::sscanf(seconds.out.c_str() + sun + 16, "%d:%d:%d", &h, &m, &sec), 3);
+  EXPECT_EQ(minutes.out.substr(minutes.out.find("Sun\t     rise : ") + 21, 4), "    ");
+
+  const CommandRun json = Ephemeris("--from 2024-03-20 --days 1 --json");
+  ASSERT_EQ(json.status, 0) << json.out;
+  EXPECT_NE(json.out.find("s\\u0009Spring equinox."), std::string::npos) << json.out;
 }
 
 TEST_F(EphemerisCommand, WritesRtfPdfAndCalendar) {

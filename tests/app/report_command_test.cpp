@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,28 @@ TEST_F(ReportCommand, TextOfABodyACometAndAnAsteroid) {
   const CommandRun ceres = Report("--object ceres");
   ASSERT_EQ(ceres.status, 0) << ceres.out;
   EXPECT_NE(ceres.out.find(" About asteroid (1) Ceres"), std::string::npos) << ceres.out;
+}
+
+// Rise, transit and set to the minute by default, to the second with
+// --seconds, the same instants either way.
+TEST_F(ReportCommand, RiseTransitSetToTheSecondWhenAsked) {
+  const CommandRun minutes = Report("--object Jupiter");
+  const CommandRun seconds = Report("--object Jupiter --seconds");
+  ASSERT_EQ(minutes.status, 0) << minutes.out;
+  ASSERT_EQ(seconds.status, 0) << seconds.out;
+  for (const char* label : {"Rise = ", "Transit = ", "Set = "}) {
+    SCOPED_TRACE(label);
+    const size_t m = minutes.out.find(label), s = seconds.out.find(label);
+    ASSERT_NE(m, std::string::npos);
+    ASSERT_NE(s, std::string::npos);
+    int h1 = 0, m1 = 0, h2 = 0, m2 = 0, s2 = 0;
+    const size_t at = std::string(label).size();
+    ASSERT_EQ(std::sscanf(minutes.out.c_str() + m + at, "%d:%d", &h1, &m1), 2);
+    ASSERT_EQ(std::sscanf(seconds.out.c_str() + s + at, "%d:%d:%d", &h2, &m2, &s2), 3);
+    EXPECT_EQ(minutes.out[m + at + 5], '\n');  // no seconds by default
+    const int apart = (h2 * 3600 + m2 * 60 + s2) - (h1 * 3600 + m1 * 60);
+    EXPECT_LE(std::abs(apart), 30);
+  }
 }
 
 // A name served in a downloaded list that reads as RTF markup stays a name:

@@ -79,13 +79,15 @@ const std::vector<Reference>& References() {
   return all;
 }
 
-// An event line of a search: its UT instant (Julian day of its minute) and text.
+// An event line of a search: its UT instant (Julian day of its minute, or of
+// its second in the texts to the second) and text.
 struct Event {
   double julianDay;
   std::string text;
 };
 
-std::vector<Event> Search(const Place& place, int y, int m, int d, int days) {
+std::vector<Event> Search(const Place& place, int y, int m, int d, int days,
+                          bool toTheSecond = false) {
   SkyState s;
   s.latitude = place.latitude * SkyState::degToRad;
   s.longitude = -place.eastLongitude * SkyState::degToRad;
@@ -94,12 +96,14 @@ std::vector<Event> Search(const Place& place, int y, int m, int d, int days) {
   const EphemerisSpan span{y, m, d, days};
   const EphemerisDays result = SearchEphemerisEvents(s, span);
   std::vector<Event> out;
-  for (int i = 1; i < static_cast<int>(result.dayTexts.size()); ++i) {
+  const std::vector<std::string>& texts = toTheSecond ? result.secondTexts : result.dayTexts;
+  for (int i = 1; i < static_cast<int>(texts.size()); ++i) {
     const CalendarDay c = SpanDay(span, i);
-    for (const std::string& line : EventLines(result.dayTexts[static_cast<size_t>(i)])) {
-      int h = 0, mi = 0;
-      if (line.size() > 6 && line[2] == 'h' && std::sscanf(line.c_str(), "%2dh%2d", &h, &mi) == 2)
-        out.push_back({JulianDayOf(c.year, c.month, c.day, h, mi, 0), line.substr(6)});
+    for (const std::string& line : EventLines(texts[static_cast<size_t>(i)])) {
+      int second = 0;
+      size_t length = 0;
+      if (LineTime(line, &second, &length))
+        out.push_back({JulianDayOf(c.year, c.month, c.day, 0, 0, second), line.substr(length + 1)});
     }
   }
   return out;
@@ -389,6 +393,68 @@ TEST_F(Almanac, RiseTransitSet) {
         EXPECT_NEAR(ours[k], nearest, std::string(sp.body) == "Moon" ? 2 : 1);
       }
     }
+  }
+}
+
+// The same months to the second: every line of the minute's texts, in the
+// same order with the same words, at most half a minute from its minute;
+// the Moon's phases and the equinoxes within 20 seconds of DE405's instants.
+TEST_F(Almanac, TimesToTheSecond) {
+  struct Month {
+    int year, month;
+  };
+  const Month months[] = {{2024, 3}, {2024, 9}};
+  const Place& place = PlaceNamed("Bordeaux");
+  for (const Month& mo : months) {
+    SCOPED_TRACE(std::to_string(mo.year) + "-" + std::to_string(mo.month));
+    const std::vector<Event>& minutes = MonthAt(place, mo.year, mo.month);
+    const std::vector<Event> seconds =
+        Search(place, mo.year, mo.month, 1, EphemerisMonthLength(mo.year, mo.month), true);
+    ASSERT_EQ(seconds.size(), minutes.size());
+    for (size_t i = 0; i < seconds.size(); ++i) {
+      EXPECT_EQ(seconds[i].text, minutes[i].text);
+      EXPECT_LE(std::fabs(Minutes(seconds[i].julianDay - minutes[i].julianDay)), 0.51)
+          << seconds[i].text;
+    }
+    int checked = 0;
+    for (const Reference& r : References()) {
+      if (r.year != mo.year || r.month != mo.month) continue;
+      if (r.kind != "phase" && r.kind != "season") continue;
+      const Event* nearest = nullptr;
+      const std::vector<Event> candidates = Containing(seconds, Fragment(r));
+      for (const Event& e : candidates)
+        if (!nearest ||
+            std::fabs(e.julianDay - r.julianDay) < std::fabs(nearest->julianDay - r.julianDay))
+          nearest = &e;
+      ASSERT_NE(nearest, nullptr) << Fragment(r);
+      EXPECT_NEAR((nearest->julianDay - r.julianDay) * 86400.0, 0.0, 20.0) << nearest->text;
+      ++checked;
+    }
+    EXPECT_EQ(checked, 5);  // four phases and the equinox
+  }
+}
+
+// A span cut through an eclipse: the partial lunar eclipse of 2019 July 16
+// ends at 00h17 UT on the 17th. An eclipse prints its lines only with its
+// greatest: the 16th alone has the beginning and the greatest, the 17th
+// alone no ending without its eclipse, both days all three lines.
+TEST_F(Almanac, EclipseCutByTheSpan) {
+  const struct {
+    int day, days;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {16, 1, {"Moon eclipse (beginning).", "Partial moon eclipse"}},
+      {17, 1, {}},
+      {16, 2, {"Moon eclipse (beginning).", "Partial moon eclipse", "Moon eclipse (ending)."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + " + " + std::to_string(c.days));
+    std::vector<std::string> eclipse;
+    for (const Event& e : Search(PlaceNamed("Paris"), 2019, 7, c.day, c.days))
+      if (e.text.find("eclipse") != std::string::npos) eclipse.push_back(e.text);
+    ASSERT_EQ(eclipse.size(), c.lines.size());
+    for (size_t i = 0; i < eclipse.size(); ++i)
+      EXPECT_EQ(eclipse[i].rfind(c.lines[i], 0), 0u) << eclipse[i];
   }
 }
 

@@ -116,6 +116,54 @@ TEST(EphemerisDocument, CalendarEvents) {
     EXPECT_LE(end - start, 75u);
 }
 
+// Times to the second: the line's time read in both forms, the calendar
+// file taking its instants from the texts to the second, and a time zone
+// moving those texts across midnight with their seconds kept.
+TEST(EphemerisDocument, TimesToTheSecond) {
+  const struct {
+    const char* line;
+    bool timed;
+    int second;
+    size_t length;
+  } lines[] = {
+      {"23h59\tNew Moon.", true, 86340, 5},
+      {"23h59m41s\tNew Moon.", true, 86381, 9},
+      {"00h00m07s\tMoon eclipse (beginning).", true, 7, 9},
+      {"Mars\t     rise : 05:39:12    transit : 10:28:00    set : 15:16:59", false, 0, 0},
+      {"Maximum of Geminides meteor shower.", false, 0, 0},
+      {"12h3\tbroken", false, 0, 0},
+  };
+  for (const auto& c : lines) {
+    int second = -1;
+    size_t length = 0;
+    EXPECT_EQ(LineTime(c.line, &second, &length), c.timed) << c.line;
+    if (!c.timed) continue;
+    EXPECT_EQ(second, c.second) << c.line;
+    EXPECT_EQ(length, c.length) << c.line;
+  }
+
+  EphemerisDays days = Days(2);
+  days.dayTexts[1] = "23h59\tNew Moon.\r\n\r\n";
+  days.secondTexts = Days(2).dayTexts;
+  days.secondTexts[1] =
+      "23h59m41s\tNew Moon.\r\n\r\n"
+      "Mars\t     rise : 05:39:12    transit : 10:28:00    set : 15:16:59\r\n";
+  const std::string ics =
+      EphemerisCalendar({2024, 12, 13, 2, true, true}, days, "20261215T082400Z");
+  EXPECT_NE(ics.find("DTSTART:20241213T235941Z\r\n"), std::string::npos);
+
+  // One hour east: the New Moon passes midnight, the rise line moves within its day.
+  EphemerisDays wide = Days(4);
+  wide.secondTexts = wide.dayTexts;
+  wide.dayTexts[2] = days.dayTexts[1];
+  wide.secondTexts[2] = days.secondTexts[1];
+  const EphemerisDays local = ShiftToZone({2024, 12, 13, 2}, wide, [](double) { return 60; });
+  EXPECT_EQ(local.dayTexts[2], "00h59\tNew Moon.\r\n\r\n");
+  EXPECT_EQ(local.secondTexts[1],
+            "Mars\t     rise : 06:39:12    transit : 11:28:00    set : 16:16:59\r\n");
+  EXPECT_EQ(local.secondTexts[2], "00h59m41s\tNew Moon.\r\n\r\n");
+}
+
 // The values of one property in a calendar, in order.
 std::vector<std::string> Values(const std::string& ics, const std::string& name) {
   std::vector<std::string> out;
